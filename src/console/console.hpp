@@ -1,0 +1,96 @@
+// The console operations the selection program calls. One Console drives the
+// one Screen and shows every change through its Terminal before returning.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "console/expr.hpp"
+#include "console/fault.hpp"
+#include "console/keys.hpp"
+#include "console/screen.hpp"
+#include "console/single.hpp"
+#include "console/terminal.hpp"
+
+namespace console {
+
+enum class LineEnd : bool { no, yes };
+inline constexpr LineEnd line_end = LineEnd::yes;
+inline constexpr LineEnd no_line_end = LineEnd::no;
+
+enum class QuestionMark : bool { no, yes };
+enum class FieldKind : std::uint8_t { text, number };
+
+struct EntryValue {
+    std::string text;  // field kind text
+    Single number;     // field kind number
+};
+
+class Console {
+public:
+    explicit Console(Terminal& t);
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Terminal& terminal() { return term_; }
+
+    // Text screen and keys.
+    void clear_screen();
+    void move_cursor(int row, int col);
+    void set_colour(int fg, int bg);
+    void write_text(std::string_view text, LineEnd end);
+    void write_spaces(int count);
+    std::string read_key();
+    void wait_any_key();
+    void put_char(std::uint8_t c);
+    void new_line();
+    void set_cursor_style(CursorStyle s);
+
+    // Number text.
+    void write_number(Single v);
+    void write_number(std::int16_t v);
+    void write_number(Whole w) { write_number(w.value); }
+
+    // Prompted entry (line_editor.cpp / prompted_entry.cpp).
+    EntryValue prompted_entry(std::string_view prompt, QuestionMark q, FieldKind kind);
+    std::string prompted_entry_text(std::string_view prompt, QuestionMark q) {
+        return prompted_entry(prompt, q, FieldKind::text).text;
+    }
+    Single prompted_entry_number(std::string_view prompt, QuestionMark q) {
+        return prompted_entry(prompt, q, FieldKind::number).number;
+    }
+
+    // Ends of the run (run_end.cpp). None returns: each throws RunEnded.
+    [[noreturn]] void run_time_stop(std::string_view message, FaultPlace place);
+    [[noreturn]] void break_end();
+    [[noreturn]] void normal_end();
+    // The keyboard stream ended: the run ends cleanly, without a wait.
+    [[noreturn]] void input_ended();
+
+    // Key queue shared by read_key and prompted entry. Blocking when wait.
+    Key take_key(bool wait);
+    void push_back_key(Key k) { lookahead_.push_front(k); }
+    void discard_keys();
+
+    // Shows the model now.
+    void show() { term_.present(screen_); }
+    void bell() { term_.bell(); }
+
+private:
+    [[noreturn]] void illegal_function_call(std::uint16_t which);
+    void end_of_run_wait();
+    [[noreturn]] void finish();
+
+    Terminal& term_;
+    Screen screen_;
+    std::deque<Key> lookahead_;
+};
+
+// Fault places of the console's own checks.
+namespace place {
+inline constexpr std::uint16_t console_calls = 0x0100;
+}
+
+}  // namespace console
