@@ -1,0 +1,112 @@
+#include "console/console.hpp"
+
+namespace console {
+
+namespace {
+// Second value of the fault place for the console's own checks.
+enum CallCheck : std::uint16_t { check_move_cursor = 1, check_set_colour = 2 };
+
+bool in_byte_range(int v) { return v >= 0 && v <= 255; }
+}  // namespace
+
+Console::Console(Terminal& t) : term_(t) {}
+
+void Console::illegal_function_call(std::uint16_t which) {
+    run_time_stop("Illegal function call", FaultPlace{place::console_calls, which});
+}
+
+void Console::clear_screen() {
+    screen_.clear();
+    show();
+}
+
+void Console::move_cursor(int row, int col) {
+    bool ok = in_byte_range(row) && in_byte_range(col) && row != 0 &&
+              (row <= Screen::text_rows || (row == Screen::rows && !screen_.key_labels())) && col >= 1 &&
+              col <= Screen::cols;
+    if (!ok) illegal_function_call(check_move_cursor);
+    screen_.place_cursor(row, col);
+    screen_.touch();
+    show();
+}
+
+void Console::set_colour(int fg, int bg) {
+    if (!in_byte_range(fg) || !in_byte_range(bg) || fg > 31 || bg > 15) illegal_function_call(check_set_colour);
+    screen_.set_colour_pair(fg, bg);
+}
+
+void Console::write_text(std::string_view text, LineEnd end) {
+    // The fit rule: a text that does not fit in the rest of the row starts on
+    // the next one, unless it already starts at column 1.
+    int left = Screen::cols - (screen_.cursor_col() - 1);
+    if (static_cast<long>(text.size()) > left && screen_.cursor_col() != 1) screen_.new_line();
+    for (char c : text) screen_.put_char(static_cast<std::uint8_t>(c));
+    if (end == LineEnd::yes) screen_.new_line();
+    show();
+}
+
+void Console::write_spaces(int count) {
+    int k = count <= 0 ? 0 : count % Screen::cols;
+    for (int i = 0; i < k; ++i) screen_.put_char(' ');
+    show();
+}
+
+void Console::put_char(std::uint8_t c) {
+    screen_.put_char(c);
+    show();
+}
+
+void Console::new_line() {
+    screen_.new_line();
+    show();
+}
+
+void Console::set_cursor_style(CursorStyle s) {
+    screen_.set_cursor_style(s);
+    screen_.touch();
+    show();
+}
+
+Key Console::take_key(bool wait) {
+    if (!lookahead_.empty()) {
+        Key k = lookahead_.front();
+        lookahead_.pop_front();
+        return k;
+    }
+    return term_.next_key(wait);
+}
+
+void Console::discard_keys() {
+    lookahead_.clear();
+    term_.discard_keys();
+}
+
+std::string Console::read_key() {
+    for (;;) {
+        Key k = take_key(false);
+        switch (k.kind) {
+            case Key::Kind::none:
+                return {};
+            case Key::Kind::character:
+                return std::string(1, static_cast<char>(k.code));
+            case Key::Kind::scan:
+                if (read_key_passes(k.code)) return std::string{'\0', static_cast<char>(k.code)};
+                break;  // a key outside the set is dropped
+            case Key::Kind::brk:
+                break;  // the break key is no key here
+            case Key::Kind::end_of_input:
+                input_ended();
+        }
+    }
+}
+
+void Console::wait_any_key() {
+    for (;;) {
+        Key k = take_key(true);
+        if (k.kind == Key::Kind::character) return;
+        if (k.kind == Key::Kind::scan && read_key_passes(k.code)) return;
+        if (k.kind == Key::Kind::end_of_input) input_ended();
+    }
+}
+
+}  // namespace console
