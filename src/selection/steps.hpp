@@ -1,0 +1,55 @@
+// The positions of the dialogue's flat state machine. Every step runs to its
+// end and returns the position that follows; none calls another step.
+#pragma once
+
+#include "console/console.hpp"
+#include "selection/enclosure_case.hpp"
+
+namespace selection {
+
+enum class Step {
+    notice,
+    title,
+    dimensions,
+    surfaces,
+    temperatures,
+    cooling_check,
+    nema_question,
+    heat_exchanger,
+    fan_package,
+    air_conditioner,
+    heater,
+    menu_with_blanking,
+    menu_without_blanking,
+    menu_after_refusal,
+    end,
+};
+
+// What every step works on: the console and the run's one case.
+struct Dialogue {
+    console::Console& con;
+    EnclosureCase& c;
+};
+
+// Helpers that blank rows or codes.
+void clear_work_rows(console::Console& con);   // rows 13..23, columns 1..79
+void clear_lower_rows(console::Console& con);  // rows 19..24, columns 1..79
+void clear_cover_codes(EnclosureCase& c);
+
+// Case entry (enclosure_entry.cpp, temperature_entry.cpp, dialogue.cpp).
+Step dimension_entry(Dialogue& d);
+Step surface_entry(Dialogue& d);
+Step temperature_entry(Dialogue& d);
+Step cooling_check(Dialogue& d);
+Step nema_question(Dialogue& d);
+
+// Equipment stages (one file each).
+Step air_conditioner_stage(Dialogue& d);
+Step heat_exchanger_stage(Dialogue& d);
+Step fan_package_stage(Dialogue& d);
+Step heater_stage(Dialogue& d);
+
+// The choice menu, by its three ways in (dialogue.cpp).
+Step choice_menu(Dialogue& d, Step way_in);
+
+}  // namespace selection
