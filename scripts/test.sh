@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds twice (plain, and with AddressSanitizer
+# and UndefinedBehaviorSanitizer), runs the fuzzers for a bounded time and
+# every test in both builds. The last line is ctest's summary of the plain build.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="$(nproc)"
+"$root/scripts/deps.sh"
+
+build() {  # dir, extra cmake args...
+  local dir="$1"; shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
+  ninja -C "$dir" -j "$jobs" >/dev/null
+}
+
+build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCORV_SANITIZE=ON -DCORV_BENCH=OFF
+build "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+if [ -x "$root/scripts/fuzz.sh" ]; then
+  "$root/scripts/fuzz.sh"
+fi
+
+echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure
+echo "== tests"
+ctest --test-dir "$root/build-test" -j "$jobs" --output-on-failure
