@@ -1,0 +1,149 @@
+// The enclosure itself: its three dimensions with the total surface area, and
+// the covered faces with the area left to shed heat.
+#include <string>
+#include <string_view>
+
+#include "selection/case_calculations.hpp"
+#include "selection/steps.hpp"
+
+namespace selection {
+
+using console::Console;
+using console::line_end;
+using console::no_line_end;
+using console::QuestionMark;
+
+namespace {
+
+struct DimensionQuestion {
+    int row;
+    std::string_view question;
+    std::string_view prompt;
+    Single EnclosureCase::*field;
+};
+
+constexpr DimensionQuestion dimension_questions[] = {
+    {13, "ENTER ENCLOSURE HEIGHT ('A' DIMENSION) IN INCHES.", "HEIGHT = ", &EnclosureCase::height_in},
+    {15, "ENTER ENCLOSURE WIDTH ('B' DIMENSION) IN INCHES.", "WIDTH = ", &EnclosureCase::width_in},
+    {17, "ENTER ENCLOSURE DEPTH ('C' DIMENSION) IN INCHES.", "DEPTH = ", &EnclosureCase::depth_in},
+};
+
+// A value of 0 or less is asked again in the same place, without a message.
+// A refused line is asked again by prompted entry itself, below its message.
+Single ask_dimension(Console& con, const DimensionQuestion& q) {
+    for (;;) {
+        con.move_cursor(q.row, 1);
+        con.write_text(q.question, line_end);
+        con.move_cursor(q.row, 51);
+        Single v = con.prompted_entry_number(q.prompt, QuestionMark::no);
+        if (dimension_accepted(v)) return v;
+    }
+}
+
+constexpr int max_cover_codes = 6;
+
+// Up to six codes, one per row from row 20; an empty entry ends the list.
+// Entries that reach row 24 scroll the screen with their line end.
+void take_cover_codes(Dialogue& d) {
+    for (int i = 0; i < max_cover_codes; ++i) {
+        std::string code = d.con.prompted_entry_text("", QuestionMark::yes);
+        if (code.empty()) return;
+        d.c.cover_codes[static_cast<std::size_t>(i)] = std::move(code);
+    }
+}
+
+enum class FreeAnswer { all_free, some_covered };
+
+struct FreeAnswerRule {
+    std::string_view text;
+    FreeAnswer answer;
+};
+
+constexpr FreeAnswerRule free_answers[] = {
+    {"Y", FreeAnswer::all_free},
+    {"y", FreeAnswer::all_free},
+    {"N", FreeAnswer::some_covered},
+    {"n", FreeAnswer::some_covered},
+};
+
+FreeAnswer ask_all_free(Console& con) {
+    for (;;) {
+        con.move_cursor(14, 1);
+        con.write_text("ARE ALL SIDES OF ENCLOSURE FREE TO DISSIPATE HEAT (Y/N)?", line_end);
+        con.move_cursor(15, 2);
+        con.write_text("(IF ANY SIDE, TOP AND/OR BOTTOM IS BLOCKED ENTER 'N')", line_end);
+        const std::string a = con.prompted_entry_text("", QuestionMark::yes);
+        for (const FreeAnswerRule& r : free_answers)
+            if (a == r.text) return r.answer;
+    }
+}
+
+}  // namespace
+
+Step dimension_entry(Dialogue& d) {
+    Console& con = d.con;
+    EnclosureCase& c = d.c;
+
+    con.set_colour(12, 0);
+    con.move_cursor(2, 10);
+    con.write_text("CORVANE ENGINEERING -", line_end);
+    con.set_colour(9, 0);
+    con.move_cursor(2, 32);
+    con.write_text("ENCLOSURE CLIMATE EQUIPMENT SIZING GUIDE", line_end);
+    con.set_colour(15, 0);
+
+    for (const DimensionQuestion& q : dimension_questions) c.*(q.field) = ask_dimension(con, q);
+
+    c.total_area = total_area(c.height_in, c.width_in, c.depth_in);
+    clear_work_rows(con);
+
+    con.move_cursor(4, 4);
+    con.write_text("ENCLOSURE SIZE IS", no_line_end);
+    con.write_number(c.height_in);
+    con.write_text("x", no_line_end);
+    con.write_number(c.width_in);
+    con.write_text("x", no_line_end);
+    con.write_number(c.depth_in);
+    con.write_text("", line_end);
+
+    con.move_cursor(4, 45);
+    con.write_text("TOTAL SURFACE AREA =", no_line_end);
+    con.write_number(c.total_area);
+    con.write_text("[sq. ft.]  ", line_end);
+    return Step::surfaces;
+}
+
+Step surface_entry(Dialogue& d) {
+    Console& con = d.con;
+    EnclosureCase& c = d.c;
+
+    clear_work_rows(con);
+    clear_covered_areas(c);
+
+    if (ask_all_free(con) == FreeAnswer::some_covered) {
+        clear_work_rows(con);
+        clear_cover_codes(c);
+        con.move_cursor(14, 1);
+        con.write_text("TYPE CORRESPONDING LETTER AND 'ENTER' TO IDENTIFY COVERED SURFACES", line_end);
+        con.move_cursor(16, 15);
+        con.write_text("T - TOP     S - SIDE     R - REAR", line_end);
+        con.move_cursor(17, 15);
+        con.write_text("F - FRONT   B - BOTTOM   O - OPPOSITE", line_end);
+        con.move_cursor(19, 1);
+        con.write_text("WHEN FINISHED PRESS 'ENTER' AT ?", line_end);
+        take_cover_codes(d);
+        apply_cover_codes(c);
+    }
+
+    const Whole shown = open_area(c);
+    c.open_area = shown;
+    con.move_cursor(6, 10);
+    con.write_text("TOTAL SURFACE AREA AVAILABLE TO DISSIPATE HEAT=", no_line_end);
+    con.write_number(c.open_area);
+    con.write_text("[sq. ft.]", line_end);
+    // Row 6 keeps the value as worked out; every later figure uses at least 1.
+    c.open_area = usable_open_area(c.open_area);
+    return Step::temperatures;
+}
+
+}  // namespace selection
