@@ -1,0 +1,23 @@
+// The one display form of numbers: a sign character (blank or "-"), then at
+// most seven significant digits in fixed form, or in exponent form when fixed
+// form would need more than seven digits before or after the point.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/single.hpp"
+
+namespace console {
+
+// Digits come from the exact value: sixteen significant digits rounded half
+// up, then seven rounded on the eighth digit alone. Texts are 2 to 13 long.
+// A value that is not finite (never shown; the numeric rules stop the run
+// first) gives the sign character and "INF", or " NAN".
+std::string number_text(Single v);
+
+// Same text as the Single of the same value: the sign character and the
+// plain decimal digits.
+std::string number_text(std::int16_t v);
+
+}  // namespace console
