@@ -1,0 +1,48 @@
+// Giving the terminal back on every way out, signals included. What a signal
+// handler needs is prepared in advance, so the handlers only write() the
+// restore bytes, tcsetattr() the saved modes and re-raise the signal.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <string_view>
+
+namespace console::terminal_restore {
+
+// Colours reset, cursor in the terminal's default shape, cursor shown.
+inline constexpr std::string_view restore_bytes = "\x1b[0m\x1b[0 q\x1b[?25h";
+
+// Installs the handlers. out_fd gets the restore bytes; when modes is not
+// null, tty_fd gets those modes back. wake_fd (or -1) gets a byte on every
+// resize or resume so that a poll loop wakes up.
+void install(int out_fd, int tty_fd, const termios* modes, int wake_fd);
+
+// The previous signal actions come back. No handler acts after this.
+void uninstall();
+
+// The terminal has been taken (again): a later signal gives it back.
+void taken();
+// The terminal has been given back by the program itself.
+void given_back();
+// Output failed: the handlers write nothing more.
+void output_dead();
+
+// Set by the handlers, cleared by taking them.
+bool take_resized();    // SIGWINCH
+bool take_continued();  // SIGCONT, or back from a stop
+
+// Blocks the handled signals while the terminal modes change, so a signal
+// never sees half a change.
+class SignalBlock {
+public:
+    SignalBlock();
+    ~SignalBlock();
+    SignalBlock(const SignalBlock&) = delete;
+    SignalBlock& operator=(const SignalBlock&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+}  // namespace console::terminal_restore
