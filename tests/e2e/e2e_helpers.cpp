@@ -32,6 +32,7 @@ struct Want {
 }  // namespace
 
 std::string corv00_binary() { return CORV00_BINARY; }
+std::string fault_probe_binary() { return FAULT_PROBE_BINARY; }
 
 std::string screen_mismatches(const PtySession& s, const ExpectedScreen& e) {
     std::map<std::pair<int, int>, Want> want;
@@ -103,7 +104,7 @@ void expect_colour(PtySession& s, int row, int col_from, int col_to, int fg, int
     auto ok = [&](const PtySession& p) {
         for (int c = col_from; c <= col_to; ++c) {
             const CellInfo ci = p.cell(row, c);
-            if (ci.fg != fg || ci.bg != bg) return false;
+            if ((ci.chars != " " && ci.fg != fg) || ci.bg != bg) return false;
         }
         return true;
     };
@@ -206,6 +207,40 @@ const ExpectedScreen& title_screen() {
         {},
     };
     return e;
+}
+
+void expect_dimension_entry(PtySession& s, Loc loc) {
+    static const ExpectedScreen e{
+        {
+            {2, 10, 12, 0, "CORVANE ENGINEERING -"},
+            {2, 32, 9, 0, "ENCLOSURE CLIMATE EQUIPMENT SIZING GUIDE"},
+            {13, 1, 15, 0, "ENTER ENCLOSURE HEIGHT ('A' DIMENSION) IN INCHES."},
+            {13, 51, 15, 0, "HEIGHT = "},
+        },
+        {},
+    };
+    expect_screen(s, e, default_timeout, loc);
+    auto ok = [](const PtySession& p) {
+        const CursorInfo c = p.cursor();
+        return c.row == 13 && c.col == 60 && c.visible && c.shape == CursorShape::underline;
+    };
+    if (!s.wait_for(ok)) report(s, loc, "expected the underline cursor shown at row 13, column 60");
+}
+
+void break_run_at_entry(PtySession& s, int row, int col, Loc loc) {
+    s.send("\x03");
+    expect_row_text(s, row, col, "*Break*", loc);
+    expect_row_text(s, row + 1, 1, "Hit any key to return to system", loc);
+    answer_hit_any_key(s, loc);
+}
+
+void answer_hit_any_key(PtySession& s, Loc loc) {
+    const auto end = std::chrono::steady_clock::now() + default_timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        s.send("x");
+        if (s.wait_exit(100ms)) return;
+    }
+    report(s, loc, "no key ended the end-of-run wait");
 }
 
 void spawn_corv00(PtySession& s, SpawnOptions opts) { s.spawn({corv00_binary()}, opts); }

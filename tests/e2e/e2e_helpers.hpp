@@ -22,6 +22,7 @@ using Loc = std::source_location;
 
 // The programs under test (paths given by the build).
 std::string corv00_binary();
+std::string fault_probe_binary();
 
 // A text that must stand at (row, col) in fg on bg, not blinking.
 struct Line {
@@ -56,7 +57,8 @@ std::string screen_mismatches(const PtySession& s, const ExpectedScreen& e);
 void expect_screen(PtySession& s, const ExpectedScreen& e, std::chrono::milliseconds timeout = default_timeout,
                    Loc loc = Loc::current());
 void expect_row_text(PtySession& s, int row, int col, std::string_view text, Loc loc = Loc::current());
-// Every cell of row from col_from to col_to in fg on bg (colour_default allowed).
+// Every cell of row from col_from to col_to on bg, and in fg where it is not
+// a blank (colour_default allowed).
 void expect_colour(PtySession& s, int row, int col_from, int col_to, int fg, int bg, Loc loc = Loc::current());
 // Blanks (spaces) from col_from to col_to of row.
 void expect_blank(PtySession& s, int row, int col_from, int col_to, Loc loc = Loc::current());
@@ -76,6 +78,18 @@ bool holds_for(PtySession& s, const std::function<bool(const PtySession&)>& pred
 // The two start-up screens as laid out on the program's screen.
 const ExpectedScreen& notice_screen();
 const ExpectedScreen& title_screen();
+
+// The first screen of the dialogue: the heading, the height question, and
+// the entry open behind "HEIGHT = " with the underline cursor.
+void expect_dimension_entry(PtySession& s, Loc loc = Loc::current());
+
+// Ctrl-C in the entry whose text ends at (row, col): "*Break*" there,
+// "Hit any key to return to system" on the next row, and a key ends the run.
+void break_run_at_entry(PtySession& s, int row, int col, Loc loc = Loc::current());
+
+// Presses a key until the run ends: the end-of-run wait throws away keys
+// typed before its short pause, so one key sent at once may go unheard.
+void answer_hit_any_key(PtySession& s, Loc loc = Loc::current());
 
 // Starts corv00 with the usual terminal (80x25, xterm-256color, UTF-8).
 void spawn_corv00(PtySession& s, SpawnOptions opts = {});
