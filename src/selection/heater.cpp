@@ -1,0 +1,52 @@
+#include <string>
+
+#include "console/literal.hpp"
+#include "selection/equipment_calculations.hpp"
+#include "selection/steps.hpp"
+
+namespace selection {
+
+using namespace console::literals;
+using console::line_end;
+using console::no_line_end;
+using console::QuestionMark;
+
+Step heater_stage(Dialogue& d) {
+    console::Console& con = d.con;
+    const EnclosureCase& c = d.c;
+
+    clear_work_rows(con);
+    con.move_cursor(12, 1);
+    con.write_text(std::string(78, ' '), line_end);
+
+    Single insul_factor;
+    for (;;) {
+        con.move_cursor(15, 1);
+        con.write_text("ENTER 'I' - IF ENCLOSURE IS INSULATED, 'U' - IF UNINSULATED", line_end);
+        std::string insul_answer = con.prompted_entry_text("", QuestionMark::yes);
+        if (insul_answer == "I" || insul_answer == "i") {
+            insul_factor = 5_s;
+            break;
+        }
+        if (insul_answer == "U" || insul_answer == "u") {
+            insul_factor = 1_s;
+            break;
+        }
+    }
+
+    Single watts = heater_watts(c, insul_factor);
+    clear_work_rows(con);
+    con.set_colour(14, 0);
+    if (watts > 0_s) {
+        con.move_cursor(12, 24);
+        con.write_text("REQUIRED HEAT =", no_line_end);
+        con.write_number(watts);
+        con.write_text("[WATTS]", line_end);
+    } else {
+        con.move_cursor(12, 28);
+        con.write_text("HEATER IS NOT REQUIRED", line_end);
+    }
+    return Step::menu_without_blanking;
+}
+
+}  // namespace selection
