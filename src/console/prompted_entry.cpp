@@ -1,0 +1,52 @@
+// Prompted entry: the prompt, one edited line, and the field read from it.
+// A line that does not read as the field is answered on the screen and the
+// whole call starts again, so the caller only ever sees a valid value.
+#include <string>
+
+#include "console/console.hpp"
+#include "console/field_reader.hpp"
+#include "console/line_editor.hpp"
+
+namespace console {
+
+namespace {
+constexpr std::string_view redo_text = "Redo from start";
+
+void put_text(Screen& s, std::string_view t) {
+    for (char c : t) s.put_char(static_cast<std::uint8_t>(c));
+}
+}  // namespace
+
+EntryValue Console::prompted_entry(std::string_view prompt, QuestionMark q, FieldKind kind) {
+    for (;;) {
+        // No fit rule: a long prompt wraps where the row ends.
+        put_text(screen_, prompt);
+        if (q == QuestionMark::yes) put_text(screen_, "? ");
+
+        const std::string line = LineEditor(*this).run();
+
+        EntryValue v;
+        Refusal r = Refusal::none;
+        if (kind == FieldKind::text) {
+            TextField f = read_text_field(line);
+            r = f.refusal;
+            v.text = std::move(f.text);
+        } else {
+            NumberField f = read_number_field(line);
+            r = f.refusal;
+            v.number = f.value;
+        }
+        if (r == Refusal::none) return v;
+
+        // The row below the entry stays as it was; the messages start below it.
+        screen_.new_line();
+        if (std::string_view msg = refusal_message(r); !msg.empty()) {
+            put_text(screen_, msg);
+            screen_.new_line();
+        }
+        put_text(screen_, redo_text);
+        screen_.new_line();
+    }
+}
+
+}  // namespace console
