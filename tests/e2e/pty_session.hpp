@@ -23,7 +23,9 @@
 //   s.dump()                          the screen as text, for failure messages
 //   s.piped_output()                  what the child wrote to a stdout pipe
 // Nothing waits on fixed sleeps: every wait pumps output until its condition
-// holds or its timeout runs out.
+// holds or its timeout runs out. Screen assertions (expect_screen,
+// expect_row_text, expect_colour, ...) and walks through the program
+// (walk_startup, break_run_at_entry) are in e2e_helpers.hpp.
 #pragma once
 
 #include <sys/types.h>
