@@ -108,6 +108,20 @@ std::optional<std::int64_t> KeyDecoder::deadline() const {
     return saturating_add(last_ms_, key_sequence_timeout_ms);
 }
 
+std::size_t KeyDecoder::held_bytes() const {
+    switch (state_) {
+        case State::ground:
+        case State::skip: return 0;
+        case State::esc: return 1;
+        case State::esc_esc: return 2;
+        case State::csi:
+        case State::ss3:
+        case State::linux_fn: return (alt_prefix_ ? 2 : 1) + len_;
+        case State::utf8: return utf8_have_;
+    }
+    return 0;
+}
+
 void KeyDecoder::flush() { resolve_incomplete(); }
 
 void KeyDecoder::clear() {
@@ -129,6 +143,7 @@ void KeyDecoder::reset_sequence() {
     alt_prefix_ = false;
     cp_ = 0;
     utf8_need_ = 0;
+    utf8_have_ = 0;
 }
 
 bool KeyDecoder::append(unsigned char b) {
@@ -167,6 +182,7 @@ void KeyDecoder::ground_byte(unsigned char b) {
         } else {
             return;  // a stray continuation byte or one that never starts a character
         }
+        utf8_have_ = 1;
         state_ = State::utf8;
     }
 }
@@ -257,6 +273,7 @@ void KeyDecoder::byte(unsigned char b) {
                 return;
             }
             cp_ = (cp_ << 6) | (b & 0x3F);
+            ++utf8_have_;
             utf8_lo_ = 0x80;
             utf8_hi_ = 0xBF;
             if (--utf8_need_ == 0) {

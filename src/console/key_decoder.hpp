@@ -19,8 +19,8 @@ namespace console {
 // two keys this fast.
 inline constexpr std::int64_t key_sequence_timeout_ms = 50;
 
-// Longest escape sequence kept whole. Longer ones are skipped to their final
-// byte without being stored.
+// Longest escape sequence kept whole, its ESC bytes included. Longer ones are
+// skipped to their final byte without being stored.
 inline constexpr std::size_t key_sequence_max = 32;
 
 class KeyDecoder {
@@ -40,7 +40,7 @@ public:
     // Whole keys waiting to be taken.
     std::size_t queued() const { return out_.size(); }
     // Bytes of the incomplete sequence held (never above key_sequence_max).
-    std::size_t held_bytes() const { return len_; }
+    std::size_t held_bytes() const;
     // Resolve the incomplete sequence now, as its timeout would (end of input).
     void flush();
     // Forget everything: held bytes and waiting keys.
@@ -71,11 +71,11 @@ private:
     State state_ = State::ground;
     std::int64_t last_ms_ = 0;  // arrival of the latest byte of the held sequence
     bool alt_prefix_ = false;   // the sequence came after ESC ESC
-    std::array<unsigned char, key_sequence_max> buf_{};  // the sequence after its ESC
+    std::array<unsigned char, key_sequence_max - 2> buf_{};  // the sequence after its ESC (or ESC ESC)
     std::size_t len_ = 0;
     // Character being decoded in UTF-8 mode.
     char32_t cp_ = 0;
-    std::uint8_t utf8_need_ = 0;
+    std::uint8_t utf8_need_ = 0, utf8_have_ = 0;
     unsigned char utf8_lo_ = 0x80, utf8_hi_ = 0xBF;  // range of the next byte
     std::deque<Key> out_;
 };

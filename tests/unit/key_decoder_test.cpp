@@ -217,6 +217,17 @@ TEST(KeyDecoder, TimeoutCountsFromTheLatestByte) {
     EXPECT_EQ(drain(d, 200), (std::vector<Key>{C('5'), C('D')}));
 }
 
+TEST(KeyDecoder, EndlessSequenceHoldsBoundedBytes) {
+    KeyDecoder d;
+    feed(d, E + E + "[", 0);
+    for (int i = 0; i < 10000; ++i) {
+        feed(d, ";", i / 10);
+        ASSERT_LE(d.held_bytes(), key_sequence_max);
+    }
+    feed(d, "~x", 1000);
+    EXPECT_EQ(drain(d, 1000), std::vector<Key>{C('x')});
+}
+
 TEST(KeyDecoder, FlushAndClear) {
     KeyDecoder d;
     feed(d, "x" + E, 0);
