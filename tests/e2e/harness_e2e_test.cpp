@@ -73,6 +73,25 @@ TEST(PtyHarness, ResizeReachesTheChild) {
     EXPECT_EQ(s.text(3).size(), 100u);
 }
 
+TEST(PtyHarness, AnswersCursorQueriesOnlyWhenAsked) {
+    const std::string script =
+        "stty raw -echo; printf '\\033[3;7H\\033[6n'; r=$(dd bs=1 count=6 2>/dev/null | od -An -c | tr -d ' '); "
+        "printf '\\033[5;1H%s' \"$r\"";
+    {
+        SpawnOptions o;
+        o.answer_queries = true;
+        PtySession s;
+        s.spawn(sh(script), o);
+        ASSERT_TRUE(s.wait_exit()) << s.dump();
+        EXPECT_EQ(s.text(5, 1, 10), "033[3;7R  ") << s.dump();
+    }
+    {
+        PtySession s;
+        s.spawn(sh(script));
+        EXPECT_FALSE(s.wait_exit(300ms)) << "the query was answered\n" << s.dump();
+    }
+}
+
 TEST(PtyHarness, ReportsExitStatusAndSignal) {
     {
         PtySession s;
