@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 
 #include "console/cp437.hpp"
@@ -56,7 +57,9 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
     : in_fd_(in_fd),
       out_fd_(out_fd),
       utf8_(environment_is_utf8()),
-      renderer_(utf8_ ? GlyphSet::utf8 : GlyphSet::ascii),
+      shapes_(cursor_shapes_for(std::getenv("TERM"))),
+      restore_bytes_(restore_sequence(shapes_)),
+      renderer_(utf8_ ? GlyphSet::utf8 : GlyphSet::ascii, shapes_),
       decoder_(utf8_) {
     in_tty_ = ::isatty(in_fd_) == 1;
     out_tty_ = ::isatty(out_fd_) == 1;
@@ -66,7 +69,7 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
         raw_ = raw_from(saved_);
     }
     if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
-    tr::install(out_fd_, in_fd_, have_modes_ ? &saved_ : nullptr, wake_[1]);
+    tr::install(out_fd_, restore_bytes_, in_fd_, have_modes_ ? &saved_ : nullptr, wake_[1]);
     take_modes();
     if (out_tty_) write_out(hide_cursor.data(), hide_cursor.size());
 }
@@ -84,7 +87,7 @@ void PosixTerminal::restore() {
     restored_ = true;
     {
         tr::SignalBlock block;
-        write_out(tr::restore_bytes.data(), tr::restore_bytes.size());
+        write_out(restore_bytes_.data(), restore_bytes_.size());
         if (have_modes_) ::tcsetattr(in_fd_, TCSANOW, &saved_);
         tr::given_back();
         tr::uninstall();

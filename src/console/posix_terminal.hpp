@@ -50,6 +50,8 @@ private:
     int in_fd_;
     int out_fd_;
     bool utf8_;  // the locale's character set, for glyphs and for keys
+    CursorShapes shapes_;
+    std::string restore_bytes_;
     bool in_tty_ = false;
     bool out_tty_ = false;
     bool interactive_ = false;

@@ -9,10 +9,13 @@ namespace {
 // ANSI colour numbers for the PC palette: PC 1 is blue, ANSI 4 is blue.
 constexpr std::array<std::uint8_t, 8> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// DECSCUSR parameters: steady underline, and steady block as the nearest
-// thing to the PC's lower half block.
-constexpr int shape_underline = 4;
-constexpr int shape_block = 2;
+// The cursor shapes: DECSCUSR steady underline, and steady block as the
+// nearest thing to the PC's lower half block; the Linux console has both.
+std::string_view shape_sequence(CursorShapes shapes, CursorStyle style) {
+    bool underline = style == CursorStyle::underline;
+    if (shapes == CursorShapes::linux_console) return underline ? "\x1b[?2c" : "\x1b[?4c";
+    return underline ? "\x1b[4 q" : "\x1b[2 q";
+}
 
 constexpr int max_rewrite = 8;  // cells worth re-sending instead of a cursor move
 
@@ -61,6 +64,18 @@ std::string attribute_sgr(std::uint8_t attr) {
     s.push_back(';');
     append_int(s, 40 + ansi_of_pc[bg]);
     s.push_back('m');
+    return s;
+}
+
+CursorShapes cursor_shapes_for(const char* term) {
+    std::string_view t = term ? term : "";
+    return t == "linux" || t.starts_with("linux-") ? CursorShapes::linux_console : CursorShapes::decscusr;
+}
+
+std::string restore_sequence(CursorShapes shapes) {
+    std::string s = "\x1b[0m";
+    s += shapes == CursorShapes::linux_console ? "\x1b[?0c" : "\x1b[0 q";
+    s += "\x1b[?25h";
     return s;
 }
 
@@ -202,11 +217,9 @@ void Renderer::finish_cursor(const Screen& s, int top, std::string& out) {
         visible_ = 0;
         return;
     }
-    int shape = style == CursorStyle::underline ? shape_underline : shape_block;
-    if (shape_ != shape) {
-        append_int(out += "\x1b[", shape);
-        out += " q";
-        shape_ = shape;
+    if (shape_ != static_cast<int>(style)) {
+        out += shape_sequence(shapes_, style);
+        shape_ = static_cast<int>(style);
     }
     if (visible_ != 1) out += "\x1b[?25h";
     visible_ = 1;

@@ -20,6 +20,18 @@ struct TermSize {
     friend bool operator==(TermSize, TermSize) = default;
 };
 
+// How the terminal is told the cursor's shape: DECSCUSR (xterm and nearly
+// every emulator), or the Linux console's own sequence, which has a real
+// lower half block.
+enum class CursorShapes : std::uint8_t { decscusr, linux_console };
+
+// The dialect for a TERM value (null when unset).
+CursorShapes cursor_shapes_for(const char* term);
+
+// Colours reset, cursor in the terminal's default shape, cursor shown: what
+// the terminal gets on the way out.
+std::string restore_sequence(CursorShapes shapes);
+
 // Shown instead of the model while the terminal is too small for the view;
 // shorter forms are used when the terminal is narrower than the text.
 inline constexpr std::string_view enlarge_notice = "Please enlarge the terminal to 80x25 (80x24 will do)";
@@ -41,7 +53,8 @@ bool cell_is_blank(Cell c);
 
 class Renderer {
 public:
-    explicit Renderer(GlyphSet glyphs = GlyphSet::utf8) : glyphs_(glyphs) {}
+    explicit Renderer(GlyphSet glyphs = GlyphSet::utf8, CursorShapes shapes = CursorShapes::decscusr)
+        : glyphs_(glyphs), shapes_(shapes) {}
 
     // Appends the bytes that bring the terminal from what it shows to the
     // model. A size with no rows or columns counts as 80x25.
@@ -66,6 +79,7 @@ private:
     void finish_cursor(const Screen& s, int top, std::string& out);
 
     GlyphSet glyphs_;
+    CursorShapes shapes_;
     bool valid_ = false;   // front_ holds what the terminal shows
     bool notice_ = false;  // the terminal shows the size notice
     TermSize size_{0, 0};
@@ -76,7 +90,7 @@ private:
     int cur_col_ = 0;  // unknown after column 80 (pending wrap or beyond)
     int sgr_ = -1;     // attribute in force, -1 for none of ours
     int visible_ = -1; // 0 hidden, 1 shown
-    int shape_ = -1;   // DECSCUSR parameter in force
+    int shape_ = -1;   // cursor style whose shape is in force
 };
 
 }  // namespace console

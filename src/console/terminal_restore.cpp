@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -25,6 +26,8 @@ int signal_at(std::size_t i) { return i < n_ending ? ending_signals[i] : other_s
 // handlers are not installed or the signals are blocked.
 struct State {
     int out_fd = -1;
+    char bytes[max_restore_bytes + 2] = {};
+    std::size_t n_bytes = 0;
     int tty_fd = -1;
     termios modes{};
     bool have_modes = false;
@@ -69,8 +72,7 @@ void give_back_from_signal() {
     if (!g.held) return;
     g.held = 0;
     if (g.output_live && g.out_fd >= 0) {
-        write_fully(g.out_fd, restore_bytes.data(), restore_bytes.size());
-        write_fully(g.out_fd, "\r\n", 2);
+        write_fully(g.out_fd, g.bytes, g.n_bytes);
     }
     if (g.have_modes) ::tcsetattr(g.tty_fd, TCSANOW, &g.modes);
 }
@@ -143,9 +145,13 @@ sigset_t handled_set() {
 
 }  // namespace
 
-void install(int out_fd, int tty_fd, const termios* modes, int wake_fd) {
+void install(int out_fd, std::string_view restore_bytes, int tty_fd, const termios* modes, int wake_fd) {
     if (g.installed) uninstall();
     g.out_fd = out_fd;
+    g.n_bytes = std::min(restore_bytes.size(), max_restore_bytes);
+    std::copy_n(restore_bytes.data(), g.n_bytes, g.bytes);
+    g.bytes[g.n_bytes++] = '\r';
+    g.bytes[g.n_bytes++] = '\n';
     g.tty_fd = tty_fd;
     g.have_modes = modes != nullptr;
     if (modes) g.modes = *modes;

@@ -6,17 +6,19 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cstddef>
 #include <string_view>
 
 namespace console::terminal_restore {
 
-// Colours reset, cursor in the terminal's default shape, cursor shown.
-inline constexpr std::string_view restore_bytes = "\x1b[0m\x1b[0 q\x1b[?25h";
+// Longest restore text kept for the handlers.
+inline constexpr std::size_t max_restore_bytes = 48;
 
-// Installs the handlers. out_fd gets the restore bytes; when modes is not
-// null, tty_fd gets those modes back. wake_fd (or -1) gets a byte on every
-// resize or resume so that a poll loop wakes up.
-void install(int out_fd, int tty_fd, const termios* modes, int wake_fd);
+// Installs the handlers. out_fd gets the restore bytes (then CR LF, so that
+// what comes next starts on a line of its own); when modes is not null,
+// tty_fd gets those modes back. wake_fd (or -1) gets a byte on every resize
+// or resume so that a poll loop wakes up.
+void install(int out_fd, std::string_view restore_bytes, int tty_fd, const termios* modes, int wake_fd);
 
 // The previous signal actions come back. No handler acts after this.
 void uninstall();
