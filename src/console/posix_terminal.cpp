@@ -146,6 +146,7 @@ void PosixTerminal::service_signals() {
 
 void PosixTerminal::draw() {
     redraw_ = false;
+    if (output_dead_) return;
     frame_.clear();
     renderer_.render(model_, size(), frame_);
     write_out(frame_.data(), frame_.size());
