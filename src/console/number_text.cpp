@@ -14,6 +14,7 @@ using u128 = unsigned __int128;
 // digits are floor(m * 2^e * 10^k) with k = 17 - P, k in -22..61.
 constexpr int max_k = 61;
 constexpr int max_j = 22;
+static_assert(max_j <= 27, "5^j must fit one word");
 
 // 5^k to 5^61 needs up to 142 bits: three 64-bit words, low word first.
 struct Wide {
@@ -75,20 +76,11 @@ char* put_zeros(char* out, int count) {
 
 }  // namespace
 
-std::string number_text(Single v) {
-    static_assert(max_j <= 27, "5^j must fit one word");
+SixteenDigits sixteen_digits(Single v) {
     const std::uint32_t bits = v.bits();
     const std::uint32_t biased = (bits >> 23) & 0xFF;
     const std::uint32_t frac = bits & 0x7FFFFF;
-    char buf[16];
-    char* out = buf;
-    *out++ = (bits >> 31) && (biased | frac) ? '-' : ' ';
-
-    if (biased == 0xFF) {
-        if (frac != 0) return " NAN";
-        return std::string(buf, 1) + "INF";
-    }
-    if (biased == 0 && frac == 0) return " 0";
+    if ((biased == 0 && frac == 0) || biased == 0xFF) return {0, 1};
 
     const u64 m = biased == 0 ? frac : (frac | 0x800000u);
     const int e = biased == 0 ? -149 : static_cast<int>(biased) - 150;
@@ -101,12 +93,31 @@ std::string number_text(Single v) {
         n17 /= 10;
         ++p;
     }
+    u64 n16 = (n17 + 5) / 10;
+    if (n16 == 10'000'000'000'000'000ull) {
+        n16 /= 10;
+        ++p;
+    }
+    return {n16, p};
+}
 
-    // Sixteen digits rounded half up on digit 17, then seven rounded on digit 8
-    // of those sixteen. floor((n17 + 5) / 10^9) is the first eight of the
-    // sixteen; a carry through all of them gives 10^8 and comes out below.
-    const u64 n8 = (n17 + 5) / 1'000'000'000ull;
-    auto d = static_cast<std::uint32_t>((n8 + 5) / 10);
+std::string number_text(Single v) {
+    const std::uint32_t bits = v.bits();
+    const std::uint32_t biased = (bits >> 23) & 0xFF;
+    const std::uint32_t frac = bits & 0x7FFFFF;
+    char buf[16];
+    char* out = buf;
+    *out++ = (bits >> 31) ? '-' : ' ';
+
+    if (biased == 0xFF) {
+        if (frac != 0) return " NAN";
+        return std::string(buf, 1) + "INF";
+    }
+    if (biased == 0 && frac == 0) return " 0";  // minus zero too
+
+    // Seven digits, rounded on the eighth of the sixteen alone.
+    auto [n16, p] = sixteen_digits(v);
+    auto d = static_cast<std::uint32_t>((n16 / 100'000'000ull + 5) / 10);
     if (d == 10'000'000u) {
         d = 1'000'000u;
         ++p;

@@ -20,4 +20,14 @@ std::string number_text(Single v);
 // plain decimal digits.
 std::string number_text(std::int16_t v);
 
+// The first step of number_text, apart so that its rounding can be checked on
+// its own: for a finite nonzero v, |v| = 0.d1...d16 * 10^point with d1 not 0,
+// the digits of the exact value rounded half up on the seventeenth. digits is
+// d1...d16 as one whole number (trailing zeros kept). Zero gives {0, 1}.
+struct SixteenDigits {
+    std::uint64_t digits;
+    int point;
+};
+SixteenDigits sixteen_digits(Single v);
+
 }  // namespace console

@@ -2,6 +2,7 @@
 // plain decimal-string reference.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -73,23 +74,43 @@ void round_to(std::string& s, int& point, std::size_t keep) {
     if (up) round_up(s, point);
 }
 
-std::string reference_text(float f) {
-    const std::string sign = std::signbit(f) && f != 0 ? "-" : " ";
-    if (f == 0) return " 0";
+// The exact expansion of a finite nonzero |f| = 0.digits * 10^point.
+struct Expansion {
+    std::string digits;
+    int point;
+};
+
+Expansion exact_expansion(float f) {
     int ex = 0;
     const float fr = std::frexp(std::fabs(f), &ex);                 // f = fr * 2^ex
     const auto m = static_cast<std::uint64_t>(std::ldexp(fr, 24));  // exact: 24 bits
     const int e = ex - 24;
-
-    // |f| = I / 10^s with I a whole number written as the string all.
+    // |f| = I / 10^s with I a whole number written out in full.
     const int s = e < 0 ? -e : 0;
-    std::string all = e < 0 ? digits_of(m, 5, -e) : digits_of(m, 2, e);
-    int point = static_cast<int>(all.size()) - s;
-    const std::size_t first = all.find_first_not_of('0');
-    point -= static_cast<int>(first);
-    all.erase(0, first);
+    Expansion x{e < 0 ? digits_of(m, 5, -e) : digits_of(m, 2, e), 0};
+    const std::size_t first = x.digits.find_first_not_of('0');
+    x.digits.erase(0, first);
+    x.point = static_cast<int>(x.digits.size()) - s;
+    return x;
+}
 
-    round_to(all, point, 16);
+// Significant digits only, trailing zeros dropped.
+std::string exact_digits(float f) {
+    std::string d = exact_expansion(f).digits;
+    d.erase(d.find_last_not_of('0') + 1);
+    return d;
+}
+
+Expansion reference_sixteen(float f) {
+    Expansion x = exact_expansion(f);
+    round_to(x.digits, x.point, 16);
+    x.digits.resize(16, '0');
+    return x;
+}
+
+// The text from the sixteen digits: seven rounded on the eighth, then layout.
+std::string reference_text(bool negative, Expansion sixteen) {
+    auto& [all, point] = sixteen;
     round_to(all, point, 7);
     while (all.size() > 1 && all.back() == '0') all.pop_back();
 
@@ -108,26 +129,10 @@ std::string reference_text(float f) {
         const int a = std::abs(e10);
         body += std::string(1, static_cast<char>('0' + a / 10)) + static_cast<char>('0' + a % 10);
     }
-    return sign + body;
+    return (negative ? "-" : " ") + body;
 }
 
-// The reference's own digits, so that tie cases can be checked as ties.
-std::string exact_digits(float f) {
-    int ex = 0;
-    const float fr = std::frexp(std::fabs(f), &ex);
-    const auto m = static_cast<std::uint64_t>(std::ldexp(fr, 24));
-    const int e = ex - 24;
-    std::string all = e < 0 ? digits_of(m, 5, -e) : digits_of(m, 2, e);
-    all.erase(0, all.find_first_not_of('0'));
-    all.erase(all.find_last_not_of('0') + 1);
-    return all;
-}
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int random_count = 150'000;
-#else
-constexpr int random_count = 1'000'000;
-#endif
+constexpr int random_count = 1'000'000;  // a few seconds even under the sanitizers
 
 // ---- Tests ----------------------------------------------------------------
 
@@ -193,7 +198,16 @@ TEST(NumberText, WholeNumberMatchesSingleOfSameValue) {
 
 void expect_matches_reference(std::uint32_t b) {
     const Single v = bits(b);
-    ASSERT_EQ(number_text(v), reference_text(v.to_float())) << "bits 0x" << std::hex << b;
+    const float f = v.to_float();
+    if (f == 0) {
+        ASSERT_EQ(number_text(v), " 0");
+        return;
+    }
+    const Expansion want = reference_sixteen(f);
+    ASSERT_EQ(number_text(v), reference_text(f < 0, want)) << "bits 0x" << std::hex << b;
+    const SixteenDigits got = sixteen_digits(v);
+    ASSERT_EQ(std::to_string(got.digits), want.digits) << "bits 0x" << std::hex << b;
+    ASSERT_EQ(got.point, want.point) << "bits 0x" << std::hex << b;
 }
 
 TEST(NumberText, RandomFiniteBitPatternsMatchReference) {
@@ -229,42 +243,66 @@ TEST(NumberText, NearPowersOfTenMatchReference) {
     }
 }
 
-// Values whose exact expansion has exactly eight significant digits ending in 5:
-// q * 2^-u with q * 5^u between 10^7 and 10^8, q odd (ending in 5 when u is 0).
-TEST(NumberText, ExactTiesAtDigitEightRoundUp) {
-    int checked = 0;
-    std::mt19937 rng(11);
-    for (int u = 0; u <= 11; ++u) {
-        std::uint64_t p5 = 1;
-        for (int i = 0; i < u; ++i) p5 *= 5;
-        const std::uint64_t lo = (10'000'000 + p5 - 1) / p5, hi = (100'000'000 - 1) / p5;
-        for (int t = 0; t < 300; ++t) {
+// Values whose exact expansion has exactly `count` significant digits ending in
+// 5, so that the digit after the kept ones is an exact tie: q * 2^-u with
+// q * 5^u of that many digits, q odd (ending in 5 itself when u is 0).
+std::vector<float> exact_ties(int count, int per_scale) {
+    std::vector<float> out;
+    std::mt19937 rng(static_cast<unsigned>(count));
+    std::uint64_t lo10 = 1;
+    for (int i = 1; i < count; ++i) lo10 *= 10;
+    std::uint64_t p5 = 1;
+    for (int u = 0; p5 < lo10 * 10; ++u, p5 *= 5) {
+        const std::uint64_t lo = (lo10 + p5 - 1) / p5, hi = std::min<std::uint64_t>((lo10 * 10 - 1) / p5, (1u << 24) - 1);
+        if (lo > hi) continue;
+        for (int t = 0; t < per_scale; ++t) {
             std::uint64_t q = lo + rng() % (hi - lo + 1);
-            if (u == 0) q = q / 10 * 10 + 5;  // a whole number must end in 5 itself
+            if (u == 0) q = q / 10 * 10 + 5;
             else if (q % 2 == 0) ++q;
-            if (q > hi || q >= (1u << 24)) continue;
-            const float f = std::ldexp(static_cast<float>(q), -u);
-            const std::string digits = exact_digits(f);
-            ASSERT_EQ(digits.size(), 8u);
-            ASSERT_EQ(digits.back(), '5');
-            expect_matches_reference(Single::from_float(f).bits());
-            // Half up: the seventh digit shown is one more than truncation gives.
-            const std::string t7 = number_text(Single::from_float(f));
-            const std::uint64_t up = (std::stoull(digits) + 5) / 10;
-            std::string shown;
-            for (char c : t7)
-                if (c >= '0' && c <= '9') shown += c;
-                else if (c == 'E') break;
-            std::string expect = std::to_string(up);
-            for (std::string* x : {&shown, &expect}) {
-                x->erase(x->find_last_not_of('0') + 1);
-                x->erase(0, x->find_first_not_of('0'));
-            }
-            ASSERT_EQ(shown, expect) << t7;
-            ++checked;
+            if (q < lo || q > hi) continue;
+            out.push_back(std::ldexp(static_cast<float>(q), -u));
         }
     }
-    EXPECT_GT(checked, 1000);
+    return out;
+}
+
+// A tie at the eighth digit goes up.
+TEST(NumberText, ExactTiesAtDigitEightRoundUp) {
+    const auto ties = exact_ties(8, 300);
+    ASSERT_GT(ties.size(), 1000u);
+    for (float f : ties) {
+        const std::string digits = exact_digits(f);
+        ASSERT_EQ(digits.size(), 8u);
+        ASSERT_EQ(digits.back(), '5');
+        expect_matches_reference(Single::from_float(f).bits());
+        // The seven digits shown are the first seven plus one.
+        std::string shown;
+        for (char c : number_text(Single::from_float(f))) {
+            if (c == 'E') break;
+            if (c >= '0' && c <= '9') shown += c;
+        }
+        std::string expect = std::to_string((std::stoull(digits) + 5) / 10);
+        for (std::string* x : {&shown, &expect}) {
+            x->erase(x->find_last_not_of('0') + 1);
+            x->erase(0, x->find_first_not_of('0'));
+        }
+        ASSERT_EQ(shown, expect) << f;
+    }
+}
+
+// A tie at the seventeenth digit goes up in the sixteen digits. Checked on those
+// digits: among all Singles none has 4 followed by eight 9s from the eighth
+// digit on, the one pattern through which digit 17 could reach the text.
+TEST(NumberText, ExactTiesAtDigitSeventeenRoundUp) {
+    const auto ties = exact_ties(17, 300);
+    ASSERT_GT(ties.size(), 1000u);
+    for (float f : ties) {
+        const std::string digits = exact_digits(f);
+        ASSERT_EQ(digits.size(), 17u);
+        ASSERT_EQ(digits.back(), '5');
+        expect_matches_reference(Single::from_float(f).bits());
+        EXPECT_EQ(sixteen_digits(Single::from_float(f)).digits, (std::stoull(digits) + 5) / 10) << f;
+    }
 }
 
 }  // namespace
