@@ -19,7 +19,7 @@ using namespace console;
 namespace {
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr long scale = 20;  // the instrumented build runs a twentieth
+constexpr long scale = 2;  // the instrumented build runs half
 #else
 constexpr long scale = 1;
 #endif
