@@ -12,10 +12,13 @@
 #include "console/expr.hpp"
 #include "console/extended_soft.hpp"
 
+// -DCONSOLE_X87=0 builds without the hardware form, as on other targets.
+#ifndef CONSOLE_X87
 #if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
 #define CONSOLE_X87 1
 #else
 #define CONSOLE_X87 0
+#endif
 #endif
 
 namespace console::hard {

@@ -10,7 +10,7 @@
 // exponent (72_s, 1.25_s, .5_s, 1e3_s, 2.5E-3_s); digit separators are
 // skipped. A literal beyond the largest Single, a hexadecimal literal or one
 // with more than 120 significant digits does not compile. Negative values:
-// -0.5_s (unary minus on a Single is exact).
+// -0.5_s (unary minus on a Single, in expr.hpp, is exact).
 #pragma once
 
 #include <array>
