@@ -32,7 +32,10 @@ struct Reader {
     }
 };
 
-void check_state(const Console& con, const EditState& st, bool mapped) {
+// longest: the most bytes the line has held in this entry; the cells it no
+// longer uses must have been blanked.
+void check_state(const Console& con, const EditState& st, bool mapped, std::size_t& longest) {
+    if (st.line.size() > longest) longest = st.line.size();
     check(st.line.size() <= entry_max, "line over 255 bytes");
     check(st.cursor <= st.line.size(), "cursor past the line");
     check(st.shown == st.line.size(), "shown extent differs from the line");
@@ -49,6 +52,10 @@ void check_state(const Console& con, const EditState& st, bool mapped) {
         auto [r, c] = cell_of(i);
         check(r <= Screen::text_rows, "line runs below the text area");
         check(s.cell(r, c).ch == static_cast<std::uint8_t>(st.line[i]), "screen differs from the line");
+    }
+    for (std::size_t i = st.line.size(); i < longest; ++i) {
+        auto [r, c] = cell_of(i);
+        check(s.cell(r, c).ch == ' ', "cell the line gave up not blanked");
     }
     std::pair want = (st.cursor == 0 && st.start_col > Screen::cols) ? std::pair{st.start_row, st.start_col}
                                                                      : cell_of(st.cursor);
@@ -96,8 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         for (;;) {
             LineEditor ed(con);
-            check_state(con, ed.state(), mapped);
-            while (ed.step() == LineEditor::Outcome::editing) check_state(con, ed.state(), mapped);
+            std::size_t longest = 0;
+            check_state(con, ed.state(), mapped, longest);
+            while (ed.step() == LineEditor::Outcome::editing) check_state(con, ed.state(), mapped, longest);
             check(ed.state().line.size() <= entry_max, "accepted line over 255 bytes");
             check(con.screen().cursor_col() == 1, "accepted entry not left at column 1");
         }
