@@ -181,6 +181,13 @@ TEST(NumberText, WorkedValues) {
         {S(12345675), " 1.234568E+07"},
         {S(0.00048828125f), " 4.882813E-04"},
         {S(-0.00048828125f), "-4.882813E-04"},
+        // The Singles that come nearest to a half at the eighth digit from below
+        // (4 then seven 9s, e.g. 2.6912854999999960823E-32) stay down.
+        {bits(0x0B0BBD52), " 2.691285E-32"},
+        {bits(0x10273026), " 3.297203E-29"},
+        {bits(0x614DE861), " 2.373954E+20"},
+        {bits(0x6D54D7E7), " 4.116989E+27"},
+        {bits(0x7B1A39BA), " 8.007845E+35"},
     };
     for (const Row& r : rows) EXPECT_EQ(number_text(r.value), r.text) << "bits " << std::hex << r.value.bits();
     EXPECT_EQ(number_text(std::int16_t{-32768}), "-32768");
@@ -215,18 +222,18 @@ TEST(NumberText, RandomFiniteBitPatternsMatchReference) {
     for (int i = 0; i < random_count; ++i) {
         std::uint32_t b = rng();
         if ((b & 0x7F800000u) == 0x7F800000u) continue;  // not finite
-        expect_matches_reference(b);
+        ASSERT_NO_FATAL_FAILURE(expect_matches_reference(b));
     }
 }
 
 TEST(NumberText, SubnormalsAndBinaryBoundariesMatchReference) {
     std::mt19937 rng(7);
-    for (int i = 0; i < 20'000; ++i) expect_matches_reference(rng() & 0x807FFFFFu);
+    for (int i = 0; i < 20'000; ++i) ASSERT_NO_FATAL_FAILURE(expect_matches_reference(rng() & 0x807FFFFFu));
     // Each end of every binade: the point position is estimated from the
     // binary exponent, and these are where the estimate changes.
     for (std::uint32_t ex = 0; ex < 255; ++ex)
         for (std::uint32_t frac : {0u, 1u, 2u, 0x400000u, 0x7FFFFEu, 0x7FFFFFu})
-            expect_matches_reference(ex << 23 | frac);
+            ASSERT_NO_FATAL_FAILURE(expect_matches_reference(ex << 23 | frac));
 }
 
 TEST(NumberText, NearPowersOfTenMatchReference) {
@@ -237,8 +244,8 @@ TEST(NumberText, NearPowersOfTenMatchReference) {
         for (int d = -8; d <= 8; ++d) {
             const auto nb = static_cast<std::uint32_t>(static_cast<std::int64_t>(b) + d);
             if (nb == 0 || (nb & 0x7F800000u) == 0x7F800000u || nb >> 31) continue;
-            expect_matches_reference(nb);
-            expect_matches_reference(nb | 0x80000000u);
+            ASSERT_NO_FATAL_FAILURE(expect_matches_reference(nb));
+            ASSERT_NO_FATAL_FAILURE(expect_matches_reference(nb | 0x80000000u));
         }
     }
 }
@@ -253,7 +260,8 @@ std::vector<float> exact_ties(int count, int per_scale) {
     for (int i = 1; i < count; ++i) lo10 *= 10;
     std::uint64_t p5 = 1;
     for (int u = 0; p5 < lo10 * 10; ++u, p5 *= 5) {
-        const std::uint64_t lo = (lo10 + p5 - 1) / p5, hi = std::min<std::uint64_t>((lo10 * 10 - 1) / p5, (1u << 24) - 1);
+        const std::uint64_t lo = (lo10 + p5 - 1) / p5;
+        const std::uint64_t hi = std::min<std::uint64_t>((lo10 * 10 - 1) / p5, (1u << 24) - 1);
         if (lo > hi) continue;
         for (int t = 0; t < per_scale; ++t) {
             std::uint64_t q = lo + rng() % (hi - lo + 1);
@@ -274,7 +282,7 @@ TEST(NumberText, ExactTiesAtDigitEightRoundUp) {
         const std::string digits = exact_digits(f);
         ASSERT_EQ(digits.size(), 8u);
         ASSERT_EQ(digits.back(), '5');
-        expect_matches_reference(Single::from_float(f).bits());
+        ASSERT_NO_FATAL_FAILURE(expect_matches_reference(Single::from_float(f).bits()));
         // The seven digits shown are the first seven plus one.
         std::string shown;
         for (char c : number_text(Single::from_float(f))) {
@@ -300,7 +308,7 @@ TEST(NumberText, ExactTiesAtDigitSeventeenRoundUp) {
         const std::string digits = exact_digits(f);
         ASSERT_EQ(digits.size(), 17u);
         ASSERT_EQ(digits.back(), '5');
-        expect_matches_reference(Single::from_float(f).bits());
+        ASSERT_NO_FATAL_FAILURE(expect_matches_reference(Single::from_float(f).bits()));
         EXPECT_EQ(sixteen_digits(Single::from_float(f)).digits, (std::stoull(digits) + 5) / 10) << f;
     }
 }
