@@ -349,14 +349,32 @@ TEST(HeaterStage, WrongAnswerBringsTheQuestionBackOnRow15) {
     EXPECT_EQ(b.row(17), blanks(80));
 }
 
-TEST(HeaterStage, PowerOutOfRangeIsAnOverflow) {
-    Bench b(1_s, 0_s, 100_s, 0_s, 1000_s);  // 36657 W
-    b.term.type("U\r");
-    try {
-        heater_stage(b.d);
-        ADD_FAILURE() << "no fault";
-    } catch (const ArithmeticFault& f) {
-        EXPECT_STREQ(f.message, "Overflow");
+// A figure outside the whole-number range ends the run before the stage
+// shows a line of its own.
+TEST(Stages, FigureOutOfRangeIsAnOverflow) {
+    struct Case {
+        const char* name;
+        Step (*stage)(Dialogue&);
+        Single total, ambient, desired, watts;
+        std::vector<int> result_rows;  // still blank
+    } const cases[] = {
+        {"capacity", air_conditioner_stage, 0_s, 100_s, 80_s, 100000_s, {12, 14, 16}},
+        {"heat-exchanger temperature", heat_exchanger_stage, 0_s, 80_s, 100_s, 1000000_s, {15, 16, 17, 18, 19}},
+        // 1 W over a rise of a ten-thousandth of a degree: above 32767 CFM
+        {"air flow", fan_package_stage, 0_s, 80_s, 80.0001_s, 1_s, {15, 16, 17}},
+        {"heater power of 36657 W", heater_stage, 1000_s, 0_s, 100_s, 0_s, {12}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Bench b(40_s, k.ambient, k.desired, k.watts, k.total);
+        b.term.type("U\r");
+        try {
+            k.stage(b.d);
+            ADD_FAILURE() << "no fault";
+        } catch (const ArithmeticFault& f) {
+            EXPECT_STREQ(f.message, "Overflow");
+        }
+        for (int r : k.result_rows) EXPECT_EQ(b.row(r), blanks(80)) << r;
     }
 }
 
