@@ -283,6 +283,25 @@ TEST(StagesEndToEnd, HeaterAsksAgainOnAWrongAnswer) {
     quit(s);
 }
 
+TEST(StagesEndToEnd, HeaterPowerOutOfRangeEndsTheRun) {
+    // 100 / 3.41 x 1000 x 1.25 = 36657 W, beyond the whole numbers.
+    PtySession s;
+    spawn_corv00(s);
+    walk_startup(s);
+    expect_dimension_entry(s);
+    s.send("120\r120\r240\ry\r0\r100\r\r0\r");
+    expect_row_text(s, 4, 45, "TOTAL SURFACE AREA = 1000 ");
+    expect_cursor(s, 23, 3, true);
+    s.send("h\ru\r");
+    // The entry on row 16 leaves the cursor on row 17: the report below it.
+    expect_row_text(s, 20, 1, "Hit any key to return to system");
+    expect_row_text(s, 18, 1, "Overflow in module CORV00   at address ");
+    expect_blank(s, 12, 1, 80);
+    answer_hit_any_key(s);
+    expect_exit_zero(s);
+    expect_termios_restored(s);
+}
+
 TEST(StagesEndToEnd, HeaterAfterAStageResultReplacesIt) {
     // The fan packages' result, then H: row 12 and the package lines go,
     // the heater's result comes, and the menu again.
