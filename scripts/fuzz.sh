@@ -9,7 +9,7 @@
 #   FUZZ_BUILD_DIR=build-fuzz     binaries, corpora, logs and crash inputs
 #
 # A target lists the program sources it links in one comment line:
-#   // fuzz-sources: src/console/a.cpp src/console/b.cpp
+#   // fuzz-sources: src/console/a.cpp src/console/b.cpp src/selection/*.cpp
 # without it, it is built against every src/console/*.cpp. A seed corpus in
 # fuzz/corpus/NAME/ and a dictionary fuzz/NAME.dict are used when present.
 set -euo pipefail
@@ -55,7 +55,9 @@ for src in "${targets[@]}"; do
   listed="$(sed -n 's|^// fuzz-sources:||p' "$src" | head -n 1)"
   sources=()
   if [ -n "$listed" ]; then
-    for s in $listed; do sources+=("$root/$s"); done
+    # Entries may be patterns (src/selection/*.cpp), taken in the source tree.
+    set -f; patterns=($listed); set +f
+    for s in "${patterns[@]}"; do for f in "$root"/$s; do sources+=("$f"); done; done
   else
     sources=("$root"/src/console/*.cpp)
   fi
