@@ -459,14 +459,14 @@ def type_ahead(runs):
     return [state[fd]["done"] for _, fd, _ in runs]
 
 
-def paced(fd, data, chunk_cycles=25):
-    """The same input in chunks of a few cycles, each sent once the program
-    has answered the one before (its output has gone quiet): no backlog."""
+def paced(fd, cycles, chunk_cycles=25):
+    """The input in steps of a few cycles, each sent once the program has
+    answered the one before (its output has gone quiet): nothing waits."""
     os.write(fd, FIRST_CASE)
     quiet(fd, 50)
     t0 = time.monotonic()
-    for i in range(0, CYCLES, chunk_cycles):
-        os.write(fd, REDO * min(chunk_cycles, CYCLES - i))
+    for i in range(0, cycles, chunk_cycles):
+        os.write(fd, REDO * min(chunk_cycles, cycles - i))
         if read_some(fd, 5.0) in (b"", None):
             raise RuntimeError("paced run: no answer")
         quiet(fd, 30)
@@ -476,30 +476,39 @@ def paced(fd, data, chunk_cycles=25):
 
 
 def figure_d():
-    one, many, slow = spawn([PROG]), spawn([PROG]), spawn([PROG])
+    runs = {k: spawn([PROG]) for k in ("fast1", "fastN", "paced1", "pacedN")}
     # Typing starts once the first screen is up: keys typed before the
     # program has taken the terminal would meet the cooked line discipline.
-    for _, fd in (one, many, slow):
+    for _, fd in runs.values():
         wait_for(fd, b"PRESS ANY KEY TO CONTINUE")
-    slow_time = []
-    pacer = threading.Thread(target=lambda: slow_time.append(paced(slow[1], REDO)))
-    pacer.start()
-    _, t_many = type_ahead([(one[0], one[1], FIRST_CASE + REDO + HEATER),
-                            (many[0], many[1], FIRST_CASE + REDO * CYCLES + HEATER)])
-    pacer.join()
-    if not slow_time:
-        raise RuntimeError("paced run failed")
-    for _, fd in (one, many):
-        os.set_blocking(fd, True)
-    for _, fd in (one, many, slow):
+    took = {}
+
+    def pace(name, cycles):
+        took[name] = paced(runs[name][1], cycles)
+
+    pacers = [threading.Thread(target=pace, args=a) for a in (("paced1", 1), ("pacedN", CYCLES))]
+    for t in pacers:
+        t.start()
+    took["fast1"], took["fastN"] = type_ahead([
+        (runs["fast1"][0], runs["fast1"][1], FIRST_CASE + REDO + HEATER),
+        (runs["fastN"][0], runs["fastN"][1], FIRST_CASE + REDO * CYCLES + HEATER)])
+    for t in pacers:
+        t.join()
+    if "paced1" not in took or "pacedN" not in took:
+        raise RuntimeError("a paced run failed")
+    for name in ("fast1", "fastN"):
+        os.set_blocking(runs[name][1], True)
+    for _, fd in runs.values():
         quiet(fd, 300)
-    m1, mn, ms_ = memory(one[0]), memory(many[0]), memory(slow[0])
-    print("d  memory at the heater question, after %d redo cycles against after 1 (%d kB VmHWM, %d kB VmRSS):"
-          % (CYCLES, m1["VmHWM"], m1["VmRSS"]))
-    for name, m, t in (("typed ahead at once", mn, t_many), ("typed in 25-cycle steps", ms_, slow_time[0])):
-        print("   %-24s VmHWM %5d kB ratio %.3f, VmRSS %5d kB ratio %.3f (%.1f s, %.0f cycles/s)" % (
-            name, m["VmHWM"], m["VmHWM"] / m1["VmHWM"], m["VmRSS"], m["VmRSS"] / m1["VmRSS"], t, CYCLES / t))
-    for pid, fd in (one, many, slow):
+    mem = {k: memory(pid) for k, (pid, _) in runs.items()}
+    print("d  memory at the heater question, after %d redo cycles against after 1:" % CYCLES)
+    for label, one, many in (("typed ahead at once", "fast1", "fastN"),
+                             ("typed in 25-cycle steps", "paced1", "pacedN")):
+        a, b = mem[one], mem[many]
+        print("   %-24s VmHWM %d kB against %d kB, ratio %.3f; VmRSS ratio %.3f (%.1f s, %.0f cycles/s)" % (
+            label, b["VmHWM"], a["VmHWM"], b["VmHWM"] / a["VmHWM"], b["VmRSS"] / a["VmRSS"],
+            took[many], CYCLES / took[many]))
+    for pid, fd in runs.values():
         stop(pid, fd)
 
 
