@@ -221,6 +221,9 @@ Key PosixTerminal::next_key(bool wait) {
     if (restored_) return Key{Key::Kind::end_of_input, 0};
     if (!wait) {
         service_signals();
+        // Read more only once the decoded keys are used up, so that keys
+        // typed ahead wait in the system's queue and not in ours.
+        if (auto k = take_decoded()) return *k;
         if (!eof_) pump(0);
         if (auto k = take_decoded()) return *k;
         return eof_ ? Key{Key::Kind::end_of_input, 0} : Key{};
