@@ -227,9 +227,16 @@ void LineEditor::act(EditAction a) {
     }
 }
 
-// Enter: the cursor would go to the end of the line and come straight back,
-// which shows nothing; the line end is taken from where the cursor stands.
+// Enter: the cursor goes to the end of the line and comes back, which shows
+// something only where the line ends in column 80 (the blank under the
+// cursor on the next row); the line end is taken from where it stood.
 void LineEditor::accept() {
+    if (const std::size_t at = st_.cursor; at != st_.line.size()) {
+        st_.cursor = st_.line.size();
+        settle_cursor();
+        st_.cursor = at;
+        settle_cursor();
+    }
     Screen& s = con_.screen();
     s.set_cursor_style(CursorStyle::hidden);
     s.new_line();

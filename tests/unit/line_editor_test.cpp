@@ -340,6 +340,17 @@ TEST(LineEditor, AcceptPutsTheCursorBelowTheRowItStoodOn) {
     EXPECT_EQ(f.cursor(), std::make_pair(6, 1));
     EXPECT_EQ(f.style(), CursorStyle::hidden);
     EXPECT_EQ(f.at(6, 1, 20), letters(100).substr(80));  // Enter writes nothing
+
+    // Enter passes the end of the line on its way: a line that ends in
+    // column 80 shows the blank under the cursor on the next row, as End does.
+    Fixture g;
+    g.write_at(11, 1, "zzzz");
+    g.con.move_cursor(10, 1);
+    LineEditor ed2(g.con);
+    g.type(Keys(letters(79), home, ins, "x", enter));
+    EXPECT_EQ(ed2.run(), "x" + letters(79));
+    EXPECT_EQ(g.at(11, 1, 4), " zzz");
+    EXPECT_EQ(g.cursor(), std::make_pair(11, 1));
 }
 
 TEST(PromptedEntry, PromptAndQuestionMark) {
