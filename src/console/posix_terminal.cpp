@@ -64,7 +64,9 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
     in_tty_ = ::isatty(in_fd_) == 1;
     out_tty_ = ::isatty(out_fd_) == 1;
     interactive_ = in_tty_ && out_tty_;
-    if (interactive_ && ::tcgetattr(in_fd_, &saved_) == 0) {
+    // The keyboard is taken whenever it is the terminal, so that its break
+    // keys are keys even while the screen goes elsewhere.
+    if (in_tty_ && ::tcgetattr(in_fd_, &saved_) == 0) {
         have_modes_ = true;
         raw_ = raw_from(saved_);
     }

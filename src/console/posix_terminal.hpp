@@ -1,6 +1,7 @@
 // The real terminal: termios raw mode, poll for keys, the renderer for output.
-// With the keyboard or the screen redirected no terminal mode is touched:
-// keys come from the byte stream and frames still go to the output.
+// With the keyboard redirected no terminal mode is touched: keys come from
+// the byte stream. With only the screen redirected the keyboard is still
+// taken, and frames still go to the output.
 #pragma once
 
 #include <termios.h>
@@ -17,7 +18,7 @@ namespace console {
 
 class PosixTerminal : public Terminal {
 public:
-    // Takes the terminal: raw mode when both descriptors are terminals, the
+    // Takes the terminal: raw mode when the keyboard is a terminal, the
     // signal handlers that give it back, the cursor hidden.
     explicit PosixTerminal(int in_fd = 0, int out_fd = 1);
     ~PosixTerminal() override;

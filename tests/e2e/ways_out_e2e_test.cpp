@@ -193,6 +193,29 @@ TEST(WaysOut, EndOfPipedInputInAnEntry) {
     expect_terminal_given_back(s);
 }
 
+// Output to a pipe, keys from the terminal: the terminal's own break handling
+// is off all the same. Ctrl-C ends a key wait like any other key, and in an
+// entry it is the break, with status 0 and no end-of-run wait.
+TEST(WaysOut, CtrlCWithOutputRedirectedIsAKeyNotASignal) {
+    SpawnOptions o;
+    o.stdout_mode = StdoutMode::pipe;
+    PtySession s;
+    spawn_corv00(s, o);
+    auto output_has = [&s](const std::string& text) {
+        return s.wait_for([&text](const PtySession& p) { return p.piped_output().find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(output_has("PRESS ANY KEY TO CONTINUE")) << s.piped_output();
+    s.send("\x03");
+    ASSERT_TRUE(output_has("Press any key to continue")) << s.piped_output();
+    s.send("x");
+    ASSERT_TRUE(output_has("HEIGHT = ")) << s.piped_output();
+    s.send("12\x03");
+    expect_exit_zero(s);
+    EXPECT_NE(s.piped_output().find("*Break*"), std::string::npos) << s.piped_output();
+    EXPECT_EQ(s.piped_output().find("Hit any key"), std::string::npos);
+    expect_termios_restored(s);
+}
+
 bool shows_notice(const PtySession& p) {
     for (int r = 1; r <= p.rows(); ++r)
         if (p.text(r).find("nlarge") != std::string::npos) return true;
