@@ -204,11 +204,12 @@ TEST(WaysOut, CtrlCWithOutputRedirectedIsAKeyNotASignal) {
     auto output_has = [&s](const std::string& text) {
         return s.wait_for([&text](const PtySession& p) { return p.piped_output().find(text) != std::string::npos; });
     };
-    ASSERT_TRUE(output_has("PRESS ANY KEY TO CONTINUE")) << s.piped_output();
+    // Single words: the frames may skip the blanks between them.
+    ASSERT_TRUE(output_has("CONTINUE")) << s.piped_output();  // the notice
     s.send("\x03");
-    ASSERT_TRUE(output_has("Press any key to continue")) << s.piped_output();
+    ASSERT_TRUE(output_has("continue")) << s.piped_output();  // the title
     s.send("x");
-    ASSERT_TRUE(output_has("HEIGHT = ")) << s.piped_output();
+    ASSERT_TRUE(output_has("HEIGHT")) << s.piped_output();
     s.send("12\x03");
     expect_exit_zero(s);
     EXPECT_NE(s.piped_output().find("*Break*"), std::string::npos) << s.piped_output();
