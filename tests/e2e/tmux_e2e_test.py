@@ -351,6 +351,52 @@ def surfaces_screen():
     ]
 
 
+def overflow_report(binary, term):
+    """1000 x 1000 x 1000: a total area beyond 32767 square feet ends the run
+    with the fault report below the depth entry; a key then ends it."""
+    pane = Pane(binary, term)
+    try:
+        expect(pane, "notice screen", NOTICE)
+        pane.type("x")
+        expect(pane, "title screen", TITLE)
+        pane.type("x")
+        expect(pane, "height entry", HEIGHT_ENTRY, (13, 60, True))
+        pane.type("1000\r1000\r1000\r")
+        # Plain output keeps the colours of the cells it writes over.
+        stopped = HEIGHT_ENTRY + [
+            line(13, 60, 15, "1000"),
+            line(15, 1, 15, "ENTER ENCLOSURE WIDTH ('B' DIMENSION) IN INCHES.  WIDTH = 1000"),
+            line(17, 1, 15, "ENTER ENCLOSURE DEPTH ('C' DIMENSION) IN INCHES.  DEPTH = 1000"),
+            line(19, 1, 15, "Overflow in module CORV00   at address "),
+            free(19, 40, 9, 15),
+            line(21, 1, 15, "Hit any key to return to system"),
+        ]
+        expect(pane, "overflow report", stopped, (21, 32, False))
+        address = "".join(c.ch for c in pane.screen()[18][39:48])
+        if not re.fullmatch(r"[0-9A-F]{4}:[0-9A-F]{4}", address):
+            raise Failure(f'overflow report: address "{address}"')
+        press_until_ended(pane)
+        expect_ended(pane, "overflow report")
+        # Giving the terminal back leaves the report standing; rows from 22
+        # on may hold a key typed after the end.
+        screen = pane.screen()
+        errors = mismatches(screen[:21], stopped)
+        if errors or not pane.cursor()[2]:
+            raise Failure("after the overflow report:\n  " + "\n  ".join(errors[:20]) + "\n" +
+                          dump(screen, pane.cursor()))
+    finally:
+        pane.close()
+
+
+def press_until_ended(pane):
+    """Keys until the run ends: the end-of-run wait throws away keys typed
+    before its short pause."""
+    deadline = time.monotonic() + TIMEOUT
+    while pane.file("status") is None and time.monotonic() < deadline:
+        pane.type("x")
+        time.sleep(0.1)
+
+
 def short_terminal(binary):
     """80x24: rows 1 to 24 of the screen, or 2 to 25 while the key-label line
     is on row 25 and row 1 is blank."""
@@ -371,10 +417,7 @@ def short_terminal(binary):
         pane.key("C-c")
         broken = [line(13, 60, 15, "12*Break*"), line(14, 1, 15, "Hit any key to return to system")]
         expect(pane, "break on 80x24", HEIGHT_ENTRY + broken)
-        deadline = time.monotonic() + TIMEOUT
-        while pane.file("after") is None and time.monotonic() < deadline:
-            pane.type("x")  # keys before the end-of-run wait's pause are thrown away
-            time.sleep(0.1)
+        press_until_ended(pane)
         expect_ended(pane, "break on 80x24")
     finally:
         pane.close()
@@ -390,6 +433,7 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     sessions = [(f"full case, TERM={t}", lambda t=t: full_case(binary, t))
                 for t in ("xterm-256color", "screen-256color", "linux")]
+    sessions.append(("overflow report, TERM=screen-256color", lambda: overflow_report(binary, "screen-256color")))
     sessions.append(("80x24 terminal", lambda: short_terminal(binary)))
     passed = failed = 0
     for name, run in sessions:

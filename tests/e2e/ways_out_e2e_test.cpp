@@ -39,6 +39,22 @@ const ExpectedScreen& height_entry_with_12() {
     return e;
 }
 
+// The end-of-run wait after the break at the height entry. The plain
+// output keeps the colours of the cells it writes on.
+const ExpectedScreen& break_report_after_12() {
+    static const ExpectedScreen e{
+        {
+            {2, 10, 12, 0, "CORVANE ENGINEERING -"},
+            {2, 32, 9, 0, "ENCLOSURE CLIMATE EQUIPMENT SIZING GUIDE"},
+            {13, 1, 15, 0, "ENTER ENCLOSURE HEIGHT ('A' DIMENSION) IN INCHES."},
+            {13, 51, 15, 0, "HEIGHT = 12*Break*"},
+            {14, 1, 15, 0, "Hit any key to return to system"},
+        },
+        {},
+    };
+    return e;
+}
+
 Rows rows_of(const PtySession& s) {
     Rows r;
     for (int row = 1; row <= s.rows(); ++row) r.push_back(s.text(row));
@@ -306,8 +322,9 @@ private:
 // SIGTSTP from another process: the terminal is given back as found and the
 // program stops; the shell then uses the terminal. When the shell continues
 // it, the program takes the terminal again and draws its whole screen anew,
-// and the wait it was in goes on. The program runs under job_shell, so its
-// process group is not orphaned and the stop is real.
+// and the wait it was in goes on; at the end-of-run wait the break report
+// stands again and a key still ends the run. The program runs under
+// job_shell, so its process group is not orphaned and the stop is real.
 TEST(WaysOut, StopAndContinueRedrawsTheWholeScreen) {
     const struct {
         const char* where;
@@ -338,6 +355,15 @@ TEST(WaysOut, StopAndContinueRedrawsTheWholeScreen) {
              s.send("x");
              expect_dimension_entry(s);
              break_run_at_entry(s, 13, 60);
+         }},
+        {"end-of-run wait", to_end_of_run_wait,
+         [](PtySession& s) {
+             expect_screen(s, break_report_after_12());
+             expect_cursor_hidden(s);
+         },
+         [](PtySession& s) {
+             answer_hit_any_key(s);
+             expect_cursor(s, 15, 1, true);
          }},
     };
     for (const auto& w : waits) {
