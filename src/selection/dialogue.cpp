@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "selection/answers.hpp"
 #include "selection/case_calculations.hpp"
 #include "selection/startup_screens.hpp"
 #include "selection/steps.hpp"
@@ -25,27 +26,14 @@ void blank_rows(Console& con, int first, int last) {
     }
 }
 
-// A one-letter answer and the position it leads to.
-struct Answer {
-    std::string_view text;
-    Step next;
-};
-
-template <std::size_t N>
-Step answer_step(std::string_view answer, const Answer (&table)[N], Step otherwise) {
-    for (const Answer& a : table)
-        if (answer == a.text) return a.next;
-    return otherwise;
-}
-
-constexpr Answer nema_answers[] = {
+constexpr AnswerRule<Step> nema_answers[] = {
     {"Y", Step::heat_exchanger},
     {"y", Step::heat_exchanger},
     {"N", Step::fan_package},
     {"n", Step::fan_package},
 };
 
-constexpr Answer menu_answers[] = {
+constexpr AnswerRule<Step> menu_answers[] = {
     {"H", Step::heater}, {"h", Step::heater},     {"S", Step::title}, {"s", Step::title},
     {"R", Step::surfaces}, {"r", Step::surfaces}, {"Q", Step::end},   {"q", Step::end},
 };
@@ -103,7 +91,7 @@ Step nema_question(Dialogue& d) {
     con.write_text("ENCLOSURE REQUIRES COOLING, IS NEMA 12 INTEGRITY REQUIRED? [Y/N]", line_end);
     const std::string a = con.prompted_entry_text("", QuestionMark::yes);
     clear_work_rows(con);
-    return answer_step(a, nema_answers, Step::nema_question);
+    return match_answer(a, nema_answers).value_or(Step::nema_question);
 }
 
 Step choice_menu(Dialogue& d, Step way_in) {
@@ -124,7 +112,7 @@ Step choice_menu(Dialogue& d, Step way_in) {
         con.move_cursor(12, 1);
         con.write_spaces(79);
     }
-    return answer_step(a, menu_answers, Step::menu_after_refusal);
+    return match_answer(a, menu_answers).value_or(Step::menu_after_refusal);
 }
 
 void run_dialogue(Console& con) {

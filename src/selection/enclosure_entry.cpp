@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "selection/answers.hpp"
 #include "selection/case_calculations.hpp"
 #include "selection/steps.hpp"
 
@@ -54,12 +55,7 @@ void take_cover_codes(Dialogue& d) {
 
 enum class FreeAnswer { all_free, some_covered };
 
-struct FreeAnswerRule {
-    std::string_view text;
-    FreeAnswer answer;
-};
-
-constexpr FreeAnswerRule free_answers[] = {
+constexpr AnswerRule<FreeAnswer> free_answers[] = {
     {"Y", FreeAnswer::all_free},
     {"y", FreeAnswer::all_free},
     {"N", FreeAnswer::some_covered},
@@ -73,8 +69,7 @@ FreeAnswer ask_all_free(Console& con) {
         con.move_cursor(15, 2);
         con.write_text("(IF ANY SIDE, TOP AND/OR BOTTOM IS BLOCKED ENTER 'N')", line_end);
         const std::string a = con.prompted_entry_text("", QuestionMark::yes);
-        for (const FreeAnswerRule& r : free_answers)
-            if (a == r.text) return r.answer;
+        if (auto answer = match_answer(a, free_answers)) return *answer;
     }
 }
 

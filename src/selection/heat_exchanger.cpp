@@ -1,6 +1,7 @@
 #include <string>
 
 #include "console/literal.hpp"
+#include "selection/answers.hpp"
 #include "selection/catalogue.hpp"
 #include "selection/equipment_calculations.hpp"
 #include "selection/steps.hpp"
@@ -13,6 +14,13 @@ using console::no_line_end;
 using console::QuestionMark;
 
 namespace {
+constexpr AnswerRule<Step> am_answers[] = {
+    {"A", Step::air_conditioner},
+    {"a", Step::air_conditioner},
+    {"M", Step::menu_with_blanking},
+    {"m", Step::menu_with_blanking},
+};
+
 const std::string am_prompt = "ENTER 'A' TO SIZE AIR CONDITIONER" + std::string(47, ' ') + "ENTER 'M' FOR MENU";
 }
 
@@ -53,8 +61,7 @@ Step heat_exchanger_stage(Dialogue& d) {
         con.move_cursor(21, 1);
         con.write_text(am_prompt, line_end);
         std::string am_answer = con.prompted_entry_text("", QuestionMark::yes);
-        if (am_answer == "A" || am_answer == "a") return Step::air_conditioner;
-        if (am_answer == "M" || am_answer == "m") return Step::menu_with_blanking;
+        if (auto next = match_answer(am_answer, am_answers)) return *next;
     }
 }
 

@@ -1,6 +1,8 @@
+#include <optional>
 #include <string>
 
 #include "console/literal.hpp"
+#include "selection/answers.hpp"
 #include "selection/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
@@ -11,6 +13,16 @@ using console::line_end;
 using console::no_line_end;
 using console::QuestionMark;
 
+namespace {
+// The insulation answers and the factor each gives.
+constexpr AnswerRule<Single> insulation_answers[] = {
+    {"I", 5_s},
+    {"i", 5_s},
+    {"U", 1_s},
+    {"u", 1_s},
+};
+}  // namespace
+
 Step heater_stage(Dialogue& d) {
     console::Console& con = d.con;
     const EnclosureCase& c = d.c;
@@ -19,22 +31,15 @@ Step heater_stage(Dialogue& d) {
     con.move_cursor(12, 1);
     con.write_text(std::string(78, ' '), line_end);
 
-    Single insul_factor;
-    for (;;) {
+    std::optional<Single> insul_factor;
+    while (!insul_factor) {
         con.move_cursor(15, 1);
         con.write_text("ENTER 'I' - IF ENCLOSURE IS INSULATED, 'U' - IF UNINSULATED", line_end);
         std::string insul_answer = con.prompted_entry_text("", QuestionMark::yes);
-        if (insul_answer == "I" || insul_answer == "i") {
-            insul_factor = 5_s;
-            break;
-        }
-        if (insul_answer == "U" || insul_answer == "u") {
-            insul_factor = 1_s;
-            break;
-        }
+        insul_factor = match_answer(insul_answer, insulation_answers);
     }
 
-    Single watts = heater_watts(c, insul_factor);
+    Single watts = heater_watts(c, *insul_factor);
     clear_work_rows(con);
     con.set_colour(14, 0);
     if (watts > 0_s) {
