@@ -26,7 +26,6 @@ void Console::move_cursor(int row, int col) {
               col <= Screen::cols;
     if (!ok) illegal_function_call(check_move_cursor);
     screen_.place_cursor(row, col);
-    screen_.touch();
     show();
 }
 
@@ -63,7 +62,6 @@ void Console::new_line() {
 
 void Console::set_cursor_style(CursorStyle s) {
     screen_.set_cursor_style(s);
-    screen_.touch();
     show();
 }
 

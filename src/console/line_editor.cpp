@@ -78,7 +78,6 @@ void LineEditor::settle_cursor() {
 void LineEditor::show_mode() {
     Screen& s = con_.screen();
     s.set_cursor_style(st_.insert ? CursorStyle::half_block : CursorStyle::underline);
-    s.touch();
 }
 
 LineEditor::Outcome LineEditor::step() {

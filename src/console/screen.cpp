@@ -16,7 +16,6 @@ void Screen::put_char(std::uint8_t c) {
     if (col_ > cols) new_line();
     cells_[row_ - 1][col_ - 1] = Cell{c, attr_};
     ++col_;  // after column 80 the row is full (81) until the next character or line end
-    touch();
 }
 
 void Screen::new_line() {
@@ -27,7 +26,6 @@ void Screen::new_line() {
         scroll_text_area();
         row_ = text_rows;
     }
-    touch();
 }
 
 void Screen::scroll_text_area() {
@@ -37,7 +35,6 @@ void Screen::scroll_text_area() {
 
 void Screen::blank_row(int row) {
     cells_[row - 1].fill(Cell{' ', attr_});
-    touch();
 }
 
 void Screen::clear() {
@@ -72,14 +69,12 @@ void Screen::draw_key_labels() {
             row[at + 1] = Cell{'0', attr_};
         }
     }
-    touch();
 }
 
 void Screen::plain_put(std::uint8_t c) {
     if (col_ > cols) plain_line_end();
     cells_[row_ - 1][col_ - 1].ch = c;
     ++col_;
-    touch();
 }
 
 void Screen::plain_line_end() {
@@ -90,7 +85,6 @@ void Screen::plain_line_end() {
         for (int r = 1; r < rows; ++r) cells_[r - 1] = cells_[r];
         blank_row(rows);
     }
-    touch();
 }
 
 }  // namespace console

@@ -60,10 +60,6 @@ public:
     void plain_put(std::uint8_t c);
     void plain_line_end();
 
-    // Bumped on every change, so a renderer can skip unchanged frames.
-    std::uint64_t generation() const { return generation_; }
-    void touch() { ++generation_; }
-
 private:
     void draw_key_labels();
 
@@ -75,7 +71,6 @@ private:
     std::uint8_t attr_ = 0x07;
     CursorStyle style_ = CursorStyle::hidden;
     bool key_labels_ = false;
-    std::uint64_t generation_ = 0;
 };
 
 }  // namespace console
