@@ -96,8 +96,6 @@ void on_ending(int sig) {
     errno = saved_errno;
 }
 
-void on_stop(int sig);
-
 void set_handler(int sig, void (*fn)(int), int flags) {
     struct sigaction sa{};
     sa.sa_handler = fn;
