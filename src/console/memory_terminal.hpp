@@ -2,7 +2,7 @@
 #pragma once
 
 #include <deque>
-#include <vector>
+#include <string_view>
 
 #include "console/terminal.hpp"
 

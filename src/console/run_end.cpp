@@ -1,7 +1,6 @@
 // The three ends of a run and the end of input. Each leaves the screen as the
 // run left it, blanks row 25 and throws RunEnded for main to restore the
 // terminal and exit with status 0.
-#include <cstdio>
 #include <string>
 
 #include "console/console.hpp"

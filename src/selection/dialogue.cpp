@@ -4,7 +4,6 @@
 #include "selection/dialogue.hpp"
 
 #include <string>
-#include <string_view>
 
 #include "selection/answers.hpp"
 #include "selection/case_calculations.hpp"

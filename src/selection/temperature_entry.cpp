@@ -1,7 +1,6 @@
 // The temperatures of the case and its heat load: typed heat gives the
 // enclosure temperature, a measured temperature gives the heat.
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "selection/case_calculations.hpp"
