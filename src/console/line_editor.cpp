@@ -104,12 +104,9 @@ LineEditor::Outcome LineEditor::step() {
             accept();
             return Outcome::accepted;
         }
-        // A key that changes nothing needs no new frame.
-        if (b.action == EditAction::ignore || b.action == EditAction::bell) {
-            act(b.action);
-            return Outcome::editing;
-        }
         act(b.action);
+        // A key that changes nothing needs no new frame.
+        if (b.action == EditAction::ignore || b.action == EditAction::bell) return Outcome::editing;
     }
     show_mode();
     con_.show();
