@@ -34,7 +34,6 @@ public:
 
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
-    Terminal& terminal() { return term_; }
 
     // Text screen and keys.
     void clear_screen();

@@ -69,7 +69,6 @@ public:
     // start): the next frame clears it and draws everything.
     void invalidate();
 
-    GlyphSet glyphs() const { return glyphs_; }
     bool showing_notice() const { return notice_; }
 
 private:

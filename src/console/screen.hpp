@@ -37,7 +37,6 @@ public:
     // Direct placement, without the tests of move_cursor (the line editor).
     void place_cursor(int row, int col) { row_ = row; col_ = col; }
 
-    std::uint8_t attribute() const { return attr_; }
     int foreground() const { return fg_; }
     int background() const { return bg_; }
     void set_colour_pair(int fg, int bg);
