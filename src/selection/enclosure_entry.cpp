@@ -130,8 +130,7 @@ Step surface_entry(Dialogue& d) {
         apply_cover_codes(c);
     }
 
-    const Whole shown = open_area(c);
-    c.open_area = shown;
+    c.open_area = open_area(c);
     con.move_cursor(6, 10);
     con.write_text("TOTAL SURFACE AREA AVAILABLE TO DISSIPATE HEAT=", no_line_end);
     con.write_number(c.open_area);
