@@ -11,7 +11,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/renderer.hpp"
+#include "console/terminal/renderer.hpp"
 #include "console/terminal.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "console/number_text.hpp"
+#include "console/numeric/number_text.hpp"
 
 namespace {
 

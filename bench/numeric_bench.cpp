@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <random>
 
-#include "console/expr.hpp"
+#include "console/numeric/value.hpp"
 
 using namespace console;
 using namespace console::literals;

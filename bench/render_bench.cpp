@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "console/renderer.hpp"
-#include "console/screen.hpp"
+#include "console/terminal/renderer.hpp"
+#include "console/screen/screen.hpp"
 
 namespace {
 

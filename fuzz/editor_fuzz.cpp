@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "console/console.hpp"
-#include "console/key_decoder.hpp"
-#include "console/line_editor.hpp"
-#include "console/memory_terminal.hpp"
+#include "console/terminal/key_decoder.hpp"
+#include "console/entry/line_editor.hpp"
+#include "support/memory_terminal.hpp"
 
 using namespace console;
 

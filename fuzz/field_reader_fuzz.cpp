@@ -1,7 +1,6 @@
 // Any accepted line, read as a text and as a number: no crash, and results
 // that agree with each other.
-// fuzz-sources: src/console/field_reader.cpp
-#include "console/field_reader.hpp"
+#include "console/entry/field_reader.hpp"
 
 #include <charconv>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/key_decoder.hpp"
+#include "console/terminal/key_decoder.hpp"
 
 using console::Key;
 using console::KeyDecoder;

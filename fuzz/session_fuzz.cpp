@@ -3,15 +3,14 @@
 // terminal until the keys run out (or a way out ends it first). Checks: the
 // run ends only by RunEnded, the screen model stays within its bounds, and
 // the dialogue never goes on for long without asking for a key (a busy loop).
-// fuzz-sources: src/console/*.cpp src/selection/*.cpp
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "console/console.hpp"
-#include "console/expr.hpp"
-#include "console/key_decoder.hpp"
-#include "console/memory_terminal.hpp"
+#include "console/numeric/value.hpp"
+#include "console/terminal/key_decoder.hpp"
+#include "support/memory_terminal.hpp"
 #include "selection/dialogue.hpp"
 
 using namespace console;

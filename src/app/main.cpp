@@ -5,8 +5,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/no87.hpp"
-#include "console/posix_terminal.hpp"
+#include "console/numeric/no87.hpp"
+#include "console/terminal/posix_terminal.hpp"
 #include "selection/dialogue.hpp"
 
 extern char** environ;

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/expr.hpp"
-#include "console/fault.hpp"
+#include "console/numeric/value.hpp"
+#include "console/numeric/fault.hpp"
 #include "console/keys.hpp"
-#include "console/screen.hpp"
-#include "console/single.hpp"
+#include "console/screen/screen.hpp"
+#include "console/numeric/single.hpp"
 #include "console/terminal.hpp"
 
 namespace console {

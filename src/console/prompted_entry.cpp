@@ -4,8 +4,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/field_reader.hpp"
-#include "console/line_editor.hpp"
+#include "console/entry/field_reader.hpp"
+#include "console/entry/line_editor.hpp"
 
 namespace console {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/keys.hpp"
-#include "console/screen.hpp"
+#include "console/screen/screen.hpp"
 
 namespace console {
 

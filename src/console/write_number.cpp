@@ -1,7 +1,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/number_text.hpp"
+#include "console/numeric/number_text.hpp"
 
 namespace console {
 

@@ -1,5 +1,5 @@
-#include "console/literal.hpp"
-#include "selection/equipment_calculations.hpp"
+#include "console/numeric/literal.hpp"
+#include "selection/figures/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {

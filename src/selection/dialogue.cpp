@@ -6,7 +6,7 @@
 #include <string>
 
 #include "selection/answers.hpp"
-#include "selection/case_calculations.hpp"
+#include "selection/figures/case_calculations.hpp"
 #include "selection/startup_screens.hpp"
 #include "selection/steps.hpp"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "selection/answers.hpp"
-#include "selection/case_calculations.hpp"
+#include "selection/figures/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {

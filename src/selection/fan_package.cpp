@@ -1,7 +1,7 @@
 #include <string>
 
-#include "selection/catalogue.hpp"
-#include "selection/equipment_calculations.hpp"
+#include "selection/figures/catalogue.hpp"
+#include "selection/figures/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {

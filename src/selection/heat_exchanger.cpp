@@ -1,9 +1,9 @@
 #include <string>
 
-#include "console/literal.hpp"
+#include "console/numeric/literal.hpp"
 #include "selection/answers.hpp"
-#include "selection/catalogue.hpp"
-#include "selection/equipment_calculations.hpp"
+#include "selection/figures/catalogue.hpp"
+#include "selection/figures/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {

@@ -1,9 +1,9 @@
 #include <optional>
 #include <string>
 
-#include "console/literal.hpp"
+#include "console/numeric/literal.hpp"
 #include "selection/answers.hpp"
-#include "selection/equipment_calculations.hpp"
+#include "selection/figures/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {

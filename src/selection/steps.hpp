@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "selection/enclosure_case.hpp"
+#include "selection/figures/enclosure_case.hpp"
 
 namespace selection {
 

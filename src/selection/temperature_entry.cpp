@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "selection/case_calculations.hpp"
+#include "selection/figures/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {

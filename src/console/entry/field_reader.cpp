@@ -1,0 +1,368 @@
+#include "console/entry/field_reader.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace console {
+
+namespace {
+
+constexpr bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+// Value of c as a digit of base 8 or 16, or -1. ASCII only: no locale.
+constexpr int digit_value(int c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    return v < base ? v : -1;
+}
+
+constexpr bool is_type_mark(int c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
+
+// Just enough unsigned big-integer arithmetic for exact decimal conversion.
+// The largest number built is 10^342 shifted left by 63 bits (the divisor of
+// the last long-division step), about 1200 bits; the capacity leaves room.
+class BigUint {
+public:
+    explicit BigUint(std::uint64_t v) {
+        w_[0] = static_cast<std::uint32_t>(v);
+        w_[1] = static_cast<std::uint32_t>(v >> 32);
+        n_ = w_[1] ? 2 : (w_[0] ? 1 : 0);
+    }
+
+    bool is_zero() const { return n_ == 0; }
+
+    void mul_small(std::uint32_t m) {
+        std::uint64_t carry = 0;
+        for (int i = 0; i < n_; ++i) {
+            const std::uint64_t p = std::uint64_t{w_[i]} * m + carry;
+            w_[i] = static_cast<std::uint32_t>(p);
+            carry = p >> 32;
+        }
+        if (carry) w_[n_++] = static_cast<std::uint32_t>(carry);
+    }
+
+    void shift_left(int bits) {
+        if (n_ == 0 || bits == 0) return;
+        const int words = bits / 32;
+        const int rest = bits % 32;
+        int top = n_ + words;
+        w_[top] = 0;
+        for (int i = n_ - 1; i >= 0; --i) {
+            const std::uint64_t v = std::uint64_t{w_[i]} << rest;
+            w_[i + words + 1] |= static_cast<std::uint32_t>(v >> 32);
+            w_[i + words] = static_cast<std::uint32_t>(v);
+        }
+        for (int i = 0; i < words; ++i) w_[i] = 0;
+        n_ = top + 1;
+        trim();
+    }
+
+    int bit_length() const {
+        if (n_ == 0) return 0;
+        return (n_ - 1) * 32 + (32 - std::countl_zero(w_[n_ - 1]));
+    }
+
+    bool bit(int i) const {
+        const int word = i / 32;
+        return word < n_ && ((w_[word] >> (i % 32)) & 1u);
+    }
+
+    bool any_below(int i) const {
+        const int word = std::min(i / 32, n_);
+        for (int k = 0; k < word; ++k)
+            if (w_[k]) return true;
+        return word < n_ && (w_[word] & ((1u << (i % 32)) - 1u));
+    }
+
+    // Bits pos .. pos+63.
+    std::uint64_t bits_from(int pos) const {
+        std::uint64_t r = 0;
+        for (int k = 0; k < 64; ++k)
+            if (bit(pos + k)) r |= std::uint64_t{1} << k;
+        return r;
+    }
+
+    int compare(const BigUint& o) const {
+        if (n_ != o.n_) return n_ < o.n_ ? -1 : 1;
+        for (int i = n_ - 1; i >= 0; --i)
+            if (w_[i] != o.w_[i]) return w_[i] < o.w_[i] ? -1 : 1;
+        return 0;
+    }
+
+    // *this -= o, with *this >= o.
+    void subtract(const BigUint& o) {
+        std::int64_t borrow = 0;
+        for (int i = 0; i < n_; ++i) {
+            std::int64_t d = std::int64_t{w_[i]} - (i < o.n_ ? o.w_[i] : 0) - borrow;
+            borrow = d < 0;
+            if (d < 0) d += std::int64_t{1} << 32;
+            w_[i] = static_cast<std::uint32_t>(d);
+        }
+        trim();
+    }
+
+private:
+    void trim() {
+        while (n_ > 0 && w_[n_ - 1] == 0) --n_;
+    }
+
+    std::array<std::uint32_t, 48> w_{};
+    int n_ = 0;
+};
+
+void multiply_by_power_of_ten(BigUint& b, int k) {
+    for (; k >= 9; k -= 9) b.mul_small(1000000000u);
+    for (; k > 0; --k) b.mul_small(10u);
+}
+
+int decimal_digit_count(unsigned long long v) {
+    int n = 1;
+    while (v >= 10) { v /= 10; ++n; }
+    return n;
+}
+
+// Magnitudes whose nearest Single lies beyond the largest finite one: from
+// the halfway point between it and 2^128 up (the tie goes to the even 2^128).
+constexpr double single_overflow_threshold = 0x1.ffffffp127;
+
+// The store rule on a double: nearest Single, ties to even.
+bool double_to_single(double d, Single& out) {
+    if (!(std::fabs(d) < single_overflow_threshold)) return false;
+    const float f = static_cast<float>(d);
+    out = f == 0.0f ? Single{} : Single::from_float(f);
+    return true;
+}
+
+NumberField refused(Refusal r) { return NumberField{r, Single{}}; }
+
+NumberField accepted(Single v) { return NumberField{Refusal::none, v}; }
+
+// A whole number (at most 2^32 in magnitude) as a Single: exact as a double,
+// then the store rule.
+NumberField whole_number(std::int64_t v) {
+    Single s;
+    double_to_single(static_cast<double>(v), s);
+    return accepted(s);
+}
+
+// The & form; i stands after the "&".
+NumberField read_prefixed(std::string_view line, std::size_t i) {
+    const std::size_t n = line.size();
+    auto at = [&](std::size_t k) -> int { return k < n ? static_cast<unsigned char>(line[k]) : -1; };
+
+    int base = 8;
+    if (at(i) == 'H' || at(i) == 'h') { base = 16; ++i; }
+    else if (at(i) == 'O' || at(i) == 'o') { ++i; }
+
+    bool negative = false;
+    if (at(i) == '+' || at(i) == '-') { negative = at(i) == '-'; ++i; }
+
+    std::uint64_t digits = 0;
+    bool too_wide = false;
+    for (int d; (d = digit_value(at(i), base)) >= 0; ++i) {
+        if (!too_wide) digits = digits * base + d;
+        if (digits > 0xFFFFFFFFu) too_wide = true;
+    }
+
+    int mark = 0;
+    if (is_type_mark(at(i))) mark = at(i++);
+    while (i < n && is_field_blank(at(i))) ++i;
+    if (i != n) return refused(Refusal::redo);
+    if (too_wide) return refused(Refusal::overflow);
+
+    // Up to FFFF the digits are a 16-bit number, beyond it a 32-bit one; the
+    // mark & asks for the 32-bit reading throughout.
+    std::int64_t value = (mark == '&' || digits > 0xFFFFu)
+                             ? std::int64_t{static_cast<std::int32_t>(static_cast<std::uint32_t>(digits))}
+                             : std::int64_t{static_cast<std::int16_t>(static_cast<std::uint16_t>(digits))};
+    if (negative) value = -value;
+
+    if (mark == '%' && (value < INT16_MIN || value > INT16_MAX)) return refused(Refusal::type_mismatch);
+    if (mark == '&' && (value < INT32_MIN || value > INT32_MAX)) return refused(Refusal::type_mismatch);
+    return whole_number(value);
+}
+
+// The decimal form; i stands on the first character after the leading blanks.
+NumberField read_decimal(std::string_view line, std::size_t i) {
+    const std::size_t n = line.size();
+    auto at = [&](std::size_t k) -> int { return k < n ? static_cast<unsigned char>(line[k]) : -1; };
+    auto skip_blanks = [&] {
+        while (i < n && is_field_blank(at(i))) ++i;
+    };
+
+    bool negative = false;
+    if (at(i) == '+' || at(i) == '-') { negative = at(i) == '-'; ++i; }
+
+    // Only the first 18 significant digits enter the value; the later ones
+    // before the point still scale it.
+    constexpr int max_significant = 18;
+    unsigned long long significand = 0;
+    int significant = 0;
+    int exp10 = 0;
+    bool point = false;
+    for (;; ++i) {
+        skip_blanks();
+        const int c = at(i);
+        if (is_digit(c)) {
+            const int d = c - '0';
+            if (significant < max_significant) {
+                if (significand != 0 || d != 0) {
+                    significand = significand * 10 + d;
+                    ++significant;
+                }
+                if (point) --exp10;
+            } else if (!point) {
+                ++exp10;
+            }
+        } else if (c == '.') {
+            if (point) return refused(Refusal::redo);
+            point = true;
+        } else {
+            break;
+        }
+    }
+
+    bool exponent = false;
+    const int letter = at(i);
+    if (letter == 'E' || letter == 'e' || letter == 'D' || letter == 'd') {
+        exponent = true;
+        ++i;
+        skip_blanks();
+        bool exp_negative = false;
+        if (at(i) == '+' || at(i) == '-') { exp_negative = at(i) == '-'; ++i; }
+        // Clamped far beyond any finite double so that the sum cannot wrap.
+        constexpr int exp_clamp = 100000;
+        int written = 0;
+        for (;; ++i) {
+            skip_blanks();
+            if (!is_digit(at(i))) break;
+            written = std::min(written * 10 + (at(i) - '0'), exp_clamp);
+        }
+        exp10 += exp_negative ? -written : written;
+    }
+
+    skip_blanks();
+    int mark = 0;
+    if (is_type_mark(at(i))) mark = at(i++);
+    skip_blanks();
+    if (i != n) return refused(Refusal::redo);
+
+    if (mark == '%' || mark == '&') {
+        // Digits dropped from a whole number (exp10 > 0) put it beyond 10^17.
+        if (point || exponent || exp10 > 0) return refused(Refusal::type_mismatch);
+        const long long v = negative ? -static_cast<long long>(significand) : static_cast<long long>(significand);
+        const bool fits = mark == '%' ? (v >= INT16_MIN && v <= INT16_MAX) : (v >= INT32_MIN && v <= INT32_MAX);
+        if (!fits) return refused(Refusal::type_mismatch);
+        return whole_number(v);
+    }
+
+    double d = 0;
+    if (!decimal_to_double(significand, exp10, d)) return refused(Refusal::overflow);
+    Single s;
+    if (!double_to_single(negative ? -d : d, s)) return refused(Refusal::overflow);
+    return accepted(s);
+}
+
+}  // namespace
+
+std::string_view refusal_message(Refusal r) {
+    switch (r) {
+        case Refusal::overflow: return "Overflow";
+        case Refusal::type_mismatch: return "Type mismatch";
+        case Refusal::none:
+        case Refusal::redo: break;
+    }
+    return {};
+}
+
+bool decimal_to_double(unsigned long long digits, int exp10, double& out) {
+    out = 0;
+    if (digits == 0) return true;
+    const int count = decimal_digit_count(digits);
+    // At least 10^309: beyond the largest double whatever the digits.
+    if (exp10 + count - 1 > 308) return false;
+    // Below 10^-324: under half the smallest subnormal, so it rounds to zero.
+    if (exp10 + count < -324) return true;
+
+    // The exact value is q x 2^e2, plus a nonzero fraction of the last unit
+    // of q when sticky is set.
+    BigUint q(digits);
+    int e2 = 0;
+    bool sticky = false;
+    if (exp10 >= 0) {
+        multiply_by_power_of_ten(q, exp10);
+    } else {
+        BigUint divisor(1);
+        multiply_by_power_of_ten(divisor, -exp10);
+        // Scale so that the quotient has 55 or 56 bits (it stays below 2^60
+        // when no scaling is needed): enough for the 53 kept, the rounding
+        // bit and, in the sticky flag, the rest.
+        const int s = std::max(0, 55 + divisor.bit_length() - q.bit_length());
+        q.shift_left(s);
+        e2 = -s;
+        std::uint64_t quotient = 0;
+        for (int k = 63; k >= 0; --k) {
+            BigUint t = divisor;
+            t.shift_left(k);
+            if (q.compare(t) >= 0) {
+                q.subtract(t);
+                quotient |= std::uint64_t{1} << k;
+            }
+        }
+        sticky = !q.is_zero();
+        q = BigUint(quotient);
+    }
+
+    // Keep 53 bits, or fewer where the result is subnormal (last unit 2^-1074).
+    const int length = q.bit_length();
+    const int lsb = std::max(length + e2 - 53, -1074);
+    const int drop = lsb - e2;
+    double result;
+    if (drop <= 0) {
+        result = std::ldexp(static_cast<double>(q.bits_from(0)), e2);
+    } else {
+        std::uint64_t mant = q.bits_from(drop);
+        const bool half = q.bit(drop - 1);
+        const bool rest = sticky || q.any_below(drop - 1);
+        if (half && (rest || (mant & 1u))) ++mant;
+        result = std::ldexp(static_cast<double>(mant), lsb);  // exact: mant <= 2^53
+    }
+    if (std::isinf(result)) return false;
+    out = result;
+    return true;
+}
+
+TextField read_text_field(std::string_view line) {
+    std::size_t i = 0;
+    const std::size_t n = line.size();
+    while (i < n && is_field_blank(static_cast<unsigned char>(line[i]))) ++i;
+    if (i == n) return {};
+
+    if (line[i] == '"') {
+        const std::size_t close = line.find('"', i + 1);
+        if (close == std::string_view::npos) return {Refusal::none, std::string(line.substr(i + 1))};
+        for (std::size_t k = close + 1; k < n; ++k)
+            if (!is_field_blank(static_cast<unsigned char>(line[k]))) return {Refusal::redo, {}};
+        return {Refusal::none, std::string(line.substr(i + 1, close - i - 1))};
+    }
+
+    // Unquoted text ends at a comma, and nothing but blanks may follow it.
+    if (line.find(',', i) != std::string_view::npos) return {Refusal::redo, {}};
+    std::size_t end = n;
+    while (end > i && is_field_blank(static_cast<unsigned char>(line[end - 1]))) --end;
+    return {Refusal::none, std::string(line.substr(i, end - i))};
+}
+
+NumberField read_number_field(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && is_field_blank(static_cast<unsigned char>(line[i]))) ++i;
+    if (i < line.size() && line[i] == '&') return read_prefixed(line, i + 1);
+    return read_decimal(line, i);
+}
+
+}  // namespace console

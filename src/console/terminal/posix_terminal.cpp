@@ -1,0 +1,277 @@
+#include "console/terminal/posix_terminal.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+
+#include "console/terminal/cp437.hpp"
+#include "console/terminal/terminal_restore.hpp"
+
+namespace console {
+namespace {
+
+namespace tr = terminal_restore;
+
+constexpr long pause_ms = 200;
+// discard_keys reads at most this much, so an endless input stream cannot
+// hold it up.
+constexpr std::size_t discard_limit = 1 << 20;
+
+std::int64_t now_ms() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+// Raw input, and output passed through untouched (the renderer sends CR LF
+// itself), so every byte means the same on any terminal setup.
+termios raw_from(const termios& t) {
+    termios r = t;
+    r.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    r.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    r.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    r.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    r.c_cflag |= CS8;
+    r.c_cc[VMIN] = 1;  // poll decides when to read; read then never blocks
+    r.c_cc[VTIME] = 0;
+    return r;
+}
+
+void drain(int fd) {
+    char buf[64];
+    while (::read(fd, buf, sizeof buf) > 0) {
+    }
+}
+
+constexpr std::string_view hide_cursor = "\x1b[?25l";
+
+}  // namespace
+
+PosixTerminal::PosixTerminal(int in_fd, int out_fd)
+    : in_fd_(in_fd),
+      out_fd_(out_fd),
+      utf8_(environment_is_utf8()),
+      shapes_(cursor_shapes_for(std::getenv("TERM"))),
+      restore_bytes_(restore_sequence(shapes_)),
+      renderer_(utf8_ ? GlyphSet::utf8 : GlyphSet::ascii, shapes_),
+      decoder_(utf8_) {
+    in_tty_ = ::isatty(in_fd_) == 1;
+    out_tty_ = ::isatty(out_fd_) == 1;
+    interactive_ = in_tty_ && out_tty_;
+    // The keyboard is taken whenever it is the terminal, so that its break
+    // keys are keys even while the screen goes elsewhere.
+    if (in_tty_ && ::tcgetattr(in_fd_, &saved_) == 0) {
+        have_modes_ = true;
+        raw_ = raw_from(saved_);
+    }
+    if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+    tr::install(out_fd_, restore_bytes_, in_fd_, have_modes_ ? &saved_ : nullptr, wake_[1]);
+    take_modes();
+    if (out_tty_) write_out(hide_cursor.data(), hide_cursor.size());
+}
+
+PosixTerminal::~PosixTerminal() { restore(); }
+
+void PosixTerminal::take_modes() {
+    tr::SignalBlock block;
+    if (have_modes_) ::tcsetattr(in_fd_, TCSANOW, &raw_);
+    tr::taken();
+}
+
+void PosixTerminal::restore() {
+    if (restored_) return;
+    restored_ = true;
+    {
+        tr::SignalBlock block;
+        write_out(restore_bytes_.data(), restore_bytes_.size());
+        if (have_modes_) ::tcsetattr(in_fd_, TCSANOW, &saved_);
+        tr::given_back();
+        tr::uninstall();
+    }
+    for (int& fd : wake_) {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+}
+
+TermSize PosixTerminal::size() const {
+    if (!out_tty_) return {};
+    winsize ws{};
+    if (::ioctl(out_fd_, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return {};
+    return {ws.ws_row, ws.ws_col};
+}
+
+void PosixTerminal::write_out(const char* p, std::size_t n) {
+    int stalls = 0;
+    while (n > 0 && !output_dead_) {
+        ssize_t w = ::write(out_fd_, p, n);
+        if (w > 0) {
+            p += w;
+            n -= static_cast<std::size_t>(w);
+            stalls = 0;
+            continue;
+        }
+        if (w < 0 && errno == EINTR) continue;
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stalls < 10) {
+            // Someone made the descriptor non-blocking: wait for room, a while.
+            pollfd pf{out_fd_, POLLOUT, 0};
+            if (::poll(&pf, 1, 500) <= 0) ++stalls;
+            continue;
+        }
+        // A closed or broken output: nothing more is sent, the run goes on.
+        output_dead_ = true;
+        tr::output_dead();
+    }
+}
+
+void PosixTerminal::service_signals() {
+    if (restored_) return;
+    if (wake_[0] >= 0) drain(wake_[0]);
+    if (tr::take_continued()) {
+        // Back from a stop: the shell had the terminal; take it again.
+        take_modes();
+        renderer_.invalidate();
+        redraw_ = true;
+    }
+    if (tr::take_resized()) {
+        renderer_.invalidate();
+        redraw_ = true;
+    }
+    if (redraw_ && have_model_) draw();
+}
+
+void PosixTerminal::draw() {
+    redraw_ = false;
+    if (output_dead_) return;
+    frame_.clear();
+    renderer_.render(model_, size(), frame_);
+    write_out(frame_.data(), frame_.size());
+}
+
+void PosixTerminal::present(const Screen& s) {
+    if (restored_) return;
+    model_ = s;
+    have_model_ = true;
+    redraw_ = true;
+    service_signals();
+}
+
+void PosixTerminal::bell() {
+    if (!restored_) write_out("\a", 1);
+}
+
+void PosixTerminal::pump(int timeout_ms) {
+    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    int n = ::poll(fds, wake_[0] >= 0 ? 2 : 1, timeout_ms);
+    if (n < 0) {
+        if (errno != EINTR && errno != EAGAIN) eof_ = true;
+        return;
+    }
+    if (n == 0) return;
+    if (fds[1].revents) drain(wake_[0]);
+    if (fds[0].revents & POLLNVAL) {
+        eof_ = true;
+        return;
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        unsigned char buf[512];
+        ssize_t r = ::read(in_fd_, buf, sizeof buf);
+        if (r > 0)
+            feed(buf, static_cast<std::size_t>(r));
+        else if (r == 0 || (errno != EINTR && errno != EAGAIN))
+            eof_ = true;  // end of the stream, or a terminal that hung up
+    }
+}
+
+void PosixTerminal::feed(unsigned char* p, std::size_t n) {
+    if (!have_modes_) {
+        // Not in raw mode, lines end in LF (a file, a pipe, a cooked
+        // terminal): a line end is the Enter key, CR LF too.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            unsigned char b = p[i];
+            bool after_cr = last_was_cr_;
+            last_was_cr_ = b == '\r';
+            if (b == '\n') {
+                if (after_cr) continue;
+                b = '\r';
+            }
+            p[kept++] = b;
+        }
+        n = kept;
+    }
+    decoder_.feed(p, n, now_ms());
+}
+
+std::optional<Key> PosixTerminal::take_decoded() {
+    if (auto k = decoder_.next(now_ms())) return k;
+    if (eof_ && decoder_.pending()) {
+        // Nothing more can complete the held sequence.
+        decoder_.flush();
+        return decoder_.next(now_ms());
+    }
+    return std::nullopt;
+}
+
+Key PosixTerminal::next_key(bool wait) {
+    if (restored_) return Key{Key::Kind::end_of_input, 0};
+    if (!wait) {
+        service_signals();
+        // Read more only once the decoded keys are used up, so that keys
+        // typed ahead wait in the system's queue and not in ours.
+        if (auto k = take_decoded()) return *k;
+        if (!eof_) pump(0);
+        if (auto k = take_decoded()) return *k;
+        return eof_ ? Key{Key::Kind::end_of_input, 0} : Key{};
+    }
+    for (;;) {
+        service_signals();
+        if (auto k = take_decoded()) return *k;
+        if (eof_) return Key{Key::Kind::end_of_input, 0};
+        int timeout = -1;
+        if (auto d = decoder_.deadline()) {
+            std::int64_t left = *d - now_ms();
+            timeout = left <= 0 ? 0 : left > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                                              : static_cast<int>(left);
+            // A deadline that has passed and still holds a sequence: give it up.
+            if (left <= 0) decoder_.flush();
+        }
+        pump(timeout);
+    }
+}
+
+void PosixTerminal::discard_keys() {
+    std::size_t seen = 0;
+    while (!eof_ && seen < discard_limit) {
+        pollfd pf{in_fd_, POLLIN, 0};
+        int n = ::poll(&pf, 1, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || (pf.revents & POLLNVAL)) break;
+        unsigned char buf[512];
+        ssize_t r = ::read(in_fd_, buf, sizeof buf);
+        if (r > 0) {
+            seen += static_cast<std::size_t>(r);
+        } else if (r < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (r == 0 || (errno != EAGAIN)) eof_ = true;
+            break;
+        }
+    }
+    decoder_.clear();
+}
+
+void PosixTerminal::pause_briefly() {
+    timespec left{pause_ms / 1000, (pause_ms % 1000) * 1000000};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+    service_signals();
+}
+
+}  // namespace console

@@ -1,0 +1,75 @@
+// The real terminal: termios raw mode, poll for keys, the renderer for output.
+// With the keyboard redirected no terminal mode is touched: keys come from
+// the byte stream. With only the screen redirected the keyboard is still
+// taken, and frames still go to the output.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "console/terminal/key_decoder.hpp"
+#include "console/terminal/renderer.hpp"
+#include "console/terminal.hpp"
+
+namespace console {
+
+class PosixTerminal : public Terminal {
+public:
+    // Takes the terminal: raw mode when the keyboard is a terminal, the
+    // signal handlers that give it back, the cursor hidden.
+    explicit PosixTerminal(int in_fd = 0, int out_fd = 1);
+    ~PosixTerminal() override;
+    PosixTerminal(const PosixTerminal&) = delete;
+    PosixTerminal& operator=(const PosixTerminal&) = delete;
+
+    void present(const Screen& s) override;
+    Key next_key(bool wait) override;
+    void discard_keys() override;
+    void bell() override;
+    bool interactive() const override { return interactive_; }
+    void pause_briefly() override;
+
+    // Gives the terminal back: colours reset, cursor shown in the default
+    // shape where the last frame left it, the saved modes restored, the
+    // signal actions as they were. Safe to call more than once.
+    void restore();
+
+private:
+    void take_modes();
+    void service_signals();
+    void draw();
+    TermSize size() const;
+    void write_out(const char* p, std::size_t n);
+    // Waits up to timeout_ms (-1: no limit) and reads what has come.
+    void pump(int timeout_ms);
+    void feed(unsigned char* p, std::size_t n);
+    std::optional<Key> take_decoded();
+
+    int in_fd_;
+    int out_fd_;
+    bool utf8_;  // the locale's character set, for glyphs and for keys
+    CursorShapes shapes_;
+    std::string restore_bytes_;
+    bool in_tty_ = false;
+    bool out_tty_ = false;
+    bool interactive_ = false;
+    bool have_modes_ = false;
+    termios saved_{};
+    termios raw_{};
+    int wake_[2] = {-1, -1};
+    bool restored_ = false;
+    bool output_dead_ = false;
+    bool eof_ = false;
+    bool last_was_cr_ = false;
+    bool redraw_ = false;
+    bool have_model_ = false;
+    Screen model_;
+    Renderer renderer_;
+    KeyDecoder decoder_;
+    std::string frame_;
+};
+
+}  // namespace console

@@ -1,0 +1,109 @@
+#include "selection/figures/equipment_calculations.hpp"
+
+#include "console/numeric/literal.hpp"
+#include "selection/figures/catalogue.hpp"
+
+namespace selection {
+
+using namespace console::literals;
+using console::Calculation;
+using console::store;
+using console::to_whole;
+using console::Value;
+
+namespace {
+// Fault places: one id per formula.
+enum CalcId : std::uint16_t {
+    calc_ac_heat = 0x0301,
+    calc_ac_delta = 0x0302,
+    calc_ac_wall = 0x0303,
+    calc_ac_btuh = 0x0304,
+    calc_hx_temp = 0x0310,  // + 2 * model + units - 1
+    calc_fan_temp = 0x0320, // + package
+    calc_fan_flow = 0x0328,
+    calc_heater = 0x0330,
+};
+
+bool band_meets(const AcBand& b, Single v) {
+    using K = AcBand::Bound;
+    bool low_ok = b.low_kind == K::none || (b.low_kind == K::open ? v > b.low : v >= b.low);
+    bool high_ok = b.high_kind == K::none || (b.high_kind == K::open ? v < b.high : v <= b.high);
+    return low_ok && high_ok;
+}
+}  // namespace
+
+Single ac_heat_btuh(Single heat_watts) {
+    Calculation calc{calc_ac_heat};
+    return store(heat_watts * 3.414_s);
+}
+
+Single ac_delta_f(Single ambient_f, Single desired_f) {
+    Calculation calc{calc_ac_delta};
+    Single d = store(ambient_f - desired_f);
+    return d < 0_s ? 0_s : d;
+}
+
+Single ac_wall_btuh(Single open_area, Single delta_f) {
+    Calculation calc{calc_ac_wall};
+    return store(open_area * delta_f);
+}
+
+Single ac_factor(Single delta_f) {
+    if (delta_f > 25_s) return 1.2_s;
+    if (delta_f > 15_s) return 1.1_s;
+    return 1.0_s;
+}
+
+Single ac_btuh(Single wall_btuh, Single heat_btuh, Single factor) {
+    Calculation calc{calc_ac_btuh};
+    return to_whole((wall_btuh + heat_btuh) * factor);
+}
+
+AcSizing size_air_conditioner(const EnclosureCase& c) {
+    AcSizing s;
+    s.heat_btuh = ac_heat_btuh(c.heat_watts);
+    s.ac_delta_f = ac_delta_f(c.ambient_f, c.desired_f);
+    s.ac_wall_btuh = ac_wall_btuh(c.open_area, s.ac_delta_f);
+    s.ac_factor = ac_factor(s.ac_delta_f);
+    s.ac_btuh = ac_btuh(s.ac_wall_btuh, s.heat_btuh, s.ac_factor);
+    return s;
+}
+
+std::string_view select_ac_model(Single v) {
+    for (const AcBand& b : ac_model_bands)
+        if (band_meets(b, v)) return b.model;
+    return ac_model_bands.back().model;  // unreachable: the bands cover every value
+}
+
+HxTemps hx_temperatures(const EnclosureCase& c) {
+    HxTemps t{};
+    for (std::size_t m = 0; m < hx_models.size(); ++m) {
+        for (std::size_t n = 0; n < 2; ++n) {
+            Calculation calc{static_cast<std::uint16_t>(calc_hx_temp + 2 * m + n)};
+            const HxModel& hx = hx_models[m];
+            t[m][n] = to_whole(c.heat_watts / (0.47_s * c.open_area + hx.q[n]) * 1.8_s + hx.offset[n] + c.ambient_f);
+        }
+    }
+    return t;
+}
+
+FanTemps fan_temperatures(const EnclosureCase& c) {
+    FanTemps t{};
+    for (std::size_t k = 0; k < fan_packages.size(); ++k) {
+        Calculation calc{static_cast<std::uint16_t>(calc_fan_temp + k)};
+        t[k] = to_whole(c.heat_watts * 3.95_s / fan_packages[k].divisor + c.ambient_f);
+    }
+    return t;
+}
+
+Whole fan_air_flow(const EnclosureCase& c) {
+    Calculation calc{calc_fan_flow};
+    return to_whole(c.heat_watts / (c.desired_f - c.ambient_f) * 4_s);
+}
+
+Single heater_watts(const EnclosureCase& c, Single insul_factor) {
+    Calculation calc{calc_heater};
+    return to_whole((c.desired_f - c.ambient_f) / (insul_factor * 3.41_s) * c.total_area * 1.25_s);
+}
+
+}  // namespace selection
