@@ -57,9 +57,9 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
     : in_fd_(in_fd),
       out_fd_(out_fd),
       utf8_(environment_is_utf8()),
-      shapes_(cursor_shapes_for(std::getenv("TERM"))),
-      restore_bytes_(restore_sequence(shapes_)),
-      renderer_(utf8_ ? GlyphSet::utf8 : GlyphSet::ascii, shapes_),
+      caps_(terminal_caps(terminal_environment())),
+      restore_bytes_(restore_sequence(caps_.cursor_shapes)),
+      renderer_(utf8_ ? GlyphSet::utf8 : GlyphSet::ascii, caps_),
       decoder_(utf8_) {
     in_tty_ = ::isatty(in_fd_) == 1;
     out_tty_ = ::isatty(out_fd_) == 1;

@@ -12,6 +12,7 @@
 
 #include "console/terminal/key_decoder.hpp"
 #include "console/terminal/renderer.hpp"
+#include "console/terminal/terminal_caps.hpp"
 #include "console/terminal.hpp"
 
 namespace console {
@@ -51,7 +52,7 @@ private:
     int in_fd_;
     int out_fd_;
     bool utf8_;  // the locale's character set, for glyphs and for keys
-    CursorShapes shapes_;
+    TerminalCaps caps_;
     std::string restore_bytes_;
     bool in_tty_ = false;
     bool out_tty_ = false;

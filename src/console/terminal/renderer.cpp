@@ -67,11 +67,6 @@ std::string attribute_sgr(std::uint8_t attr) {
     return s;
 }
 
-CursorShapes cursor_shapes_for(const char* term) {
-    std::string_view t = term ? term : "";
-    return t == "linux" || t.starts_with("linux-") ? CursorShapes::linux_console : CursorShapes::decscusr;
-}
-
 std::string restore_sequence(CursorShapes shapes) {
     std::string s = "\x1b[0m";
     s += shapes == CursorShapes::linux_console ? "\x1b[?0c" : "\x1b[0 q";

@@ -11,6 +11,7 @@
 
 #include "console/terminal/cp437.hpp"
 #include "console/screen/screen.hpp"
+#include "console/terminal/terminal_caps.hpp"
 
 namespace console {
 
@@ -19,14 +20,6 @@ struct TermSize {
     int cols = Screen::cols;
     friend bool operator==(TermSize, TermSize) = default;
 };
-
-// How the terminal is told the cursor's shape: DECSCUSR (xterm and nearly
-// every emulator), or the Linux console's own sequence, which has a real
-// lower half block.
-enum class CursorShapes : std::uint8_t { decscusr, linux_console };
-
-// The dialect for a TERM value (null when unset).
-CursorShapes cursor_shapes_for(const char* term);
 
 // Colours reset, cursor in the terminal's default shape, cursor shown: what
 // the terminal gets on the way out.
@@ -53,8 +46,8 @@ bool cell_is_blank(Cell c);
 
 class Renderer {
 public:
-    explicit Renderer(GlyphSet glyphs = GlyphSet::utf8, CursorShapes shapes = CursorShapes::decscusr)
-        : glyphs_(glyphs), shapes_(shapes) {}
+    explicit Renderer(GlyphSet glyphs = GlyphSet::utf8, TerminalCaps caps = {})
+        : glyphs_(glyphs), caps_(caps), shapes_(caps.cursor_shapes) {}
 
     // Appends the bytes that bring the terminal from what it shows to the
     // model. A size with no rows or columns counts as 80x25.
@@ -78,6 +71,7 @@ private:
     void finish_cursor(const Screen& s, int top, std::string& out);
 
     GlyphSet glyphs_;
+    TerminalCaps caps_;
     CursorShapes shapes_;
     bool valid_ = false;   // front_ holds what the terminal shows
     bool notice_ = false;  // the terminal shows the size notice

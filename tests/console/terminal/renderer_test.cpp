@@ -222,15 +222,11 @@ TEST(RendererFrames, CursorOnlyChangeSendsOnlyTheCursor) {
 }
 
 TEST(RendererFrames, LinuxConsoleGetsItsOwnCursorShapes) {
-    EXPECT_EQ(cursor_shapes_for("linux"), CursorShapes::linux_console);
-    EXPECT_EQ(cursor_shapes_for("linux-16color"), CursorShapes::linux_console);
-    EXPECT_EQ(cursor_shapes_for("xterm-256color"), CursorShapes::decscusr);
-    EXPECT_EQ(cursor_shapes_for(nullptr), CursorShapes::decscusr);
     EXPECT_EQ(restore_sequence(CursorShapes::decscusr), "\x1b[0m\x1b[0 q\x1b[?25h");
     EXPECT_EQ(restore_sequence(CursorShapes::linux_console), "\x1b[0m\x1b[?0c\x1b[?25h");
 
     Screen s;
-    Renderer r(GlyphSet::utf8, CursorShapes::linux_console);
+    Renderer r(GlyphSet::utf8, TerminalCaps{CursorShapes::linux_console});
     r.render(s);
     s.set_cursor_style(CursorStyle::half_block);
     EXPECT_EQ(r.render(s), "\x1b[?4c\x1b[?25h");
