@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 
+#include "console/numeric/literal.hpp"
 #include "console/numeric/value.hpp"
 
 using namespace console;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 
 #include "console/console.hpp"
 #include "console/terminal/key_decoder.hpp"
@@ -22,6 +23,19 @@ void check(bool ok, const char* what) {
     std::abort();
 }
 
+// The decoded keys, taken by the line editor alone.
+struct QueuedKeys final : KeySource {
+    std::deque<Key>& keys;
+    explicit QueuedKeys(std::deque<Key>& k) : keys(k) {}
+    Key take_key(bool) override {
+        if (keys.empty()) return Key{Key::Kind::end_of_input, 0};
+        const Key k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    void push_back_key(Key k) override { keys.push_front(k); }
+};
+
 struct Reader {
     const std::uint8_t* p;
     std::size_t n;
@@ -34,12 +48,11 @@ struct Reader {
 
 // longest: the most bytes the line has held in this entry; the cells it no
 // longer uses must have been blanked.
-void check_state(const Console& con, const EditState& st, bool mapped, std::size_t& longest) {
+void check_state(const Screen& s, const EditState& st, bool mapped, std::size_t& longest) {
     if (st.line.size() > longest) longest = st.line.size();
     check(st.line.size() <= entry_max, "line over 255 bytes");
     check(st.cursor <= st.line.size(), "cursor past the line");
     check(st.shown == st.line.size(), "shown extent differs from the line");
-    const Screen& s = con.screen();
     check(s.cursor_row() >= 1 && s.cursor_row() <= Screen::rows, "cursor row off the screen");
     check(s.cursor_col() >= 1 && s.cursor_col() <= Screen::cols + 1, "cursor column off the screen");
     if (!mapped) return;  // an entry begun on row 25 wraps into the text area above it
@@ -90,27 +103,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.flush();
     while (auto k = decoder.next(now + 1000)) term.keys.push_back(*k);
 
-    Console con(term);
-    con.screen().place_cursor(row, col);
     const bool mapped = row <= Screen::text_rows;
-    try {
-        if (through_prompted_entry) {
+    if (through_prompted_entry) {
+        Console con(term);
+        try {
+            con.move_cursor(row, col);
             for (int i = 0;; ++i) {
                 EntryValue v = con.prompted_entry(i % 2 ? "HEIGHT = " : "", QuestionMark{i % 3 == 0},
                                                   i % 2 ? FieldKind::number : FieldKind::text);
                 check(v.text.size() <= entry_max, "text over 255 bytes");
             }
+        } catch (const RunEnded&) {
         }
-        for (;;) {
-            LineEditor ed(con);
-            std::size_t longest = 0;
-            check_state(con, ed.state(), mapped, longest);
-            while (ed.step() == LineEditor::Outcome::editing) check_state(con, ed.state(), mapped, longest);
-            check(ed.state().line.size() <= entry_max, "accepted line over 255 bytes");
-            check(con.screen().cursor_col() == 1, "accepted entry not left at column 1");
-        }
-    } catch (const RunEnded& e) {
-        check(e.exit_status == 0, "exit status not 0");
+        return 0;
+    }
+    Screen screen;
+    screen.place_cursor(row, col);
+    QueuedKeys keys{term.keys};
+    for (;;) {
+        LineEditor ed(screen, keys, [] {});
+        std::size_t longest = 0;
+        check_state(screen, ed.state(), mapped, longest);
+        LineEditor::Outcome o;
+        while (!LineEditor::is_end(o = ed.step())) check_state(screen, ed.state(), mapped, longest);
+        if (o != LineEditor::Outcome::accepted) break;  // a break or the end of the keys
+        check(ed.state().line.size() <= entry_max, "accepted line over 255 bytes");
+        check(screen.cursor_col() == 1, "accepted entry not left at column 1");
     }
     return 0;
 }

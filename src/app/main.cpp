@@ -20,6 +20,28 @@ void write_all(int fd, const std::string& s) {
         done += static_cast<std::size_t>(n);
     }
 }
+
+// The one owner of the terminal's restore. The terminal is given back on
+// every way out:
+// - every end of the run (quit, run-time stop, break, end of input): it
+//   arrives as RunEnded and main returns, so this guard restores;
+// - a signal that ends the program (hang-up, interrupt, terminate and the
+//   rest), and a crash (segmentation fault, bus error, illegal instruction,
+//   abort, which is also where an escaping exception ends): the handlers
+//   that the terminal installed when it was taken write the restore bytes
+//   and the saved modes back, then let the signal end the program;
+// - a stop (Ctrl-Z from the shell): the handler gives the terminal back
+//   before stopping, and takes it again on resume.
+class TerminalGiveBack {
+public:
+    explicit TerminalGiveBack(console::PosixTerminal& t) : term_(t) {}
+    ~TerminalGiveBack() { term_.restore(); }
+    TerminalGiveBack(const TerminalGiveBack&) = delete;
+    TerminalGiveBack& operator=(const TerminalGiveBack&) = delete;
+
+private:
+    console::PosixTerminal& term_;
+};
 }  // namespace
 
 int main() {
@@ -27,11 +49,11 @@ int main() {
     if (!no87.echo.empty()) write_all(STDOUT_FILENO, no87.echo + "\r\n");
 
     console::PosixTerminal term;
+    const TerminalGiveBack give_back(term);
     console::Console con(term);
     try {
         selection::run_dialogue(con);
-    } catch (const console::RunEnded& end) {
-        term.restore();
-        return end.exit_status;
+    } catch (const console::RunEnded&) {
     }
+    return 0;
 }

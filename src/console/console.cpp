@@ -1,19 +1,16 @@
 #include "console/console.hpp"
 
+#include "console/console_fault_places.hpp"
+
 namespace console {
 
 namespace {
-// Second value of the fault place for the console's own checks.
-enum CallCheck : std::uint16_t { check_move_cursor = 1, check_set_colour = 2 };
-
 bool in_byte_range(int v) { return v >= 0 && v <= 255; }
 }  // namespace
 
-Console::Console(Terminal& t) : term_(t) {}
+Console::Console(Terminal& t) : term_(t), keys_(t) {}
 
-void Console::illegal_function_call(std::uint16_t which) {
-    run_time_stop("Illegal function call", FaultPlace{place::console_calls, which});
-}
+void Console::illegal_function_call(FaultPlace place) { throw Fault{"Illegal function call", place}; }
 
 void Console::clear_screen() {
     screen_.clear();
@@ -24,13 +21,13 @@ void Console::move_cursor(int row, int col) {
     bool ok = in_byte_range(row) && in_byte_range(col) && row != 0 &&
               (row <= Screen::text_rows || (row == Screen::rows && !screen_.key_labels())) && col >= 1 &&
               col <= Screen::cols;
-    if (!ok) illegal_function_call(check_move_cursor);
+    if (!ok) illegal_function_call(console_fault_places::move_cursor);
     screen_.place_cursor(row, col);
     show();
 }
 
 void Console::set_colour(int fg, int bg) {
-    if (!in_byte_range(fg) || !in_byte_range(bg) || fg > 31 || bg > 15) illegal_function_call(check_set_colour);
+    if (!in_byte_range(fg) || !in_byte_range(bg) || fg > 31 || bg > 15) illegal_function_call(console_fault_places::set_colour);
     screen_.set_colour_pair(fg, bg);
 }
 
@@ -65,23 +62,9 @@ void Console::set_cursor_style(CursorStyle s) {
     show();
 }
 
-Key Console::take_key(bool wait) {
-    if (!lookahead_.empty()) {
-        Key k = lookahead_.front();
-        lookahead_.pop_front();
-        return k;
-    }
-    return term_.next_key(wait);
-}
-
-void Console::discard_keys() {
-    lookahead_.clear();
-    term_.discard_keys();
-}
-
 std::string Console::read_key() {
     for (;;) {
-        Key k = take_key(false);
+        Key k = keys_.take_key(false);
         switch (k.kind) {
             case Key::Kind::none:
                 return {};
@@ -100,7 +83,7 @@ std::string Console::read_key() {
 
 void Console::wait_any_key() {
     for (;;) {
-        Key k = take_key(true);
+        Key k = keys_.take_key(true);
         if (k.kind == Key::Kind::character) return;
         if (k.kind == Key::Kind::scan && read_key_passes(k.code)) return;
         if (k.kind == Key::Kind::end_of_input) input_ended();

@@ -3,15 +3,16 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
-#include "console/numeric/value.hpp"
-#include "console/numeric/fault.hpp"
+#include "console/key_queue.hpp"
 #include "console/keys.hpp"
-#include "console/screen/screen.hpp"
+#include "console/numeric/fault.hpp"
 #include "console/numeric/single.hpp"
+#include "console/numeric/value.hpp"
+#include "console/run_end.hpp"
+#include "console/screen/screen.hpp"
 #include "console/terminal.hpp"
 
 namespace console {
@@ -32,7 +33,20 @@ class Console {
 public:
     explicit Console(Terminal& t);
 
-    Screen& screen() { return screen_; }
+    // Runs a program on the console: the one route of every fault. A Fault
+    // thrown anywhere in it, by the numeric rules or by a console operation's
+    // own check, ends the run here through run_time_stop; a program that
+    // returns ends it normally. Leaves only by throwing RunEnded.
+    template <class Program>
+    [[noreturn]] void run(Program&& program) {
+        try {
+            program();
+        } catch (const Fault& f) {
+            run_time_stop(f.message, f.place);
+        }
+        normal_end();
+    }
+
     const Screen& screen() const { return screen_; }
 
     // Text screen and keys.
@@ -52,7 +66,7 @@ public:
     void write_number(std::int16_t v);
     void write_number(Whole w) { write_number(w.value); }
 
-    // Prompted entry (line_editor.cpp / prompted_entry.cpp).
+    // Prompted entry (prompted_entry.cpp, with the line editor).
     EntryValue prompted_entry(std::string_view prompt, QuestionMark q, FieldKind kind);
     std::string prompted_entry_text(std::string_view prompt, QuestionMark q) {
         return prompted_entry(prompt, q, FieldKind::text).text;
@@ -68,28 +82,16 @@ public:
     // The keyboard stream ended: the run ends cleanly, without a wait.
     [[noreturn]] void input_ended();
 
-    // Key queue shared by read_key and prompted entry. Blocking when wait.
-    Key take_key(bool wait);
-    void push_back_key(Key k) { lookahead_.push_front(k); }
-    void discard_keys();
-
+private:
     // Shows the model now.
     void show() { term_.present(screen_); }
-    void bell() { term_.bell(); }
-
-private:
-    [[noreturn]] void illegal_function_call(std::uint16_t which);
+    [[noreturn]] static void illegal_function_call(FaultPlace place);
     void end_of_run_wait();
     [[noreturn]] void finish();
 
     Terminal& term_;
     Screen screen_;
-    std::deque<Key> lookahead_;
+    KeyQueue keys_;
 };
-
-// Fault places of the console's own checks.
-namespace place {
-inline constexpr std::uint16_t console_calls = 0x0100;
-}
 
 }  // namespace console

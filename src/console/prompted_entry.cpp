@@ -23,7 +23,14 @@ EntryValue Console::prompted_entry(std::string_view prompt, QuestionMark q, Fiel
         put_text(screen_, prompt);
         if (q == QuestionMark::yes) put_text(screen_, "? ");
 
-        const std::string line = LineEditor(*this).run();
+        LineEditor editor(screen_, keys_, [this] { term_.bell(); });
+        show();
+        switch (editor.run([this] { show(); })) {
+            case LineEditor::Outcome::broken: break_end();
+            case LineEditor::Outcome::input_ended: input_ended();
+            default: show();  // accepted
+        }
+        const std::string& line = editor.state().line;
 
         EntryValue v;
         Refusal r = Refusal::none;

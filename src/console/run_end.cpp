@@ -1,6 +1,6 @@
 // The three ends of a run and the end of input. Each leaves the screen as the
-// run left it, blanks row 25 and throws RunEnded for main to restore the
-// terminal and exit with status 0.
+// run left it, blanks row 25 and throws RunEnded for main to give the
+// terminal back and exit with status 0.
 #include <string>
 
 #include "console/console.hpp"
@@ -26,9 +26,9 @@ void Console::run_time_stop(std::string_view message, FaultPlace place) {
     line += "module ";
     line += module_name;
     line += " at address ";
-    append_hex4(line, place.first);
+    append_hex4(line, place.id);
     line += ':';
-    append_hex4(line, place.second);
+    append_hex4(line, place.step);
 
     screen_.set_cursor_style(CursorStyle::hidden);
     screen_.plain_line_end();
@@ -42,7 +42,7 @@ void Console::run_time_stop(std::string_view message, FaultPlace place) {
 void Console::break_end() {
     // The caller has put the cursor behind the typed text.
     screen_.set_cursor_style(CursorStyle::hidden);
-    discard_keys();
+    keys_.discard();
     plain_text(screen_, "*Break*");
     show();
     end_of_run_wait();
@@ -62,9 +62,9 @@ void Console::end_of_run_wait() {
     plain_text(screen_, "Hit any key to return to system");
     show();
     term_.pause_briefly();
-    discard_keys();
+    keys_.discard();
     for (;;) {
-        Key k = take_key(true);
+        Key k = keys_.take_key(true);
         if (k.kind != Key::Kind::none) break;  // any key at all, the end of input included
     }
     screen_.plain_line_end();
@@ -76,7 +76,7 @@ void Console::finish() {
     if (screen_.key_labels()) screen_.set_key_labels(false);
     else screen_.blank_row(Screen::rows);
     show();
-    throw RunEnded{0};
+    throw RunEnded{};
 }
 
 }  // namespace console

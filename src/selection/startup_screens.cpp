@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+#include "selection/figures/case_calculations.hpp"
+#include "selection/steps.hpp"
+
 namespace selection {
 
 using console::Console;
@@ -71,6 +74,19 @@ void title_screen(Console& con) {
     });
     con.wait_any_key();
     con.clear_screen();
+}
+
+Step notice_step(Dialogue& d) {
+    d.con.clear_screen();
+    notice_screen(d.con);
+    return Step::title;
+}
+
+Step title_step(Dialogue& d) {
+    d.con.clear_screen();
+    title_screen(d.con);
+    clear_covered_areas(d.c);
+    return Step::dimensions;
 }
 
 }  // namespace selection

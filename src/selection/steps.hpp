@@ -31,12 +31,16 @@ struct Dialogue {
     EnclosureCase& c;
 };
 
-// Helpers that blank rows or codes.
+// Helpers that blank rows or codes (clearing.cpp).
 void clear_work_rows(console::Console& con);   // rows 13..23, columns 1..79
 void clear_lower_rows(console::Console& con);  // rows 19..24, columns 1..79
 void clear_cover_codes(EnclosureCase& c);
 
-// Case entry (enclosure_entry.cpp, temperature_entry.cpp, dialogue.cpp).
+// The start-up screens (startup_screens.cpp).
+Step notice_step(Dialogue& d);
+Step title_step(Dialogue& d);
+
+// Case entry (enclosure_entry.cpp, temperature_entry.cpp, cooling_check.cpp).
 Step dimension_entry(Dialogue& d);
 Step surface_entry(Dialogue& d);
 Step temperature_entry(Dialogue& d);
@@ -49,7 +53,7 @@ Step heat_exchanger_stage(Dialogue& d);
 Step fan_package_stage(Dialogue& d);
 Step heater_stage(Dialogue& d);
 
-// The choice menu, by its three ways in (dialogue.cpp).
+// The choice menu, by its three ways in (choice_menu.cpp).
 Step choice_menu(Dialogue& d, Step way_in);
 
 }  // namespace selection

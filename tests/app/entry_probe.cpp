@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
             con.write_number(v);
         }
         con.normal_end();
-    } catch (const console::RunEnded& e) {
-        term.restore();
-        return e.exit_status;
+    } catch (const console::RunEnded&) {
     }
+    term.restore();
+    return 0;
 }

@@ -20,27 +20,29 @@ int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "move_cursor";
     console::PosixTerminal term;
     console::Console con(term);
+    bool returned = false;
     try {
-        con.set_colour(14, 1);
-        con.clear_screen();
-        con.move_cursor(8, 1);
-        con.write_text("KEEP", console::line_end);
-        con.move_cursor(5, 1);
-        con.write_text("PROBE", console::line_end);
-        if (std::strcmp(mode, "typeahead") == 0) {
-            con.move_cursor(1, 1);
-            con.write_text("BUSY", console::no_line_end);
-            pollfd p{0, POLLIN, 0};
-            ::poll(&p, 1, 10000);
-            con.move_cursor(6, 1);
-        }
-        if (std::strcmp(mode, "set_colour") == 0) con.set_colour(32, 0);
-        con.move_cursor(26, 1);
-        con.write_text("the bad call returned", console::line_end);
-    } catch (const console::RunEnded& e) {
-        term.restore();
-        return e.exit_status;
+        con.run([&] {
+            con.set_colour(14, 1);
+            con.clear_screen();
+            con.move_cursor(8, 1);
+            con.write_text("KEEP", console::line_end);
+            con.move_cursor(5, 1);
+            con.write_text("PROBE", console::line_end);
+            if (std::strcmp(mode, "typeahead") == 0) {
+                con.move_cursor(1, 1);
+                con.write_text("BUSY", console::no_line_end);
+                pollfd p{0, POLLIN, 0};
+                ::poll(&p, 1, 10000);
+                con.move_cursor(6, 1);
+            }
+            if (std::strcmp(mode, "set_colour") == 0) con.set_colour(32, 0);
+            con.move_cursor(26, 1);
+            con.write_text("the bad call returned", console::line_end);
+            returned = true;
+        });
+    } catch (const console::RunEnded&) {
     }
     term.restore();
-    return 1;
+    return returned ? 1 : 0;
 }

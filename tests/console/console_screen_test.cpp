@@ -21,6 +21,13 @@ struct Fixture {
         return s;
     }
     std::pair<int, int> cursor() const { return {con.screen().cursor_row(), con.screen().cursor_col()}; }
+    // Ctrl-T in an empty entry on row 1: the key-label line goes on or off.
+    void toggle_key_labels() {
+        con.move_cursor(1, 1);
+        term.press(Key::ch(20));
+        term.press(Key::ch(13));
+        con.prompted_entry_text("", QuestionMark::no);
+    }
 };
 
 struct WriteCase {
@@ -121,6 +128,7 @@ TEST(ConsoleScreen, OutOfRangeArgumentsEndTheRun) {
     struct Bad {
         const char* name;
         std::function<void(Console&)> call;
+        bool key_labels = false;
     };
     const Bad bad[] = {
         {"row 26", [](Console& c) { c.move_cursor(26, 1); }},
@@ -128,7 +136,7 @@ TEST(ConsoleScreen, OutOfRangeArgumentsEndTheRun) {
         {"column 0", [](Console& c) { c.move_cursor(1, 0); }},
         {"column 81", [](Console& c) { c.move_cursor(1, 81); }},
         {"negative row", [](Console& c) { c.move_cursor(-1, 1); }},
-        {"row 25 with key labels", [](Console& c) { c.screen().set_key_labels(true); c.move_cursor(25, 1); }},
+        {"row 25 with key labels", [](Console& c) { c.move_cursor(25, 1); }, true},
         {"foreground 32", [](Console& c) { c.set_colour(32, 0); }},
         {"background 16", [](Console& c) { c.set_colour(15, 16); }},
         {"foreground 256", [](Console& c) { c.set_colour(256, 0); }},
@@ -137,8 +145,9 @@ TEST(ConsoleScreen, OutOfRangeArgumentsEndTheRun) {
         SCOPED_TRACE(b.name);
         Fixture f;
         f.term.is_interactive = false;  // no end-of-run wait
+        if (b.key_labels) f.toggle_key_labels();
         f.con.move_cursor(13, 1);
-        EXPECT_THROW(b.call(f.con), RunEnded);
+        EXPECT_THROW(f.con.run([&] { b.call(f.con); }), RunEnded);
         // The report starts on the row below the cursor; the place names the check.
         EXPECT_EQ(f.row_text(14).substr(0, 61), std::string("Illegal function call in module CORV00   at address 0100:000") +
                                                     (b.name[0] == 'f' || b.name[0] == 'b' ? '2' : '1'));
@@ -165,9 +174,9 @@ TEST(ConsoleScreen, ReadKeyGivesTheListedTexts) {
 
 TEST(ConsoleScreen, KeyLabelLineStaysThroughClear) {
     Fixture f;
-    f.con.screen().set_key_labels(true);
+    f.toggle_key_labels();
     f.con.clear_screen();
     EXPECT_EQ(f.row_text(25), "1       2       3       4       5       6       7       8       9       10      ");
-    f.con.screen().set_key_labels(false);
+    f.toggle_key_labels();
     EXPECT_EQ(f.row_text(25), filled(80, ' '));
 }

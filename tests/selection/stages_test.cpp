@@ -371,7 +371,7 @@ TEST(Stages, FigureOutOfRangeIsAnOverflow) {
         try {
             k.stage(b.d);
             ADD_FAILURE() << "no fault";
-        } catch (const ArithmeticFault& f) {
+        } catch (const Fault& f) {
             EXPECT_STREQ(f.message, "Overflow");
         }
         for (int r : k.result_rows) EXPECT_EQ(b.row(r), blanks(80)) << r;

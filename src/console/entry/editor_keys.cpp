@@ -1,5 +1,5 @@
 // The keys of an entry as data: each row binds one key, by its character code
-// or its scan code, to an editing action and its group.
+// or its scan code, to an editing action and to whether it ends insert mode.
 #include <array>
 
 #include "console/entry/line_editor.hpp"
@@ -9,12 +9,13 @@ namespace console {
 namespace {
 
 using A = EditAction;
-using G = EditGroup;
+constexpr InsertEffect ends_insert = InsertEffect::ends;
+constexpr InsertEffect keeps_insert = InsertEffect::keeps;
 
 struct Row {
     Key key;
     EditAction action;
-    EditGroup group;
+    InsertEffect insert;
 };
 
 constexpr Key C(std::uint8_t c) { return Key::ch(c); }
@@ -22,47 +23,47 @@ constexpr Key S(std::uint8_t s) { return Key::scan_code(s); }
 
 // The editing keys, each with its control-character twin.
 constexpr Row editing_keys[] = {
-    {C(13), A::accept, G::first},                 // Enter, Ctrl-M
-    {S(scan::left), A::left, G::first},           //
-    {C(29), A::left, G::first},                   // Ctrl-]
-    {S(scan::right), A::right, G::first},         //
-    {C(28), A::right, G::first},                  // Ctrl-backslash
-    {S(scan::home), A::home, G::first},           //
-    {C(11), A::home, G::first},                   // Ctrl-K
-    {S(scan::end), A::end, G::first},             //
-    {C(14), A::end, G::first},                    // Ctrl-N
-    {S(scan::ctrl_left), A::word_left, G::first},   //
-    {C(2), A::word_left, G::first},                 // Ctrl-B
-    {S(scan::ctrl_right), A::word_right, G::first}, //
-    {C(6), A::word_right, G::first},                // Ctrl-F
-    {S(scan::ctrl_end), A::erase_to_end, G::first}, //
-    {C(5), A::erase_to_end, G::first},              // Ctrl-E
-    {C(27), A::erase_line, G::first},             // Esc
-    {C(21), A::erase_line, G::first},             // Ctrl-U
-    {C(10), A::nothing, G::first},                // Ctrl-J
-    {C(3), A::brk, G::first},                     // Ctrl-C
-    {Key{Key::Kind::brk, 0}, A::brk, G::first},   // Ctrl-Break
-    {C(8), A::backspace, G::second},              // Backspace, Ctrl-H
-    {S(scan::del), A::del, G::second},            //
-    {C(9), A::tab, G::second},                    // Tab, Ctrl-I
-    {S(scan::ins), A::toggle_insert, G::second},  //
-    {C(18), A::toggle_insert, G::second},         // Ctrl-R
-    {C(20), A::toggle_labels, G::second},         // Ctrl-T
+    {C(13), A::accept, ends_insert},                      // Enter, Ctrl-M
+    {S(scan::left), A::left, ends_insert},
+    {C(29), A::left, ends_insert},                        // Ctrl-]
+    {S(scan::right), A::right, ends_insert},
+    {C(28), A::right, ends_insert},                       // Ctrl-backslash
+    {S(scan::home), A::home, ends_insert},
+    {C(11), A::home, ends_insert},                        // Ctrl-K
+    {S(scan::end), A::end, ends_insert},
+    {C(14), A::end, ends_insert},                         // Ctrl-N
+    {S(scan::ctrl_left), A::word_left, ends_insert},
+    {C(2), A::word_left, ends_insert},                    // Ctrl-B
+    {S(scan::ctrl_right), A::word_right, ends_insert},
+    {C(6), A::word_right, ends_insert},                   // Ctrl-F
+    {S(scan::ctrl_end), A::erase_to_end, ends_insert},
+    {C(5), A::erase_to_end, ends_insert},                 // Ctrl-E
+    {C(27), A::erase_line, ends_insert},                  // Esc
+    {C(21), A::erase_line, ends_insert},                  // Ctrl-U
+    {C(10), A::only_ends_insert, ends_insert},            // Ctrl-J
+    {C(3), A::brk, ends_insert},                          // Ctrl-C
+    {Key{Key::Kind::brk, 0}, A::brk, ends_insert},        // Ctrl-Break
+    {C(8), A::backspace, keeps_insert},                   // Backspace, Ctrl-H
+    {S(scan::del), A::del, keeps_insert},
+    {C(9), A::tab, keeps_insert},                         // Tab, Ctrl-I
+    {S(scan::ins), A::toggle_insert, keeps_insert},
+    {C(18), A::toggle_insert, keeps_insert},              // Ctrl-R
+    {C(20), A::toggle_labels, keeps_insert},              // Ctrl-T
     // Keys that sound the bell and change nothing.
-    {C(30), A::bell, G::none},  // Up as Ctrl-^
-    {C(31), A::bell, G::none},  // Down as Ctrl-_
-    {C(12), A::bell, G::none},  // Ctrl-Home as Ctrl-L
-    {C(7), A::bell, G::none},   // Ctrl-G
-    {S(scan::up), A::bell, G::none},
-    {S(scan::down), A::bell, G::none},
-    {S(scan::pgup), A::bell, G::none},
-    {S(scan::pgdn), A::bell, G::none},
-    {S(scan::ctrl_home), A::bell, G::none},
-    {S(scan::ctrl_pgup), A::bell, G::none},
-    {S(scan::ctrl_pgdn), A::bell, G::none},
-    {S(scan::shift_tab), A::bell, G::none},
-    {S(scan::ctrl_2), A::bell, G::none},
-    {S(scan::ctrl_prtsc), A::bell, G::none},
+    {C(30), A::bell, keeps_insert},                       // Up as Ctrl-^
+    {C(31), A::bell, keeps_insert},                       // Down as Ctrl-_
+    {C(12), A::bell, keeps_insert},                       // Ctrl-Home as Ctrl-L
+    {C(7), A::bell, keeps_insert},                        // Ctrl-G
+    {S(scan::up), A::bell, keeps_insert},
+    {S(scan::down), A::bell, keeps_insert},
+    {S(scan::pgup), A::bell, keeps_insert},
+    {S(scan::pgdn), A::bell, keeps_insert},
+    {S(scan::ctrl_home), A::bell, keeps_insert},
+    {S(scan::ctrl_pgup), A::bell, keeps_insert},
+    {S(scan::ctrl_pgdn), A::bell, keeps_insert},
+    {S(scan::shift_tab), A::bell, keeps_insert},
+    {S(scan::ctrl_2), A::bell, keeps_insert},
+    {S(scan::ctrl_prtsc), A::bell, keeps_insert},
 };
 
 // Control characters that are typed into the line and shown as their glyphs.
@@ -81,7 +82,7 @@ constexpr Range bell_scan_ranges[] = {
     {scan::alt_1, 131},                  // Alt with 1..0, "-", "="
     {scan::shift_f11, scan::alt_f12},    // Shift, Ctrl, Alt with F11, F12
 };
-// F1..F10, F11, F12 alone do nothing: they stay `ignore`, as does every key
+// F1..F10, F11, F12 alone do nothing: they stay `unbound`, as does every key
 // not named here.
 
 struct Tables {
@@ -92,13 +93,13 @@ struct Tables {
 
 constexpr Tables make_tables() {
     Tables t;
-    for (int c = 32; c <= 126; ++c) t.by_char[c] = {A::character, G::none};
-    for (int c = 128; c <= 255; ++c) t.by_char[c] = {A::character, G::none};
-    for (std::uint8_t c : control_characters) t.by_char[c] = {A::character, G::none};
+    for (int c = 32; c <= 126; ++c) t.by_char[c] = {A::character, keeps_insert};
+    for (int c = 128; c <= 255; ++c) t.by_char[c] = {A::character, keeps_insert};
+    for (std::uint8_t c : control_characters) t.by_char[c] = {A::character, keeps_insert};
     for (const Range& r : bell_scan_ranges)
-        for (int s = r.first; s <= r.last; ++s) t.by_scan[s] = {A::bell, G::none};
+        for (int s = r.first; s <= r.last; ++s) t.by_scan[s] = {A::bell, keeps_insert};
     for (const Row& row : editing_keys) {
-        EditBinding b{row.action, row.group};
+        EditBinding b{row.action, row.insert};
         switch (row.key.kind) {
             case Key::Kind::character: t.by_char[row.key.code] = b; break;
             case Key::Kind::scan: t.by_scan[row.key.code] = b; break;

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "console/numeric/big_uint.hpp"
+
 namespace console {
 
 namespace {
@@ -22,103 +24,6 @@ constexpr int digit_value(int c, int base) {
 }
 
 constexpr bool is_type_mark(int c) { return c == '!' || c == '#' || c == '%' || c == '&'; }
-
-// Just enough unsigned big-integer arithmetic for exact decimal conversion.
-// The largest number built is 10^342 shifted left by 63 bits (the divisor of
-// the last long-division step), about 1200 bits; the capacity leaves room.
-class BigUint {
-public:
-    explicit BigUint(std::uint64_t v) {
-        w_[0] = static_cast<std::uint32_t>(v);
-        w_[1] = static_cast<std::uint32_t>(v >> 32);
-        n_ = w_[1] ? 2 : (w_[0] ? 1 : 0);
-    }
-
-    bool is_zero() const { return n_ == 0; }
-
-    void mul_small(std::uint32_t m) {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < n_; ++i) {
-            const std::uint64_t p = std::uint64_t{w_[i]} * m + carry;
-            w_[i] = static_cast<std::uint32_t>(p);
-            carry = p >> 32;
-        }
-        if (carry) w_[n_++] = static_cast<std::uint32_t>(carry);
-    }
-
-    void shift_left(int bits) {
-        if (n_ == 0 || bits == 0) return;
-        const int words = bits / 32;
-        const int rest = bits % 32;
-        int top = n_ + words;
-        w_[top] = 0;
-        for (int i = n_ - 1; i >= 0; --i) {
-            const std::uint64_t v = std::uint64_t{w_[i]} << rest;
-            w_[i + words + 1] |= static_cast<std::uint32_t>(v >> 32);
-            w_[i + words] = static_cast<std::uint32_t>(v);
-        }
-        for (int i = 0; i < words; ++i) w_[i] = 0;
-        n_ = top + 1;
-        trim();
-    }
-
-    int bit_length() const {
-        if (n_ == 0) return 0;
-        return (n_ - 1) * 32 + (32 - std::countl_zero(w_[n_ - 1]));
-    }
-
-    bool bit(int i) const {
-        const int word = i / 32;
-        return word < n_ && ((w_[word] >> (i % 32)) & 1u);
-    }
-
-    bool any_below(int i) const {
-        const int word = std::min(i / 32, n_);
-        for (int k = 0; k < word; ++k)
-            if (w_[k]) return true;
-        return word < n_ && (w_[word] & ((1u << (i % 32)) - 1u));
-    }
-
-    // Bits pos .. pos+63.
-    std::uint64_t bits_from(int pos) const {
-        std::uint64_t r = 0;
-        for (int k = 0; k < 64; ++k)
-            if (bit(pos + k)) r |= std::uint64_t{1} << k;
-        return r;
-    }
-
-    int compare(const BigUint& o) const {
-        if (n_ != o.n_) return n_ < o.n_ ? -1 : 1;
-        for (int i = n_ - 1; i >= 0; --i)
-            if (w_[i] != o.w_[i]) return w_[i] < o.w_[i] ? -1 : 1;
-        return 0;
-    }
-
-    // *this -= o, with *this >= o.
-    void subtract(const BigUint& o) {
-        std::int64_t borrow = 0;
-        for (int i = 0; i < n_; ++i) {
-            std::int64_t d = std::int64_t{w_[i]} - (i < o.n_ ? o.w_[i] : 0) - borrow;
-            borrow = d < 0;
-            if (d < 0) d += std::int64_t{1} << 32;
-            w_[i] = static_cast<std::uint32_t>(d);
-        }
-        trim();
-    }
-
-private:
-    void trim() {
-        while (n_ > 0 && w_[n_ - 1] == 0) --n_;
-    }
-
-    std::array<std::uint32_t, 48> w_{};
-    int n_ = 0;
-};
-
-void multiply_by_power_of_ten(BigUint& b, int k) {
-    for (; k >= 9; k -= 9) b.mul_small(1000000000u);
-    for (; k > 0; --k) b.mul_small(10u);
-}
 
 int decimal_digit_count(unsigned long long v) {
     int n = 1;
@@ -187,85 +92,116 @@ NumberField read_prefixed(std::string_view line, std::size_t i) {
     return whole_number(value);
 }
 
-// The decimal form; i stands on the first character after the leading blanks.
-NumberField read_decimal(std::string_view line, std::size_t i) {
-    const std::size_t n = line.size();
-    auto at = [&](std::size_t k) -> int { return k < n ? static_cast<unsigned char>(line[k]) : -1; };
-    auto skip_blanks = [&] {
-        while (i < n && is_field_blank(at(i))) ++i;
-    };
-
+// The decimal form as read, before it becomes a value: the sign, the first
+// 18 significant digits and the power of ten that scales them, and what else
+// the text held. Blanks between any two characters of it are skipped.
+struct DecimalText {
     bool negative = false;
-    if (at(i) == '+' || at(i) == '-') { negative = at(i) == '-'; ++i; }
-
-    // Only the first 18 significant digits enter the value; the later ones
-    // before the point still scale it.
-    constexpr int max_significant = 18;
     unsigned long long significand = 0;
-    int significant = 0;
     int exp10 = 0;
     bool point = false;
-    for (;; ++i) {
-        skip_blanks();
-        const int c = at(i);
+    bool exponent = false;
+    int mark = 0;  // type mark, or 0
+};
+
+// The line from a position on; past its end every character reads as -1.
+struct LineCursor {
+    std::string_view line;
+    std::size_t i;
+    int peek() const { return i < line.size() ? static_cast<unsigned char>(line[i]) : -1; }
+    void skip_blanks() {
+        while (i < line.size() && is_field_blank(peek())) ++i;
+    }
+    bool take_sign() {  // true for "-"
+        const int c = peek();
+        if (c != '+' && c != '-') return false;
+        ++i;
+        return c == '-';
+    }
+};
+
+// Digits with at most one point. Only the first 18 significant digits enter
+// the value; the later ones before the point still scale it. False for a
+// second point.
+bool read_digits(LineCursor& in, DecimalText& t) {
+    constexpr int max_significant = 18;
+    int significant = 0;
+    for (;; ++in.i) {
+        in.skip_blanks();
+        const int c = in.peek();
         if (is_digit(c)) {
             const int d = c - '0';
             if (significant < max_significant) {
-                if (significand != 0 || d != 0) {
-                    significand = significand * 10 + d;
+                if (t.significand != 0 || d != 0) {
+                    t.significand = t.significand * 10 + d;
                     ++significant;
                 }
-                if (point) --exp10;
-            } else if (!point) {
-                ++exp10;
+                if (t.point) --t.exp10;
+            } else if (!t.point) {
+                ++t.exp10;
             }
         } else if (c == '.') {
-            if (point) return refused(Refusal::redo);
-            point = true;
+            if (t.point) return false;
+            t.point = true;
         } else {
-            break;
+            return true;
         }
     }
+}
 
-    bool exponent = false;
-    const int letter = at(i);
-    if (letter == 'E' || letter == 'e' || letter == 'D' || letter == 'd') {
-        exponent = true;
-        ++i;
-        skip_blanks();
-        bool exp_negative = false;
-        if (at(i) == '+' || at(i) == '-') { exp_negative = at(i) == '-'; ++i; }
-        // Clamped far beyond any finite double so that the sum cannot wrap.
-        constexpr int exp_clamp = 100000;
-        int written = 0;
-        for (;; ++i) {
-            skip_blanks();
-            if (!is_digit(at(i))) break;
-            written = std::min(written * 10 + (at(i) - '0'), exp_clamp);
-        }
-        exp10 += exp_negative ? -written : written;
+// An exponent letter (E or D, either case) with its signed digits, when one follows.
+void read_exponent(LineCursor& in, DecimalText& t) {
+    const int letter = in.peek();
+    if (letter != 'E' && letter != 'e' && letter != 'D' && letter != 'd') return;
+    t.exponent = true;
+    ++in.i;
+    in.skip_blanks();
+    const bool negative = in.take_sign();
+    // Clamped far beyond any finite double so that the sum cannot wrap.
+    constexpr int exp_clamp = 100000;
+    int written = 0;
+    for (;; ++in.i) {
+        in.skip_blanks();
+        if (!is_digit(in.peek())) break;
+        written = std::min(written * 10 + (in.peek() - '0'), exp_clamp);
     }
+    t.exp10 += negative ? -written : written;
+}
 
-    skip_blanks();
-    int mark = 0;
-    if (is_type_mark(at(i))) mark = at(i++);
-    skip_blanks();
-    if (i != n) return refused(Refusal::redo);
+// The marks % and &: a whole number in 16 or 32 bits, else a type mismatch.
+NumberField typed_whole(const DecimalText& t) {
+    // Digits dropped from a whole number (exp10 > 0) put it beyond 10^17.
+    if (t.point || t.exponent || t.exp10 > 0) return refused(Refusal::type_mismatch);
+    const long long v = t.negative ? -static_cast<long long>(t.significand) : static_cast<long long>(t.significand);
+    const bool fits = t.mark == '%' ? (v >= INT16_MIN && v <= INT16_MAX) : (v >= INT32_MIN && v <= INT32_MAX);
+    if (!fits) return refused(Refusal::type_mismatch);
+    return whole_number(v);
+}
 
-    if (mark == '%' || mark == '&') {
-        // Digits dropped from a whole number (exp10 > 0) put it beyond 10^17.
-        if (point || exponent || exp10 > 0) return refused(Refusal::type_mismatch);
-        const long long v = negative ? -static_cast<long long>(significand) : static_cast<long long>(significand);
-        const bool fits = mark == '%' ? (v >= INT16_MIN && v <= INT16_MAX) : (v >= INT32_MIN && v <= INT32_MAX);
-        if (!fits) return refused(Refusal::type_mismatch);
-        return whole_number(v);
-    }
-
+// Any other number: the nearest double to the decimal value, then the store rule.
+NumberField nearest_single(const DecimalText& t) {
     double d = 0;
-    if (!decimal_to_double(significand, exp10, d)) return refused(Refusal::overflow);
+    if (!decimal_to_double(t.significand, t.exp10, d)) return refused(Refusal::overflow);
     Single s;
-    if (!double_to_single(negative ? -d : d, s)) return refused(Refusal::overflow);
+    if (!double_to_single(t.negative ? -d : d, s)) return refused(Refusal::overflow);
     return accepted(s);
+}
+
+// The decimal form; i stands on the first character after the leading blanks.
+NumberField read_decimal(std::string_view line, std::size_t i) {
+    LineCursor in{line, i};
+    DecimalText t;
+    t.negative = in.take_sign();
+    if (!read_digits(in, t)) return refused(Refusal::redo);
+    read_exponent(in, t);
+    in.skip_blanks();
+    if (is_type_mark(in.peek())) {
+        t.mark = in.peek();
+        ++in.i;
+    }
+    in.skip_blanks();
+    if (in.i != line.size()) return refused(Refusal::redo);
+    return t.mark == '%' || t.mark == '&' ? typed_whole(t) : nearest_single(t);
 }
 
 }  // namespace
@@ -305,15 +241,7 @@ bool decimal_to_double(unsigned long long digits, int exp10, double& out) {
         const int s = std::max(0, 55 + divisor.bit_length() - q.bit_length());
         q.shift_left(s);
         e2 = -s;
-        std::uint64_t quotient = 0;
-        for (int k = 63; k >= 0; --k) {
-            BigUint t = divisor;
-            t.shift_left(k);
-            if (q.compare(t) >= 0) {
-                q.subtract(t);
-                quotient |= std::uint64_t{1} << k;
-            }
-        }
+        const std::uint64_t quotient = divide_small(q, divisor, 64);
         sticky = !q.is_zero();
         q = BigUint(quotient);
     }

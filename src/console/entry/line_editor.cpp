@@ -1,17 +1,15 @@
 #include "console/entry/line_editor.hpp"
 
 #include <algorithm>
-
-#include "console/console.hpp"
+#include <utility>
 
 namespace console {
 
-LineEditor::LineEditor(Console& con) : con_(con) {
-    const Screen& s = con_.screen();
-    st_.start_row = s.cursor_row();
-    st_.start_col = s.cursor_col();
+LineEditor::LineEditor(Screen& screen, KeySource& keys, Bell bell)
+    : screen_(screen), keys_(keys), bell_(std::move(bell)) {
+    st_.start_row = screen_.cursor_row();
+    st_.start_col = screen_.cursor_col();
     show_mode();
-    con_.show();
 }
 
 // The cell that byte i of the line occupies (or would, once written).
@@ -31,11 +29,11 @@ LineEditor::Place LineEditor::behind(std::size_t i) const {
 // Direct placement: no tests, never fails. Out-of-screen places (an entry
 // begun on row 25 that wraps) are held on the screen's edge.
 void LineEditor::place(Place p) {
-    con_.screen().place_cursor(std::clamp(p.row, 1, Screen::rows), std::clamp(p.col, 1, Screen::cols + 1));
+    screen_.place_cursor(std::clamp(p.row, 1, Screen::rows), std::clamp(p.col, 1, Screen::cols + 1));
 }
 
 void LineEditor::put(std::uint8_t c) {
-    Screen& s = con_.screen();
+    Screen& s = screen_;
     // Behind a full row 24 the next character scrolls the text area, and the
     // line's first rows with it.
     if (s.cursor_col() > Screen::cols && s.cursor_row() == Screen::text_rows) --st_.start_row;
@@ -45,7 +43,7 @@ void LineEditor::put(std::uint8_t c) {
 // Writes the line again from byte `from` to its end, blanks the cells it no
 // longer uses, and puts the cursor back on its place in the line.
 void LineEditor::refresh(std::size_t from) {
-    Screen& s = con_.screen();
+    Screen& s = screen_;
     place(behind(from));
     for (std::size_t i = from; i < st_.line.size(); ++i) {
         put(static_cast<std::uint8_t>(st_.line[i]));
@@ -61,7 +59,7 @@ void LineEditor::refresh(std::size_t from) {
 }
 
 void LineEditor::settle_cursor() {
-    Screen& s = con_.screen();
+    Screen& s = screen_;
     const std::size_t cur = st_.cursor;
     if (cur > 0 && cell_of(cur).col == 1) {
         // The cursor would stand behind a full row: the cell under it is
@@ -76,52 +74,64 @@ void LineEditor::settle_cursor() {
 }
 
 void LineEditor::show_mode() {
-    Screen& s = con_.screen();
-    s.set_cursor_style(st_.insert ? CursorStyle::half_block : CursorStyle::underline);
+    screen_.set_cursor_style(st_.insert ? CursorStyle::half_block : CursorStyle::underline);
 }
 
 LineEditor::Outcome LineEditor::step() {
-    Key k = con_.take_key(true);
-    if (k.kind == Key::Kind::end_of_input) con_.input_ended();
-    EditBinding b = edit_binding(k);
+    const Key k = keys_.take_key(true);
+    if (k.kind == Key::Kind::end_of_input) return Outcome::input_ended;
+    const EditBinding b = edit_binding(k);
     if (b.action == EditAction::character) {
-        // Characters already waiting behind this one go in with it, at once;
-        // the first other key ends the group and acts after it.
-        std::string group(1, static_cast<char>(k.code));
-        while (group.size() < key_group_max) {
-            Key next = con_.take_key(false);
-            if (next.kind == Key::Kind::none) break;
-            if (edit_binding(next).action != EditAction::character) {
-                con_.push_back_key(next);
-                break;
-            }
-            group += static_cast<char>(next.code);
-        }
-        put_group(group);
+        take_group(k);
     } else {
-        if (b.group == EditGroup::first) st_.insert = false;
-        if (b.action == EditAction::accept) {
-            accept();
-            return Outcome::accepted;
+        if (b.insert == InsertEffect::ends) st_.insert = false;
+        switch (b.action) {
+            case EditAction::accept:
+                accept();
+                return Outcome::accepted;
+            case EditAction::brk:
+                break_entry();
+                return Outcome::broken;
+            case EditAction::unbound:
+                return Outcome::unchanged;
+            case EditAction::bell:
+                bell_();
+                return Outcome::unchanged;
+            default:
+                act(b.action);
         }
-        act(b.action);
-        // A key that changes nothing needs no new frame.
-        if (b.action == EditAction::ignore || b.action == EditAction::bell) return Outcome::editing;
     }
     show_mode();
-    con_.show();
-    return Outcome::editing;
+    return Outcome::edited;
 }
 
-std::string LineEditor::run() {
-    while (step() != Outcome::accepted) {
+LineEditor::Outcome LineEditor::run(const std::function<void()>& shown) {
+    for (;;) {
+        const Outcome o = step();
+        if (is_end(o)) return o;
+        if (o == Outcome::edited) shown();
     }
-    return st_.line;
+}
+
+// Characters already waiting behind the first go in with it, at once; the
+// first other key ends the group and acts after it.
+void LineEditor::take_group(Key first) {
+    std::string group(1, static_cast<char>(first.code));
+    while (group.size() < key_group_max) {
+        const Key next = keys_.take_key(false);
+        if (next.kind == Key::Kind::none) break;
+        if (edit_binding(next).action != EditAction::character) {
+            keys_.push_back_key(next);
+            break;
+        }
+        group += static_cast<char>(next.code);
+    }
+    put_group(group);
 }
 
 bool LineEditor::fits(std::size_t new_size) {
     if (new_size <= entry_max) return true;
-    con_.bell();
+    bell_();
     return false;
 }
 
@@ -138,89 +148,102 @@ void LineEditor::put_group(const std::string& group) {
     refresh(cur);
 }
 
+// Every action but a character, Enter, a break, the bell and no meaning.
 void LineEditor::act(EditAction a) {
-    std::string& line = st_.line;
-    std::size_t& cur = st_.cursor;
     switch (a) {
-        case EditAction::ignore:
-        case EditAction::nothing:
-        case EditAction::character:
-        case EditAction::accept:
-            break;
-        case EditAction::bell:
-            con_.bell();
-            break;
         case EditAction::left:
-            if (cur > 0) --cur;
-            settle_cursor();
-            break;
         case EditAction::right:
-            if (cur < line.size()) {
-                ++cur;
-                settle_cursor();
-            } else if (fits(line.size() + 1)) {
-                line += ' ';
-                ++cur;
-                refresh(cur - 1);
-            }
-            break;
         case EditAction::home:
-            cur = 0;
-            settle_cursor();
-            break;
         case EditAction::end:
-            cur = line.size();
-            settle_cursor();
+        case EditAction::word_left:
+        case EditAction::word_right:
+            move(a);
             break;
-        case EditAction::word_left: {
-            auto word = [&](std::size_t i) { return is_word_char(static_cast<std::uint8_t>(line[i])); };
-            while (cur > 0 && !word(cur - 1)) --cur;
-            while (cur > 0 && word(cur - 1)) --cur;
-            settle_cursor();
-            break;
-        }
-        case EditAction::word_right: {
-            auto word = [&](std::size_t i) { return is_word_char(static_cast<std::uint8_t>(line[i])); };
-            while (cur < line.size() && word(cur)) ++cur;
-            while (cur < line.size() && !word(cur)) ++cur;
-            settle_cursor();
-            break;
-        }
         case EditAction::erase_to_end:
-            line.resize(cur);
-            refresh(cur);
-            break;
         case EditAction::erase_line:
-            line.clear();
-            cur = 0;
-            refresh(0);
-            break;
-        case EditAction::brk:
-            break_entry();
         case EditAction::backspace:
-            if (line.empty()) break;
-            if (cur > 0) --cur;  // at the start it takes the byte under the cursor
-            line.erase(cur, 1);
-            refresh(cur);
-            break;
         case EditAction::del:
-            if (cur < line.size()) {
-                line.erase(cur, 1);
-                refresh(cur);
-            }
+            erase(a);
             break;
         case EditAction::tab:
-            put_group(std::string(8 - cur % 8, ' '));
+            put_group(std::string(8 - st_.cursor % 8, ' '));
             break;
         case EditAction::toggle_insert:
             st_.insert = !st_.insert;
             break;
-        case EditAction::toggle_labels: {
-            Screen& s = con_.screen();
-            s.set_key_labels(!s.key_labels());
+        case EditAction::toggle_labels:
+            screen_.set_key_labels(!screen_.key_labels());
             break;
-        }
+        default:  // only_ends_insert: the insert effect was all
+            break;
     }
+}
+
+// The cursor moves within the line; Right at its end lengthens it by a blank.
+void LineEditor::move(EditAction a) {
+    const std::string& line = st_.line;
+    std::size_t& cur = st_.cursor;
+    auto word = [&](std::size_t i) { return is_word_char(static_cast<std::uint8_t>(line[i])); };
+    switch (a) {
+        case EditAction::left:
+            if (cur > 0) --cur;
+            break;
+        case EditAction::right:
+            if (cur == line.size()) {
+                if (fits(line.size() + 1)) {
+                    st_.line += ' ';
+                    ++cur;
+                    refresh(cur - 1);
+                }
+                return;
+            }
+            ++cur;
+            break;
+        case EditAction::home:
+            cur = 0;
+            break;
+        case EditAction::end:
+            cur = line.size();
+            break;
+        case EditAction::word_left:
+            while (cur > 0 && !word(cur - 1)) --cur;
+            while (cur > 0 && word(cur - 1)) --cur;
+            break;
+        case EditAction::word_right:
+            while (cur < line.size() && word(cur)) ++cur;
+            while (cur < line.size() && !word(cur)) ++cur;
+            break;
+        default:
+            return;
+    }
+    settle_cursor();
+}
+
+// Bytes leave the line and the screen shows the rest moved up.
+void LineEditor::erase(EditAction a) {
+    std::string& line = st_.line;
+    std::size_t& cur = st_.cursor;
+    switch (a) {
+        case EditAction::erase_to_end:
+            line.resize(cur);
+            break;
+        case EditAction::erase_line:
+            line.clear();
+            cur = 0;
+            break;
+        case EditAction::backspace:
+            if (line.empty()) return;
+            if (cur > 0) --cur;  // at the start it takes the byte under the cursor
+            line.erase(cur, 1);
+            break;
+        case EditAction::del:
+            if (cur == line.size()) return;
+            line.erase(cur, 1);
+            break;
+        default:
+            return;
+    }
+    refresh(cur);
 }
 
 // Enter: the cursor goes to the end of the line and comes back, which shows
@@ -233,16 +256,13 @@ void LineEditor::accept() {
         st_.cursor = at;
         settle_cursor();
     }
-    Screen& s = con_.screen();
-    s.set_cursor_style(CursorStyle::hidden);
-    s.new_line();
-    con_.show();
+    screen_.set_cursor_style(CursorStyle::hidden);
+    screen_.new_line();
 }
 
 void LineEditor::break_entry() {
     st_.cursor = st_.line.size();  // as End
     settle_cursor();
-    con_.break_end();
 }
 
 }  // namespace console

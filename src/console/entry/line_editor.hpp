@@ -1,23 +1,26 @@
 // The line editor of prompted entry: one line of at most 255 bytes, edited in
-// place on the screen from where the entry starts. All of its state is one
-// EditState; every change reaches the screen through one refresh.
+// place on the screen model from where the entry starts. All of its state is
+// one EditState; every change reaches the model through one refresh. It knows
+// only the screen, a key source and a bell: showing the model and ending the
+// run are its caller's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include "console/entry/key_source.hpp"
 #include "console/keys.hpp"
+#include "console/screen/screen.hpp"
 
 namespace console {
-
-class Console;
 
 inline constexpr std::size_t entry_max = 255;      // bytes in a line
 inline constexpr std::size_t key_group_max = 16;   // typed-ahead characters put in at once
 
 enum class EditAction : std::uint8_t {
-    ignore,     // no meaning at all
+    unbound,    // no meaning at all: nothing changes, nothing is shown
     bell,       // a key that may not be used here
     character,  // goes into the line
     accept,
@@ -29,7 +32,7 @@ enum class EditAction : std::uint8_t {
     word_right,
     erase_to_end,
     erase_line,
-    nothing,  // a key of the first group that does nothing else
+    only_ends_insert,  // does nothing but switch insert mode off
     brk,
     backspace,
     del,
@@ -38,13 +41,12 @@ enum class EditAction : std::uint8_t {
     toggle_labels,
 };
 
-// First-group keys switch insert mode off before they act; second-group keys
-// and every other key leave the mode alone.
-enum class EditGroup : std::uint8_t { none, first, second };
+// Whether a key switches insert mode off before it acts.
+enum class InsertEffect : std::uint8_t { keeps, ends };
 
 struct EditBinding {
-    EditAction action = EditAction::ignore;
-    EditGroup group = EditGroup::none;
+    EditAction action = EditAction::unbound;
+    InsertEffect insert = InsertEffect::keeps;
 };
 
 // What a key does in an entry (editor_keys.cpp).
@@ -70,20 +72,29 @@ struct EditState {
     std::size_t shown = 0;
 };
 
+// Sounds the terminal's bell.
+using Bell = std::function<void()>;
+
 class LineEditor {
 public:
-    // Opens an empty entry at the cursor, in overwrite mode.
-    explicit LineEditor(Console& con);
+    // Opens an empty entry at the screen's cursor, in overwrite mode.
+    LineEditor(Screen& screen, KeySource& keys, Bell bell);
 
-    enum class Outcome { editing, accepted };
+    enum class Outcome : std::uint8_t {
+        edited,       // the key changed the model: it is to be shown
+        unchanged,    // a key without effect, or one that only rang the bell
+        accepted,     // Enter: the cursor stands hidden at column 1 of the row below
+        broken,       // a break key: the cursor stands behind the line
+        input_ended,  // the keyboard stream has ended
+    };
+    static constexpr bool is_end(Outcome o) { return o >= Outcome::accepted; }
 
     // Waits for a key and acts on it; a character key takes the characters
-    // already waiting behind it along, up to key_group_max. After accepted
-    // the cursor stands hidden at column 1 of the row below. The break keys
-    // and the end of input end the run and do not return.
+    // already waiting behind it along, up to key_group_max.
     Outcome step();
-    // Steps until the line is accepted and returns it.
-    std::string run();
+    // Steps until the entry ends, calling shown() after every step that
+    // changed the model, and gives the way it ended.
+    Outcome run(const std::function<void()>& shown);
 
     const EditState& state() const { return st_; }
 
@@ -101,11 +112,16 @@ private:
 
     void put_group(const std::string& group);
     bool fits(std::size_t new_size);
+    void take_group(Key first);
     void act(EditAction a);
+    void move(EditAction a);
+    void erase(EditAction a);
     void accept();
-    [[noreturn]] void break_entry();
+    void break_entry();
 
-    Console& con_;
+    Screen& screen_;
+    KeySource& keys_;
+    Bell bell_;
     EditState st_;
 };
 

@@ -1,6 +1,6 @@
 #include "console/numeric/ext80_soft.hpp"
 
-namespace console::soft {
+namespace console::ext80_soft {
 
 namespace {
 
@@ -268,4 +268,4 @@ ext80::Order compare(Ext80 a, Ext80 b) {
     return (ma < mb) != na ? ext80::Order::less : ext80::Order::greater;
 }
 
-}  // namespace console::soft
+}  // namespace console::ext80_soft

@@ -8,24 +8,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/numeric/value.hpp"
+#include "console/numeric/ext80.hpp"
 
 namespace console {
 
-namespace ext80 {
-enum class Order : std::uint8_t { less, equal, greater, unordered };
-
-// Infinity, NaN and the encodings the x87 unit refuses (unnormals,
-// pseudo-infinities, pseudo-NaNs) all have no usable value.
-constexpr bool is_finite(Ext80 a) {
-    const unsigned e = a.sign_exp & exp_mask;
-    if (e == exp_mask) return false;
-    return e == 0 || (a.sig & int_bit) != 0;
-}
-constexpr bool is_zero(Ext80 a) { return (a.sign_exp & exp_mask) == 0 && a.sig == 0; }
-}  // namespace ext80
-
-namespace soft {
+namespace ext80_soft {
 Ext80 add(Ext80 a, Ext80 b);
 Ext80 sub(Ext80 a, Ext80 b);
 Ext80 mul(Ext80 a, Ext80 b);
@@ -38,6 +25,6 @@ std::uint32_t to_single_bits(Ext80 a);
 // value lies outside -32768..32767 or a is not finite.
 std::optional<std::int16_t> to_whole(Ext80 a);
 ext80::Order compare(Ext80 a, Ext80 b);
-}  // namespace soft
+}  // namespace ext80_soft
 
 }  // namespace console

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cmath>
 
-namespace console::hard {
+namespace console::ext80_x87 {
 
 #if CORV00_X87
 
@@ -44,4 +44,4 @@ bool ensure_x87_mode() { return false; }
 
 #endif
 
-}  // namespace console::hard
+}  // namespace console::ext80_x87

@@ -7,10 +7,10 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
-#include "console/numeric/value.hpp"
-#include "console/numeric/ext80_soft.hpp"
+#include "console/numeric/ext80.hpp"
 
 // CORV00_X87 comes from the build option of the same name; a build without
 // it (a compiler run by hand) decides from the target.
@@ -25,7 +25,7 @@
 #error "CORV00_X87 needs a target whose long double is the x87 80-bit format"
 #endif
 
-namespace console::hard {
+namespace console::ext80_x87 {
 
 inline constexpr bool available = CORV00_X87 != 0;
 
@@ -59,14 +59,14 @@ inline ext80::Order compare(Ext80 a, Ext80 b) {
     return ext80::Order::unordered;
 }
 #else
-// Never called: evaluator() is software wherever these would be needed.
-inline Ext80 add(Ext80 a, Ext80 b) { return soft::add(a, b); }
-inline Ext80 sub(Ext80 a, Ext80 b) { return soft::sub(a, b); }
-inline Ext80 mul(Ext80 a, Ext80 b) { return soft::mul(a, b); }
-inline Ext80 div(Ext80 a, Ext80 b) { return soft::div(a, b); }
-inline std::uint32_t to_single_bits(Ext80 a) { return soft::to_single_bits(a); }
-inline std::optional<std::int16_t> to_whole(Ext80 a) { return soft::to_whole(a); }
-inline ext80::Order compare(Ext80 a, Ext80 b) { return soft::compare(a, b); }
+// Never called: without the unit the evaluator is always the software form.
+inline Ext80 add(Ext80, Ext80) { std::abort(); }
+inline Ext80 sub(Ext80, Ext80) { std::abort(); }
+inline Ext80 mul(Ext80, Ext80) { std::abort(); }
+inline Ext80 div(Ext80, Ext80) { std::abort(); }
+inline std::uint32_t to_single_bits(Ext80) { std::abort(); }
+inline std::optional<std::int16_t> to_whole(Ext80) { std::abort(); }
+inline ext80::Order compare(Ext80, Ext80) { std::abort(); }
 #endif
 
-}  // namespace console::hard
+}  // namespace console::ext80_x87

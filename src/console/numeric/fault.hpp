@@ -1,27 +1,27 @@
-// Faults that end the run through run_time_stop.
+// A fault: a fixed text and the place of the operation that raised it. Every
+// fault, the numeric rules' and the console's own checks', is thrown as a
+// Fault and ends the run in one place, Console::run, through run_time_stop.
 #pragma once
 
 #include <cstdint>
 
 namespace console {
 
-// Where the faulting operation stands: shown as two four-digit hex values.
+// Where the faulting operation stands, shown as two four-digit hex values:
+// the id of the calculation (or of the console's group of checks) and the
+// step within it. The ids are registered in one table per layer:
+// console/console_fault_places.hpp, selection/figures/case_fault_places.hpp,
+// selection/figures/equipment_fault_places.hpp.
 struct FaultPlace {
-    std::uint16_t first = 0;
-    std::uint16_t second = 0;
+    std::uint16_t id = 0;
+    std::uint16_t step = 0;
 };
 
-// Thrown by the numeric rules; the dialogue driver hands it to run_time_stop.
-// message is one of the fixed texts ("Overflow", "Division by zero").
-struct ArithmeticFault {
+// message is one of the fixed texts ("Overflow", "Division by zero",
+// "Illegal function call").
+struct Fault {
     const char* message;
     FaultPlace place;
-};
-
-// Thrown once the run has ended (normal end, run-time stop, break, end of
-// input); main catches it, the terminal is restored and the exit status is 0.
-struct RunEnded {
-    int exit_status = 0;
 };
 
 }  // namespace console

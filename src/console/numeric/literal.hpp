@@ -10,13 +10,15 @@
 // exponent (72_s, 1.25_s, .5_s, 1e3_s, 2.5E-3_s); digit separators are
 // skipped. A literal beyond the largest Single, a hexadecimal literal or one
 // with more than 120 significant digits does not compile. Negative values:
-// -0.5_s (unary minus on a Single, in expr.hpp, is exact).
+// -0.5_s (unary minus on a Single, in value.hpp, is exact).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 
+#include "console/numeric/big_uint.hpp"
 #include "console/numeric/single.hpp"
 
 namespace console {
@@ -32,73 +34,11 @@ struct Result {
 
 inline constexpr int max_digits = 120;
 
-namespace detail {
-
-// Unsigned big integer for exact decimal conversion; 1024 bits cover the
-// largest intermediate: 120 digits scaled by 2^149, or 10^166 scaled by 2^26.
-struct Big {
-    static constexpr int limbs = 32;
-    std::array<std::uint32_t, limbs> w{};
-
-    constexpr void mul_add(std::uint32_t m, std::uint32_t a) {
-        std::uint64_t carry = a;
-        for (auto& x : w) {
-            const std::uint64_t t = std::uint64_t{x} * m + carry;
-            x = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-    }
-    constexpr void shl(int n) {
-        const int words = n / 32, bits = n % 32;
-        for (int i = limbs - 1; i >= 0; --i) {
-            const int s = i - words;
-            std::uint32_t v = s >= 0 ? w[s] << bits : 0;
-            if (bits != 0 && s - 1 >= 0) v |= w[s - 1] >> (32 - bits);
-            w[i] = v;
-        }
-    }
-    constexpr int bit_length() const {
-        for (int i = limbs - 1; i >= 0; --i)
-            if (w[i] != 0) return i * 32 + 32 - __builtin_clz(w[i]);
-        return 0;
-    }
-    constexpr bool is_zero() const { return bit_length() == 0; }
-    friend constexpr int compare(const Big& a, const Big& b) {
-        for (int i = limbs - 1; i >= 0; --i)
-            if (a.w[i] != b.w[i]) return a.w[i] < b.w[i] ? -1 : 1;
-        return 0;
-    }
-    constexpr void sub(const Big& b) {  // *this >= b
-        std::int64_t borrow = 0;
-        for (int i = 0; i < limbs; ++i) {
-            std::int64_t t = std::int64_t{w[i]} - b.w[i] - borrow;
-            borrow = t < 0;
-            w[i] = static_cast<std::uint32_t>(t + (borrow << 32));
-        }
-    }
-};
-
-// floor(num / den) for a quotient below 2^26; num becomes the remainder.
-constexpr std::uint32_t divide_small(Big& num, const Big& den) {
-    std::uint32_t q = 0;
-    for (int i = 25; i >= 0; --i) {
-        Big t = den;
-        t.shl(i);
-        if (compare(num, t) >= 0) {
-            num.sub(t);
-            q |= std::uint32_t{1} << i;
-        }
-    }
-    return q;
-}
-
-}  // namespace detail
-
 // The Single nearest the exact value of an unsigned decimal text, ties to
 // even; subnormal results and zero without a fault, a rounded magnitude above
 // the largest Single as overflow. Usable at run time as well.
 constexpr Result to_single(std::string_view text) {
-    detail::Big m;
+    BigUint m;
     int digits = 0;          // significant digits taken into m
     int exp10 = 0;           // value = m * 10^exp10
     bool any_digit = false, point = false;
@@ -142,27 +82,26 @@ constexpr Result to_single(std::string_view text) {
     if (digits - 1 + exp10 >= 39) return {Status::overflow, {}};  // >= 1e39
     if (digits + exp10 <= -46) return {Status::ok, Single::from_bits(0)};  // < 1e-46, below half of 2^-149
 
-    detail::Big num = m, den;
-    den.w[0] = 1;
-    for (int k = 0; k < exp10; ++k) num.mul_add(10, 0);
-    for (int k = 0; k < -exp10; ++k) den.mul_add(10, 0);
+    BigUint num = m, den(1);
+    multiply_by_power_of_ten(num, std::max(exp10, 0));
+    multiply_by_power_of_ten(den, std::max(-exp10, 0));
 
     // Find b with floor(value / 2^b) in [2^23, 2^24), b not below -149
     // (the subnormal step).
     int b = num.bit_length() - den.bit_length() - 24;
     if (b < -149) b = -149;
     std::uint32_t q = 0;
-    detail::Big n, d;
+    BigUint n, d;
     for (;;) {
         n = num;
         d = den;
-        if (b < 0) n.shl(-b); else d.shl(b);
-        q = detail::divide_small(n, d);
+        if (b < 0) n.shift_left(-b); else d.shift_left(b);
+        q = static_cast<std::uint32_t>(divide_small(n, d, 26));
         if (q < (1u << 24)) break;
         ++b;
     }
     // n is the remainder: compare it with half of d.
-    n.shl(1);
+    n.shift_left(1);
     const int c = compare(n, d);
     if (c > 0 || (c == 0 && (q & 1))) ++q;
     if (q == (1u << 24)) {

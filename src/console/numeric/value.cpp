@@ -8,11 +8,11 @@ namespace console {
 namespace {
 
 // One thread: the numeric state is plain globals.
-bool use_soft = !hard::available;
+bool use_soft = !ext80_x87::available;
 std::uint16_t calc_id = 0;
 std::uint16_t calc_step = 0;
 
-[[noreturn]] void fault(const char* message) { throw ArithmeticFault{message, {calc_id, calc_step}}; }
+[[noreturn]] void fault(const char* message) { throw Fault{message, {calc_id, calc_step}}; }
 
 // The result of an operation must be a number: an infinity or NaN (from an
 // operand that was one, or from the format's own limit) is an overflow.
@@ -22,24 +22,24 @@ inline Value checked(Ext80 r) {
 }
 
 inline ext80::Order order(Value a, Value b) {
-    return use_soft ? soft::compare(a.ext(), b.ext()) : hard::compare(a.ext(), b.ext());
+    return use_soft ? ext80_soft::compare(a.ext(), b.ext()) : ext80_x87::compare(a.ext(), b.ext());
 }
 
 }  // namespace
 
 Value operator+(Value a, Value b) {
     ++calc_step;
-    return checked(use_soft ? soft::add(a.ext(), b.ext()) : hard::add(a.ext(), b.ext()));
+    return checked(use_soft ? ext80_soft::add(a.ext(), b.ext()) : ext80_x87::add(a.ext(), b.ext()));
 }
 
 Value operator-(Value a, Value b) {
     ++calc_step;
-    return checked(use_soft ? soft::sub(a.ext(), b.ext()) : hard::sub(a.ext(), b.ext()));
+    return checked(use_soft ? ext80_soft::sub(a.ext(), b.ext()) : ext80_x87::sub(a.ext(), b.ext()));
 }
 
 Value operator*(Value a, Value b) {
     ++calc_step;
-    return checked(use_soft ? soft::mul(a.ext(), b.ext()) : hard::mul(a.ext(), b.ext()));
+    return checked(use_soft ? ext80_soft::mul(a.ext(), b.ext()) : ext80_x87::mul(a.ext(), b.ext()));
 }
 
 Value operator/(Value a, Value b) {
@@ -49,7 +49,7 @@ Value operator/(Value a, Value b) {
         const Ext80 n = a.ext();
         fault(ext80::is_zero(n) || !ext80::is_finite(n) ? overflow_message : division_by_zero_message);
     }
-    return checked(use_soft ? soft::div(a.ext(), b.ext()) : hard::div(a.ext(), b.ext()));
+    return checked(use_soft ? ext80_soft::div(a.ext(), b.ext()) : ext80_x87::div(a.ext(), b.ext()));
 }
 
 bool operator<(Value a, Value b) { return order(a, b) == ext80::Order::less; }
@@ -67,14 +67,14 @@ bool operator>=(Value a, Value b) {
 
 Single store(Value v) {
     ++calc_step;
-    const std::uint32_t bits = use_soft ? soft::to_single_bits(v.ext()) : hard::to_single_bits(v.ext());
+    const std::uint32_t bits = use_soft ? ext80_soft::to_single_bits(v.ext()) : ext80_x87::to_single_bits(v.ext());
     if ((bits & 0x7F800000u) == 0x7F800000u) fault(overflow_message);
     return Single::from_bits(bits);
 }
 
 Whole to_whole(Value v) {
     ++calc_step;
-    const std::optional<std::int16_t> w = use_soft ? soft::to_whole(v.ext()) : hard::to_whole(v.ext());
+    const std::optional<std::int16_t> w = use_soft ? ext80_soft::to_whole(v.ext()) : ext80_x87::to_whole(v.ext());
     if (!w) fault(overflow_message);
     return Whole{*w};
 }
@@ -92,8 +92,8 @@ Calculation::~Calculation() {
 FaultPlace current_place() { return {calc_id, calc_step}; }
 
 void set_evaluator(Evaluator e) {
-    if (e == Evaluator::hardware && hard::available) {
-        hard::ensure_x87_mode();
+    if (e == Evaluator::hardware && ext80_x87::available) {
+        ext80_x87::ensure_x87_mode();
         use_soft = false;
     } else {
         use_soft = true;
@@ -102,6 +102,6 @@ void set_evaluator(Evaluator e) {
 
 Evaluator evaluator() { return use_soft ? Evaluator::software : Evaluator::hardware; }
 
-bool hardware_evaluator_available() { return hard::available; }
+bool hardware_evaluator_available() { return ext80_x87::available; }
 
 }  // namespace console

@@ -1,13 +1,17 @@
 #include "selection/figures/case_calculations.hpp"
 
+#include "console/numeric/literal.hpp"
+#include "selection/figures/case_fault_places.hpp"
+
 namespace selection {
 
 using console::Calculation;
 using console::Value;
 using namespace console::literals;
+namespace places = case_fault_places;
 
 Whole total_area(Single height_in, Single width_in, Single depth_in) {
-    Calculation calc{calc_id::total_area};
+    Calculation calc{places::total_area};
     return console::to_whole((Value(height_in) * width_in + Value(height_in) * depth_in + Value(width_in) * depth_in) /
                              72_s);
 }
@@ -20,7 +24,7 @@ const FaceRule* face_for_code(std::string_view code) {
 }
 
 Single face_area(Single first, Single second) {
-    Calculation calc{calc_id::face_area};
+    Calculation calc{places::face_area};
     return console::store(Value(first) * second / 144_s);
 }
 
@@ -34,7 +38,7 @@ void clear_covered_areas(EnclosureCase& c) {
 }
 
 Whole open_area(const EnclosureCase& c) {
-    Calculation calc{calc_id::open_area};
+    Calculation calc{places::open_area};
     return console::to_whole(Value(c.total_area) - c.cover_top - c.cover_side - c.cover_rear - c.cover_front -
                              c.cover_bottom - c.cover_opposite);
 }
@@ -42,17 +46,17 @@ Whole open_area(const EnclosureCase& c) {
 Single usable_open_area(Single shown) { return Value(shown) <= 0_s ? 1_s : shown; }
 
 Single heat_btuh(Single heat_watts) {
-    Calculation calc{calc_id::heat_btuh};
+    Calculation calc{places::heat_btuh};
     return console::store(Value(heat_watts) * 3.414_s);
 }
 
 Whole calc_temp_f(Single heat_btuh, Single open_area, Single ambient_f) {
-    Calculation calc{calc_id::calc_temp};
+    Calculation calc{places::calc_temp};
     return console::to_whole(Value(heat_btuh) / (Value(0.85_s) * open_area) + ambient_f);
 }
 
 Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area) {
-    Calculation calc{calc_id::measured_heat};
+    Calculation calc{places::measured_heat};
     if (!(Value(measured_f) - ambient_f > 0_s)) return Whole{0};
     return console::to_whole((Value(measured_f) - ambient_f) * open_area / 3.414_s);
 }

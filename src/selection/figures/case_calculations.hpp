@@ -14,16 +14,6 @@ namespace selection {
 
 using console::Whole;
 
-// Calculation ids, shown as the first half of a fault place.
-namespace calc_id {
-inline constexpr std::uint16_t total_area = 0x0201;
-inline constexpr std::uint16_t face_area = 0x0202;
-inline constexpr std::uint16_t open_area = 0x0203;
-inline constexpr std::uint16_t heat_btuh = 0x0204;
-inline constexpr std::uint16_t calc_temp = 0x0205;
-inline constexpr std::uint16_t measured_heat = 0x0206;
-}  // namespace calc_id
-
 // (HW + HD + WD) / 72, whole square feet: the area of all six faces.
 Whole total_area(Single height_in, Single width_in, Single depth_in);
 

@@ -2,6 +2,7 @@
 
 #include "console/numeric/literal.hpp"
 #include "selection/figures/catalogue.hpp"
+#include "selection/figures/equipment_fault_places.hpp"
 
 namespace selection {
 
@@ -10,20 +11,9 @@ using console::Calculation;
 using console::store;
 using console::to_whole;
 using console::Value;
+namespace places = equipment_fault_places;
 
 namespace {
-// Fault places: one id per formula.
-enum CalcId : std::uint16_t {
-    calc_ac_heat = 0x0301,
-    calc_ac_delta = 0x0302,
-    calc_ac_wall = 0x0303,
-    calc_ac_btuh = 0x0304,
-    calc_hx_temp = 0x0310,  // + 2 * model + units - 1
-    calc_fan_temp = 0x0320, // + package
-    calc_fan_flow = 0x0328,
-    calc_heater = 0x0330,
-};
-
 bool band_meets(const AcBand& b, Single v) {
     using K = AcBand::Bound;
     bool low_ok = b.low_kind == K::none || (b.low_kind == K::open ? v > b.low : v >= b.low);
@@ -33,18 +23,18 @@ bool band_meets(const AcBand& b, Single v) {
 }  // namespace
 
 Single ac_heat_btuh(Single heat_watts) {
-    Calculation calc{calc_ac_heat};
+    Calculation calc{places::ac_heat};
     return store(heat_watts * 3.414_s);
 }
 
 Single ac_delta_f(Single ambient_f, Single desired_f) {
-    Calculation calc{calc_ac_delta};
+    Calculation calc{places::ac_delta};
     Single d = store(ambient_f - desired_f);
     return d < 0_s ? 0_s : d;
 }
 
 Single ac_wall_btuh(Single open_area, Single delta_f) {
-    Calculation calc{calc_ac_wall};
+    Calculation calc{places::ac_wall};
     return store(open_area * delta_f);
 }
 
@@ -55,7 +45,7 @@ Single ac_factor(Single delta_f) {
 }
 
 Single ac_btuh(Single wall_btuh, Single heat_btuh, Single factor) {
-    Calculation calc{calc_ac_btuh};
+    Calculation calc{places::ac_btuh};
     return to_whole((wall_btuh + heat_btuh) * factor);
 }
 
@@ -79,7 +69,7 @@ HxTemps hx_temperatures(const EnclosureCase& c) {
     HxTemps t{};
     for (std::size_t m = 0; m < hx_models.size(); ++m) {
         for (std::size_t n = 0; n < 2; ++n) {
-            Calculation calc{static_cast<std::uint16_t>(calc_hx_temp + 2 * m + n)};
+            Calculation calc{places::hx_temp(m, n)};
             const HxModel& hx = hx_models[m];
             t[m][n] = to_whole(c.heat_watts / (0.47_s * c.open_area + hx.q[n]) * 1.8_s + hx.offset[n] + c.ambient_f);
         }
@@ -90,19 +80,19 @@ HxTemps hx_temperatures(const EnclosureCase& c) {
 FanTemps fan_temperatures(const EnclosureCase& c) {
     FanTemps t{};
     for (std::size_t k = 0; k < fan_packages.size(); ++k) {
-        Calculation calc{static_cast<std::uint16_t>(calc_fan_temp + k)};
+        Calculation calc{places::fan_temp(k)};
         t[k] = to_whole(c.heat_watts * 3.95_s / fan_packages[k].divisor + c.ambient_f);
     }
     return t;
 }
 
 Whole fan_air_flow(const EnclosureCase& c) {
-    Calculation calc{calc_fan_flow};
+    Calculation calc{places::fan_flow};
     return to_whole(c.heat_watts / (c.desired_f - c.ambient_f) * 4_s);
 }
 
 Single heater_watts(const EnclosureCase& c, Single insul_factor) {
-    Calculation calc{calc_heater};
+    Calculation calc{places::heater};
     return to_whole((c.desired_f - c.ambient_f) / (insul_factor * 3.41_s) * c.total_area * 1.25_s);
 }
 

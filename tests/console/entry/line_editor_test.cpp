@@ -1,7 +1,8 @@
-// The line editor and prompted entry, driven through an in-memory terminal and
-// judged by the cells of the last frame it was shown.
+// The line editor on its own and prompted entry through the console, judged
+// by the cells of the last frame shown.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -35,34 +36,98 @@ struct Keys {
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
 
-struct Fixture {
+// Reading the last frame shown.
+struct ShownFrame {
+    virtual ~ShownFrame() = default;
+    virtual const Screen& frame() const = 0;
+
+    std::string row(int r) const {
+        std::string s;
+        for (int c = 1; c <= Screen::cols; ++c) s += static_cast<char>(frame().cell(r, c).ch);
+        return s;
+    }
+    std::string at(int r, int c, std::size_t n) const { return row(r).substr(static_cast<std::size_t>(c - 1), n); }
+    std::pair<int, int> cursor() const { return {frame().cursor_row(), frame().cursor_col()}; }
+    CursorStyle style() const { return frame().cursor_style(); }
+};
+
+// Two keys without any meaning follow what is typed, so that a driver can
+// tell when the editor has taken everything, including a key it held back
+// behind a group.
+void type_into(std::deque<Key>& queue, const Keys& k) {
+    queue.insert(queue.end(), k.list.begin(), k.list.end());
+    queue.insert(queue.end(), 2, no_key);
+}
+
+struct ScriptedKeys final : KeySource {
+    std::deque<Key> keys;
+    Key take_key(bool wait) override {
+        if (keys.empty()) return wait ? Key{Key::Kind::end_of_input, 0} : Key{};
+        const Key k = keys.front();
+        keys.pop_front();
+        return k;
+    }
+    void push_back_key(Key k) override { keys.push_front(k); }
+};
+
+// The line editor alone, on a screen model with scripted keys and a bell
+// counter. Its caller shows the model after every step that changed it, as
+// the console does; a frame here is a copy of the model.
+struct Rig : ShownFrame {
+    Screen screen;
+    ScriptedKeys keys;
+    Screen last;
+    int frames = 0;
+    int bells = 0;
+
+    const Screen& frame() const override { return last; }
+    void show() {
+        last = screen;
+        ++frames;
+    }
+    // An entry at the cursor, or at row, col.
+    LineEditor open() {
+        LineEditor ed(screen, keys, [this] { ++bells; });
+        show();
+        return ed;
+    }
+    LineEditor open(int row, int col) {
+        screen.place_cursor(row, col);
+        return open();
+    }
+    void type(const Keys& k) { type_into(keys.keys, k); }
+    // Steps the editor until every key typed so far has been taken.
+    void drive(LineEditor& ed) {
+        while (!keys.keys.empty()) {
+            const LineEditor::Outcome o = ed.step();
+            ASSERT_FALSE(LineEditor::is_end(o));
+            if (o == LineEditor::Outcome::edited) show();
+        }
+    }
+    // Steps until the entry ends; gives the line when it was accepted.
+    std::string accept(LineEditor& ed) {
+        EXPECT_EQ(ed.run([this] { show(); }), LineEditor::Outcome::accepted);
+        show();
+        return ed.state().line;
+    }
+    void write_at(int row, int col, const std::string& text) {
+        screen.place_cursor(row, col);
+        for (char c : text) screen.put_char(static_cast<std::uint8_t>(c));
+        show();
+    }
+};
+
+// Prompted entry through the console and an in-memory terminal.
+struct Fixture : ShownFrame {
     MemoryTerminal term;
     Console con{term};
 
-    // Two keys without any meaning follow what is typed, so that drive() can
-    // tell when the editor has taken everything, including a key it held back
-    // behind a group.
-    void type(const Keys& k) {
-        term.keys.insert(term.keys.end(), k.list.begin(), k.list.end());
-        term.keys.insert(term.keys.end(), 2, no_key);
-    }
-    // Steps the editor until every key typed so far has been taken.
-    void drive(LineEditor& ed) {
-        while (!term.keys.empty()) ASSERT_EQ(ed.step(), LineEditor::Outcome::editing);
-    }
+    const Screen& frame() const override { return term.last; }
+    void type(const Keys& k) { type_into(term.keys, k); }
     void write_at(int row, int col, const std::string& text) {
         con.move_cursor(row, col);
         con.write_text(text, no_line_end);
     }
-
-    std::string row(int r) const {
-        std::string s;
-        for (int c = 1; c <= Screen::cols; ++c) s += static_cast<char>(term.last.cell(r, c).ch);
-        return s;
-    }
-    std::string at(int r, int c, std::size_t n) const { return row(r).substr(static_cast<std::size_t>(c - 1), n); }
-    std::pair<int, int> cursor() const { return {term.last.cursor_row(), term.last.cursor_col()}; }
-    CursorStyle style() const { return term.last.cursor_style(); }
 };
 
 std::string letters(std::size_t n) {
@@ -127,15 +192,14 @@ TEST(LineEditor, EditingKeys) {
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        Fixture f;
-        f.con.move_cursor(5, 1);
-        LineEditor ed(f.con);
+        Rig f;
+        LineEditor ed = f.open(5, 1);
         f.type(tc.keys);
         f.drive(ed);
         EXPECT_EQ(ed.state().line, tc.line);
         EXPECT_EQ(ed.state().cursor, tc.cursor);
         EXPECT_EQ(ed.state().insert, tc.insert);
-        EXPECT_EQ(f.term.bells, tc.bells);
+        EXPECT_EQ(f.bells, tc.bells);
         EXPECT_EQ(f.row(5), tc.line + blanks(80 - tc.line.size()));
         EXPECT_EQ(f.cursor(), std::make_pair(5, 1 + static_cast<int>(tc.cursor)));
         EXPECT_EQ(f.style(), tc.insert ? CursorStyle::half_block : CursorStyle::underline);
@@ -162,18 +226,16 @@ TEST(LineEditor, WordMovesStopAtLettersAndDigits) {
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.name);
-        Fixture f;
-        f.con.move_cursor(5, 1);
-        LineEditor ed(f.con);
+        Rig f;
+        LineEditor ed = f.open(5, 1);
         f.type(Keys(line, tc.keys));
         f.drive(ed);
         EXPECT_EQ(ed.state().cursor, tc.cursor);
         EXPECT_EQ(f.cursor(), std::make_pair(5, 1 + static_cast<int>(tc.cursor)));
     }
     // Without any word the moves go to the ends.
-    Fixture f;
-    f.con.move_cursor(5, 1);
-    LineEditor ed(f.con);
+    Rig f;
+    LineEditor ed = f.open(5, 1);
     f.type(Keys("-- ,", home, ctrl_right));
     f.drive(ed);
     EXPECT_EQ(ed.state().cursor, 4u);
@@ -183,9 +245,8 @@ TEST(LineEditor, WordMovesStopAtLettersAndDigits) {
 }
 
 TEST(LineEditor, LineHoldsAtMost255Bytes) {
-    Fixture f;
-    f.con.move_cursor(20, 1);
-    LineEditor ed(f.con);
+    Rig f;
+    LineEditor ed = f.open(20, 1);
     f.type(Keys(letters(250)));
     f.drive(ed);
     ASSERT_EQ(ed.state().line.size(), 250u);
@@ -194,11 +255,11 @@ TEST(LineEditor, LineHoldsAtMost255Bytes) {
     f.type(Keys("0123456789"));
     f.drive(ed);
     EXPECT_EQ(ed.state().line, letters(250));
-    EXPECT_EQ(f.term.bells, 1);
+    EXPECT_EQ(f.bells, 1);
     // Nor do the blanks of Tab (6 at position 250).
     f.type(Keys(tab));
     f.drive(ed);
-    EXPECT_EQ(f.term.bells, 2);
+    EXPECT_EQ(f.bells, 2);
 
     f.type(Keys("12345"));
     f.drive(ed);
@@ -208,22 +269,21 @@ TEST(LineEditor, LineHoldsAtMost255Bytes) {
         f.type(k);
         f.drive(ed);
     }
-    EXPECT_EQ(f.term.bells, 5);
+    EXPECT_EQ(f.bells, 5);
     EXPECT_EQ(ed.state().line, letters(250) + "12345");
     // Overwriting inside a full line is no growth.
     f.type(Keys(home, "#"));
     f.drive(ed);
-    EXPECT_EQ(f.term.bells, 5);
+    EXPECT_EQ(f.bells, 5);
     EXPECT_EQ(ed.state().line, "#" + letters(250).substr(1) + "12345");
     EXPECT_EQ(f.at(20, 1, 2), "#B");
 }
 
 TEST(LineEditor, LineWrapsAndScrollsAtRow24) {
-    Fixture f;
+    Rig f;
     f.write_at(1, 1, "first");
     f.write_at(2, 1, "second");
-    f.con.move_cursor(24, 71);
-    LineEditor ed(f.con);
+    LineEditor ed = f.open(24, 71);
     const std::string text = letters(30);
     f.type(Keys(text));
     f.drive(ed);
@@ -258,10 +318,9 @@ TEST(LineEditor, LineWrapsAndScrollsAtRow24) {
 }
 
 TEST(LineEditor, CursorBehindAFullRowStandsOnTheNextRow) {
-    Fixture f;
+    Rig f;
     f.write_at(11, 1, "zzzz");
-    f.con.move_cursor(10, 75);
-    LineEditor ed(f.con);
+    LineEditor ed = f.open(10, 75);
     f.type(Keys("abcdef"));
     f.drive(ed);
     // The blank under the cursor is written, but is no part of the line.
@@ -278,10 +337,9 @@ TEST(LineEditor, CursorBehindAFullRowStandsOnTheNextRow) {
     EXPECT_EQ(f.cursor(), std::make_pair(11, 2));
 
     // On row 24 that blank scrolls the text area.
-    Fixture g;
+    Rig g;
     g.write_at(1, 1, "first");
-    g.con.move_cursor(24, 75);
-    LineEditor ed2(g.con);
+    LineEditor ed2 = g.open(24, 75);
     g.type(Keys("abcdef"));
     g.drive(ed2);
     EXPECT_EQ(g.at(23, 75, 6), "abcdef");
@@ -297,19 +355,18 @@ TEST(LineEditor, CursorBehindAFullRowStandsOnTheNextRow) {
 
 TEST(LineEditor, KeyLabelLineOnRow25) {
     const std::string labels = "1       2       3       4       5       6       7       8       9       10      ";
-    Fixture f;
-    f.con.move_cursor(5, 1);
+    Rig f;
     {
-        LineEditor ed(f.con);
+        LineEditor ed = f.open(5, 1);
         f.type(Keys("ab", ctrl('T')));
         f.drive(ed);
         EXPECT_EQ(f.row(25), labels);
         EXPECT_EQ(f.cursor(), std::make_pair(5, 3));
         f.type(Keys(enter));
-        EXPECT_EQ(ed.step(), LineEditor::Outcome::accepted);
+        EXPECT_EQ(f.accept(ed), "ab");
     }
     // The line outlives the entry; Ctrl-T in the next one takes it down.
-    LineEditor ed(f.con);
+    LineEditor ed = f.open();
     EXPECT_EQ(f.row(25), labels);
     f.type(Keys(ctrl('T')));
     f.drive(ed);
@@ -317,38 +374,35 @@ TEST(LineEditor, KeyLabelLineOnRow25) {
 }
 
 TEST(LineEditor, TypedAheadCharactersGoInByGroups) {
-    Fixture f;
-    f.con.move_cursor(5, 1);
-    LineEditor ed(f.con);
-    const int frames_before = f.term.frames;
+    Rig f;
+    LineEditor ed = f.open(5, 1);
+    const int frames_before = f.frames;
     // 20 characters waiting, then an editing key, then two more characters.
     f.type(Keys(letters(20), left, "xy"));
     f.drive(ed);
     EXPECT_EQ(ed.state().line, letters(19) + "xy");
     EXPECT_EQ(f.row(5).substr(0, 22), letters(19) + "xy ");
     // One frame for 16 characters, one for 4, one for Left, one for "xy".
-    EXPECT_EQ(f.term.frames - frames_before, 4);
+    EXPECT_EQ(f.frames - frames_before, 4);
 }
 
 TEST(LineEditor, AcceptPutsTheCursorBelowTheRowItStoodOn) {
-    Fixture f;
-    f.con.move_cursor(5, 1);
-    LineEditor ed(f.con);
+    Rig f;
+    LineEditor ed = f.open(5, 1);
     EXPECT_EQ(f.style(), CursorStyle::underline);
     f.type(Keys(letters(100), home, enter));
-    EXPECT_EQ(ed.run(), letters(100));
+    EXPECT_EQ(f.accept(ed), letters(100));
     EXPECT_EQ(f.cursor(), std::make_pair(6, 1));
     EXPECT_EQ(f.style(), CursorStyle::hidden);
     EXPECT_EQ(f.at(6, 1, 20), letters(100).substr(80));  // Enter writes nothing
 
     // Enter passes the end of the line on its way: a line that ends in
     // column 80 shows the blank under the cursor on the next row, as End does.
-    Fixture g;
+    Rig g;
     g.write_at(11, 1, "zzzz");
-    g.con.move_cursor(10, 1);
-    LineEditor ed2(g.con);
+    LineEditor ed2 = g.open(10, 1);
     g.type(Keys(letters(79), home, ins, "x", enter));
-    EXPECT_EQ(ed2.run(), "x" + letters(79));
+    EXPECT_EQ(g.accept(ed2), "x" + letters(79));
     EXPECT_EQ(g.at(11, 1, 4), " zzz");
     EXPECT_EQ(g.cursor(), std::make_pair(11, 1));
 }

@@ -115,8 +115,8 @@ struct Forms {
     std::optional<std::int16_t> (*to_whole)(Ext80);
     const char* name;
 };
-const Forms soft_form{{soft::add, soft::sub, soft::mul, soft::div}, soft::to_single_bits, soft::to_whole, "software"};
-const Forms hard_form{{hard::add, hard::sub, hard::mul, hard::div}, hard::to_single_bits, hard::to_whole, "hardware"};
+const Forms soft_form{{ext80_soft::add, ext80_soft::sub, ext80_soft::mul, ext80_soft::div}, ext80_soft::to_single_bits, ext80_soft::to_whole, "software"};
+const Forms hard_form{{ext80_x87::add, ext80_x87::sub, ext80_x87::mul, ext80_x87::div}, ext80_x87::to_single_bits, ext80_x87::to_whole, "hardware"};
 
 class Operands {
 public:
@@ -194,7 +194,7 @@ TEST(AgainstMpfr, OperationsStoreAndToWhole) {
         case div: mpfr_div(r.x, x.x, y.x, MPFR_RNDN); break;
         }
         check_form(soft_form, op, a, b, r.x, failures);
-        if (hard::available) check_form(hard_form, op, a, b, r.x, failures);
+        if (ext80_x87::available) check_form(hard_form, op, a, b, r.x, failures);
     }
     EXPECT_EQ(failures, 0);
 }

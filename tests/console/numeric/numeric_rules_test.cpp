@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "console/numeric/literal.hpp"
 #include "console/numeric/value.hpp"
 
 using namespace console;
@@ -123,7 +124,7 @@ Value nudged(Single s, std::int64_t ulps) {
 std::optional<int> whole_or_fault(Value v) {
     try {
         return to_whole(v).value;
-    } catch (const ArithmeticFault& f) {
+    } catch (const Fault& f) {
         EXPECT_STREQ(f.message, "Overflow");
         return std::nullopt;
     }
@@ -221,7 +222,7 @@ TEST_P(NumericRules, StoreRoundsToSingleWithSubnormalsAndOverflows) {
         std::optional<std::uint32_t> got;
         try {
             got = store(c.in).bits();
-        } catch (const ArithmeticFault& f) {
+        } catch (const Fault& f) {
             EXPECT_STREQ(f.message, "Overflow") << c.name;
         }
         EXPECT_EQ(got, c.bits) << c.name;
@@ -297,10 +298,10 @@ TEST_P(NumericRules, FaultsCarryTheirMessageAndPlace) {
         try {
             c.run();
             ADD_FAILURE() << c.name << ": no fault";
-        } catch (const ArithmeticFault& f) {
+        } catch (const Fault& f) {
             EXPECT_STREQ(f.message, c.message) << c.name;
-            EXPECT_EQ(f.place.first, c.place.first) << c.name;
-            EXPECT_EQ(f.place.second, c.place.second) << c.name;
+            EXPECT_EQ(f.place.id, c.place.id) << c.name;
+            EXPECT_EQ(f.place.step, c.place.step) << c.name;
         }
     }
     // Comparisons do not count as operations; the scope restores the place.
@@ -308,8 +309,8 @@ TEST_P(NumericRules, FaultsCarryTheirMessageAndPlace) {
         Calculation c{0x0600};
         (void)(1_s < 2_s);
         (void)(1_s * 2_s);
-        EXPECT_EQ(current_place().first, 0x0600);
-        EXPECT_EQ(current_place().second, 1);
+        EXPECT_EQ(current_place().id, 0x0600);
+        EXPECT_EQ(current_place().step, 1);
     }
 }
 

@@ -196,18 +196,18 @@ const char* const op_names[] = {"add", "sub", "mul", "div"};
 
 Ext80 soft_op(Op op, Ext80 a, Ext80 b) {
     switch (op) {
-    case add: return soft::add(a, b);
-    case sub: return soft::sub(a, b);
-    case mul: return soft::mul(a, b);
-    default: return soft::div(a, b);
+    case add: return ext80_soft::add(a, b);
+    case sub: return ext80_soft::sub(a, b);
+    case mul: return ext80_soft::mul(a, b);
+    default: return ext80_soft::div(a, b);
     }
 }
 Ext80 hard_op(Op op, Ext80 a, Ext80 b) {
     switch (op) {
-    case add: return hard::add(a, b);
-    case sub: return hard::sub(a, b);
-    case mul: return hard::mul(a, b);
-    default: return hard::div(a, b);
+    case add: return ext80_x87::add(a, b);
+    case sub: return ext80_x87::sub(a, b);
+    case mul: return ext80_x87::mul(a, b);
+    default: return ext80_x87::div(a, b);
     }
 }
 
@@ -230,20 +230,20 @@ void check(Tally& t, Generator& g, Op op, Ext80 a, Ext80 b) {
         return;
     }
     g.remember(s);
-    const std::uint32_t ss = soft::to_single_bits(s), hs = hard::to_single_bits(s);
+    const std::uint32_t ss = ext80_soft::to_single_bits(s), hs = ext80_x87::to_single_bits(s);
     ++t.checked;
     const bool both_nan = (ss & 0x7FFFFFFFu) > 0x7F800000u && (hs & 0x7FFFFFFFu) > 0x7F800000u;
     if (ss != hs && !both_nan)
         t.fail("store " + show(s) + ": software " + std::to_string(ss) + ", hardware " + std::to_string(hs));
     ++t.checked;
-    if (soft::to_whole(s) != hard::to_whole(s)) t.fail("to_whole " + show(s));
+    if (ext80_soft::to_whole(s) != ext80_x87::to_whole(s)) t.fail("to_whole " + show(s));
     ++t.checked;
-    if (soft::compare(a, b) != hard::compare(a, b)) t.fail("compare " + show(a) + " " + show(b));
+    if (ext80_soft::compare(a, b) != ext80_x87::compare(a, b)) t.fail("compare " + show(a) + " " + show(b));
 }
 
 TEST(SoftVersusHard, AllOperationsAgreeBitForBit) {
-    if (!hard::available) GTEST_SKIP() << "no x87 unit to compare with";
-    ASSERT_FALSE(hard::ensure_x87_mode()) << "the unit was not in 64-bit precision, round to nearest";
+    if (!ext80_x87::available) GTEST_SKIP() << "no x87 unit to compare with";
+    ASSERT_FALSE(ext80_x87::ensure_x87_mode()) << "the unit was not in 64-bit precision, round to nearest";
     Generator g(0x5EED0087);
     Tally t;
     const long rounds = 3'000'000 / scale;
@@ -302,7 +302,7 @@ TEST(SoftVersusHard, AllOperationsAgreeBitForBit) {
 }
 
 TEST(SoftVersusHard, SpecialOperandsAgree) {
-    if (!hard::available) GTEST_SKIP() << "no x87 unit to compare with";
+    if (!ext80_x87::available) GTEST_SKIP() << "no x87 unit to compare with";
     const std::uint16_t top = ext80::exp_mask;
     const Ext80 specials[] = {
         {0, 0},
@@ -336,7 +336,7 @@ TEST(SoftVersusHard, SpecialOperandsAgree) {
 
 // Long chains of results fed back as operands, as a formula does.
 TEST(SoftVersusHard, ChainsOfResultsAgree) {
-    if (!hard::available) GTEST_SKIP() << "no x87 unit to compare with";
+    if (!ext80_x87::available) GTEST_SKIP() << "no x87 unit to compare with";
     Generator g(0xC4A1);
     Tally t;
     const long chains = 100'000 / scale;

@@ -6,8 +6,10 @@
 #include <array>
 #include <string>
 
+#include "console/numeric/literal.hpp"
 #include "console/numeric/value.hpp"
 #include "selection/figures/case_calculations.hpp"
+#include "selection/figures/case_fault_places.hpp"
 
 using namespace console;
 using namespace selection;
@@ -31,8 +33,8 @@ template <typename F>
 std::pair<std::string, std::uint16_t> fault_of(F&& f) {
     try {
         f();
-    } catch (const ArithmeticFault& e) {
-        return {e.message, e.place.first};
+    } catch (const Fault& e) {
+        return {e.message, e.place.id};
     }
     return {"no fault", 0};
 }
@@ -56,7 +58,7 @@ TEST_P(CaseCalculations, TotalArea) {
 
     auto f = fault_of([] { total_area(sf(1000), sf(1000), sf(1000)); });
     EXPECT_EQ(f.first, "Overflow");
-    EXPECT_EQ(f.second, calc_id::total_area);
+    EXPECT_EQ(f.second, case_fault_places::total_area);
 }
 
 TEST_P(CaseCalculations, CoverCodesSetFaceAreasAndOpenArea) {
@@ -135,7 +137,7 @@ TEST_P(CaseCalculations, FaceCodes) {
     EXPECT_EQ(face_area(sf(12), sf(12)).to_float(), 1.0f);
     EXPECT_EQ(face_area(sf(12), sf(6)).to_float(), 0.5f);
     EXPECT_EQ(fault_of([] { face_area(sf(1e38f), sf(1e38f)); }),
-              (std::pair<std::string, std::uint16_t>{"Overflow", calc_id::face_area}));
+              (std::pair<std::string, std::uint16_t>{"Overflow", case_fault_places::face_area}));
 }
 
 TEST_P(CaseCalculations, HeatPathTemperature) {
@@ -165,9 +167,9 @@ TEST_P(CaseCalculations, HeatPathTemperature) {
     EXPECT_EQ(heat_btuh(sf(750)).to_float(), 2560.5f);
 
     EXPECT_EQ(fault_of([] { calc_temp_f(heat_btuh(sf(100000)), sf(1), sf(95)); }),
-              (std::pair<std::string, std::uint16_t>{"Overflow", calc_id::calc_temp}));
+              (std::pair<std::string, std::uint16_t>{"Overflow", case_fault_places::calc_temp}));
     EXPECT_EQ(fault_of([] { calc_temp_f(sf(5), sf(0), sf(95)); }),
-              (std::pair<std::string, std::uint16_t>{"Division by zero", calc_id::calc_temp}));
+              (std::pair<std::string, std::uint16_t>{"Division by zero", case_fault_places::calc_temp}));
 }
 
 TEST_P(CaseCalculations, MeasuredPathHeat) {
@@ -189,7 +191,7 @@ TEST_P(CaseCalculations, MeasuredPathHeat) {
         EXPECT_EQ(measured_heat_watts(k.measured, k.ambient, k.open).value, k.expected) << k.name;
 
     EXPECT_EQ(fault_of([] { measured_heat_watts(sf(1e6f), sf(0), sf(22)); }),
-              (std::pair<std::string, std::uint16_t>{"Overflow", calc_id::measured_heat}));
+              (std::pair<std::string, std::uint16_t>{"Overflow", case_fault_places::measured_heat}));
 }
 
 TEST_P(CaseCalculations, Decisions) {

@@ -147,7 +147,7 @@ TEST_P(BothEvaluators, HeaterPower) {
     try {
         heater_watts(big, 1_s);
         ADD_FAILURE() << "36657 W is outside the whole-number range";
-    } catch (const ArithmeticFault& fault) {
+    } catch (const Fault& fault) {
         EXPECT_STREQ(fault.message, "Overflow");
     }
 }

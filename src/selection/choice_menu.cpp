@@ -1,0 +1,41 @@
+// The choice menu at the end of every case, by its three ways in.
+#include <string>
+
+#include "selection/answers.hpp"
+#include "selection/steps.hpp"
+
+namespace selection {
+
+using console::Console;
+using console::line_end;
+using console::QuestionMark;
+
+namespace {
+constexpr AnswerRule<Step> menu_answers[] = {
+    {"H", Step::heater}, {"h", Step::heater},     {"S", Step::title}, {"s", Step::title},
+    {"R", Step::surfaces}, {"r", Step::surfaces}, {"Q", Step::end},   {"q", Step::end},
+};
+}  // namespace
+
+Step choice_menu(Dialogue& d, Step way_in) {
+    Console& con = d.con;
+    if (way_in == Step::menu_with_blanking) clear_lower_rows(con);
+    con.set_colour(15, 0);
+    if (way_in == Step::menu_after_refusal) clear_work_rows(con);
+
+    con.move_cursor(20, 1);
+    con.write_text("CHOOSE ONE:  H - SIZE HEATER    R - REDO WITH SAME ENCLOSURE", line_end);
+    con.move_cursor(21, 1);
+    con.write_text("             S - START OVER     Q - RETURN TO DOS (QUIT)", line_end);
+    con.move_cursor(22, 1);
+    con.write_text("                   PRESS PRINT SCREEN FOR HARD COPY  ", line_end);
+    const std::string a = con.prompted_entry_text("", QuestionMark::yes);
+    // Row 12 holds the last stage's result; an empty answer leaves it.
+    if (!a.empty()) {
+        con.move_cursor(12, 1);
+        con.write_spaces(79);
+    }
+    return match_answer(a, menu_answers).value_or(Step::menu_after_refusal);
+}
+
+}  // namespace selection
