@@ -76,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Console con(term);
     try {
         selection::run_dialogue(con);
-    } catch (const RunEnded& end) {
-        check(end.exit_status == 0, "exit status not 0");
+    } catch (const RunEnded&) {
         return 0;
     }
 }

@@ -109,7 +109,11 @@ Line fan_line(int package, int temp) {
         "Enclosure temp. when FP-710-RS  fan package is used=",
         "Enclosure temp. when FP-7200-RS fan package is used=",
     };
-    return {14 + package, 1, 14, 0, before[package - 1] + (" " + n(temp)) + " [F]"};
+    std::string text = before[package - 1];
+    text += ' ';
+    text += n(temp);
+    text += " [F]";
+    return {14 + package, 1, 14, 0, text};
 }
 
 Line air_flow(int cfm) { return {12, 26, 14, 0, "Required Air Flow = " + n(cfm) + " CFM"}; }

@@ -23,7 +23,9 @@ std::atomic<bool> counting{false};
 std::atomic<long> live_blocks{0};
 }  // namespace
 
-void* operator new(std::size_t n) {
+// Not inlined: a caller that saw the malloc behind it would take the
+// matching delete for a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t n) {
     void* p = std::malloc(n == 0 ? 1 : n);
     if (!p) throw std::bad_alloc();
     if (counting) ++live_blocks;

@@ -417,7 +417,7 @@ CellInfo PtySession::cell(int row, int col) const {
         if (c.chars[i] == static_cast<std::uint32_t>(-1)) break;  // right half of a wide character
         append_utf8(out.chars, c.chars[i]);
     }
-    if (out.chars.empty() && c.width != 0) out.chars = " ";
+    if (out.chars.empty() && c.width != 0) out.chars.push_back(' ');
     out.width = c.width;
     out.fg = pc_colour(c.fg, true);
     out.bg = pc_colour(c.bg, false);

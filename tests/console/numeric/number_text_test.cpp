@@ -199,7 +199,9 @@ TEST(NumberText, WholeNumberMatchesSingleOfSameValue) {
         const auto w = static_cast<std::int16_t>(i);
         const std::string t = number_text(w);
         ASSERT_EQ(t, number_text(S(static_cast<float>(i)))) << i;
-        ASSERT_EQ(t, (i < 0 ? "-" : " ") + std::to_string(std::abs(i))) << i;
+        std::string want(1, i < 0 ? '-' : ' ');
+        want += std::to_string(std::abs(i));
+        ASSERT_EQ(t, want) << i;
     }
 }
 

@@ -233,10 +233,12 @@ std::string midpoint_text(std::uint32_t m, int e, int dir) {
     mpz_clear(n);
     // Place the point inside the digits now and then, as a literal is written.
     if (exp10 < 0 && static_cast<long>(text.size()) > -exp10) {
-        text.insert(text.size() - static_cast<std::size_t>(-exp10), ".");
+        text.insert(text.size() - static_cast<std::size_t>(-exp10), 1, '.');
         return text;
     }
-    return text + "e" + std::to_string(exp10);
+    text += 'e';
+    text += std::to_string(exp10);
+    return text;
 }
 
 void check_decimal(const std::string& text, long& failures) {
@@ -278,8 +280,9 @@ TEST(AgainstMpfr, DecimalTextToNearestSingle) {
             const int digits = 1 + static_cast<int>(rng() % 30);
             for (int d = 0; d < digits; ++d) text += static_cast<char>('0' + rng() % 10);
             const int point = static_cast<int>(rng() % (digits + 1));
-            if (rng() % 2) text.insert(static_cast<std::size_t>(point), ".");
-            text += "e" + std::to_string(static_cast<int>(rng() % 100) - 65);
+            if (rng() % 2) text.insert(static_cast<std::size_t>(point), 1, '.');
+            text += 'e';
+            text += std::to_string(static_cast<int>(rng() % 100) - 65);
         } else {  // a midpoint between two Singles, or a hair away from it
             std::uint32_t b;
             do b = static_cast<std::uint32_t>(rng()) & 0x7FFFFFFF;

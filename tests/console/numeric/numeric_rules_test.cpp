@@ -8,6 +8,7 @@
 
 #include "console/numeric/literal.hpp"
 #include "console/numeric/value.hpp"
+#include "support/both_evaluators.hpp"
 
 using namespace console;
 using namespace console::literals;
@@ -98,20 +99,7 @@ TEST(DecimalText, RefusesWhatIsNoSingle) {
 
 // ---- Behaviour under both forms -------------------------------------------
 
-class NumericRules : public ::testing::TestWithParam<Evaluator> {
-protected:
-    void SetUp() override {
-        if (GetParam() == Evaluator::hardware && !hardware_evaluator_available())
-            GTEST_SKIP() << "no hardware extended format here";
-        saved_ = evaluator();
-        set_evaluator(GetParam());
-        ASSERT_EQ(evaluator(), GetParam());
-    }
-    void TearDown() override { set_evaluator(saved_); }
-
-private:
-    Evaluator saved_ = Evaluator::hardware;
-};
+class NumericRules : public test_support::BothEvaluators {};
 
 // A value of the evaluation format a few units in the last place away from
 // a Single (same binade).
@@ -314,10 +302,6 @@ TEST_P(NumericRules, FaultsCarryTheirMessageAndPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothForms, NumericRules,
-                         ::testing::Values(Evaluator::hardware, Evaluator::software),
-                         [](const auto& info) {
-                             return std::string(info.param == Evaluator::hardware ? "hardware" : "software");
-                         });
+INSTANTIATE_TEST_SUITE_P(BothForms, NumericRules, test_support::both_evaluators(), test_support::evaluator_name);
 
 }  // namespace

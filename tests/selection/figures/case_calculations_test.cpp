@@ -10,6 +10,7 @@
 #include "console/numeric/value.hpp"
 #include "selection/figures/case_calculations.hpp"
 #include "selection/figures/case_fault_places.hpp"
+#include "support/both_evaluators.hpp"
 
 using namespace console;
 using namespace selection;
@@ -18,15 +19,9 @@ namespace {
 
 Single sf(float f) { return Single::from_float(f); }
 
-class CaseCalculations : public ::testing::TestWithParam<Evaluator> {
-protected:
-    void SetUp() override { set_evaluator(GetParam()); }
-    void TearDown() override { set_evaluator(Evaluator::hardware); }
-};
+class CaseCalculations : public test_support::BothEvaluators {};
 
-INSTANTIATE_TEST_SUITE_P(BothEvaluators, CaseCalculations,
-                         ::testing::Values(Evaluator::software, Evaluator::hardware),
-                         [](const auto& info) { return info.param == Evaluator::software ? "software" : "hardware"; });
+INSTANTIATE_TEST_SUITE_P(BothForms, CaseCalculations, test_support::both_evaluators(), test_support::evaluator_name);
 
 // The fault a calculation ends the run with, as message and first place value.
 template <typename F>

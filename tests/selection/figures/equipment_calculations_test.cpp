@@ -3,6 +3,7 @@
 
 #include "console/numeric/literal.hpp"
 #include "selection/figures/equipment_calculations.hpp"
+#include "support/both_evaluators.hpp"
 
 using namespace console;
 using namespace console::literals;
@@ -10,11 +11,7 @@ using namespace selection;
 
 namespace {
 
-class BothEvaluators : public ::testing::TestWithParam<Evaluator> {
-protected:
-    void SetUp() override { set_evaluator(GetParam()); }
-    void TearDown() override { set_evaluator(Evaluator::hardware); }
-};
+class EquipmentCalculations : public test_support::BothEvaluators {};
 
 float f(Single s) { return s.to_float(); }
 
@@ -30,11 +27,10 @@ EnclosureCase make_case(Single open_area, Single ambient, Single desired, Single
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(Evaluators, BothEvaluators,
-                         ::testing::Values(Evaluator::hardware, Evaluator::software),
-                         [](const auto& info) { return info.param == Evaluator::hardware ? "hardware" : "software"; });
+INSTANTIATE_TEST_SUITE_P(BothForms, EquipmentCalculations, test_support::both_evaluators(),
+                         test_support::evaluator_name);
 
-TEST_P(BothEvaluators, AirConditionerSizing) {
+TEST_P(EquipmentCalculations, AirConditionerSizing) {
     struct Row {
         Single open, ambient, desired, watts;
         float heat_btuh, delta, wall, factor, btuh;
@@ -62,7 +58,7 @@ TEST_P(BothEvaluators, AirConditionerSizing) {
     }
 }
 
-TEST_P(BothEvaluators, CatalogueBandEdges) {
+TEST_P(EquipmentCalculations, CatalogueBandEdges) {
     struct Row {
         Single btuh;
         std::string_view model;
@@ -87,7 +83,7 @@ TEST_P(BothEvaluators, CatalogueBandEdges) {
     for (const Row& r : rows) EXPECT_EQ(select_ac_model(r.btuh), r.model) << f(r.btuh);
 }
 
-TEST_P(BothEvaluators, HeatExchangerTemperatures) {
+TEST_P(EquipmentCalculations, HeatExchangerTemperatures) {
     struct Row {
         Single open, ambient, watts;
         float t[4][2];
@@ -109,7 +105,7 @@ TEST_P(BothEvaluators, HeatExchangerTemperatures) {
     }
 }
 
-TEST_P(BothEvaluators, FanPackagesAndAirFlow) {
+TEST_P(EquipmentCalculations, FanPackagesAndAirFlow) {
     struct Row {
         Single ambient, desired, watts;
         float t[3];
@@ -129,7 +125,7 @@ TEST_P(BothEvaluators, FanPackagesAndAirFlow) {
     EXPECT_EQ(f(fan_temperatures(make_case(40_s, 80_s, 80_s, 50_s))[2]), 80);
 }
 
-TEST_P(BothEvaluators, HeaterPower) {
+TEST_P(EquipmentCalculations, HeaterPower) {
     struct Row {
         Single total, ambient, desired, factor;
         float watts;
