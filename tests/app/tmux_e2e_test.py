@@ -18,76 +18,11 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from screen_reader import parse_capture  # noqa: E402
+
 SKIP = 77
 TIMEOUT = 20.0  # seconds a stage may take to show, sanitizer builds included
-
-# ANSI colour index -> PC palette number (red/blue and brown/cyan swap).
-PC_OF_ANSI = [0, 4, 2, 6, 1, 5, 3, 7]
-
-
-def pc_from_ansi(n):
-    return PC_OF_ANSI[n & 7] + (n & 8) if 0 <= n <= 15 else "other"
-
-
-class Cell:
-    __slots__ = ("ch", "fg", "bg", "blink")
-
-    def __init__(self, ch, fg, bg, blink):
-        self.ch, self.fg, self.bg, self.blink = ch, fg, bg, blink
-
-
-SGR = re.compile(r"\x1b\[([0-9;:]*)m")
-
-
-def parse_capture(text, rows, cols):
-    """capture-pane -p -e -N output as rows of cells. The pen carries on from
-    one line to the next, as tmux writes it."""
-    pen = {"fg": "default", "bg": "default", "blink": False}
-    screen = []
-    for line in text.split("\n")[:rows]:
-        cells = []
-        pos = 0
-        for m in SGR.finditer(line):
-            cells += [Cell(c, pen["fg"], pen["bg"], pen["blink"]) for c in line[pos:m.start()]]
-            pos = m.end()
-            apply_sgr(pen, m.group(1))
-        cells += [Cell(c, pen["fg"], pen["bg"], pen["blink"]) for c in line[pos:]]
-        cells = cells[:cols]
-        cells += [Cell(" ", pen["fg"], pen["bg"], pen["blink"]) for _ in range(cols - len(cells))]
-        screen.append(cells)
-    while len(screen) < rows:
-        screen.append([Cell(" ", "default", "default", False) for _ in range(cols)])
-    return screen
-
-
-def apply_sgr(pen, params):
-    codes = [int(p) if p.isdigit() else 0 for p in re.split("[;:]", params)] if params else [0]
-    i = 0
-    while i < len(codes):
-        c = codes[i]
-        if c == 0:
-            pen.update(fg="default", bg="default", blink=False)
-        elif c == 5 or c == 6:
-            pen["blink"] = True
-        elif c == 25:
-            pen["blink"] = False
-        elif 30 <= c <= 37:
-            pen["fg"] = pc_from_ansi(c - 30)
-        elif 90 <= c <= 97:
-            pen["fg"] = pc_from_ansi(c - 90 + 8)
-        elif c == 39:
-            pen["fg"] = "default"
-        elif 40 <= c <= 47:
-            pen["bg"] = pc_from_ansi(c - 40)
-        elif 100 <= c <= 107:
-            pen["bg"] = pc_from_ansi(c - 100 + 8)
-        elif c == 49:
-            pen["bg"] = "default"
-        elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
-            pen["fg" if c == 38 else "bg"] = pc_from_ansi(codes[i + 2])
-            i += 2
-        i += 1
-
 
 class Pane:
     """One program run in a tmux server of its own (a private socket)."""

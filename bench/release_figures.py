@@ -1,43 +1,50 @@
-#!/usr/bin/env bash
-# Release figures for the README. Each figure is a ratio measured side by side
-# in one run, the program against a reference taken under the same conditions:
-#
-#   a  start to the first complete screen (the notice screen's last text has
-#      arrived through a pseudo-terminal) against starting `true` the same way
-#   b  bytes written for a whole scripted session against the cells that
-#      session changes on the screen (successive screens, one per key, read
-#      back through a small VT parser)
-#   c  CPU time and wake-ups while the program waits ten seconds at the notice
-#      screen and at a prompt, against `cat` waiting on a pseudo-terminal
-#   d  memory (VmHWM, VmRSS) after 10,000 redo cycles against after one, read
-#      at the same prompt; the cycles typed ahead into the pseudo-terminal at
-#      once, and again in steps of 25 cycles, each sent when the one before
-#      is done, which tells growth per cycle from keys waiting to be read
-#
-#   bench/release_figures.sh [PROGRAM]   builds build-release/corv00 when no
-#                                        PROGRAM is given
-#   FIGURES_STARTS=200                   start-ups timed per side in (a)
-#   FIGURES_CYCLES=10000                 redo cycles in (d)
-#
-# Needs python3 (standard library only) and Linux /proc. Not part of the
-# test run: it takes about a minute and its figures depend on the machine.
-set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-prog="${1:-}"
-if [ -z "$prog" ]; then
-  build="$root/build-release"
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  ninja -C "$build" corv00 >/dev/null
-  prog="$build/corv00"
-fi
-[ -x "$prog" ] || { echo "release_figures: no program at $prog" >&2; exit 2; }
+#!/usr/bin/env python3
+"""Release figures for the README. Each figure is a ratio measured side by
+side in one run, the program against a reference taken under the same
+conditions:
 
-exec python3 -u - "$prog" "$(command -v true)" "$(command -v cat)" <<'PYTHON'
-import codecs, errno, fcntl, os, pty, select, signal, statistics, struct, sys, termios, threading, time
+  a  start to the first complete screen (the notice screen's last text has
+     arrived through a pseudo-terminal) against starting `true` the same way
+  b  bytes written for a whole scripted session against the cells that
+     session changes on the screen (successive screens, one per key, read
+     back through a small VT parser)
+  c  CPU time and wake-ups while the program waits ten seconds at the notice
+     screen and at a prompt, against `cat` waiting on a pseudo-terminal
+  d  memory (VmHWM, VmRSS) after 10,000 redo cycles against after one, read
+     at the same prompt; the cycles typed ahead into the pseudo-terminal at
+     once, and again in steps of 25 cycles, each sent when the one before
+     is done, which tells growth per cycle from keys waiting to be read
 
-PROG, TRUE, CAT = sys.argv[1:4]
-STARTS = int(os.environ.get("FIGURES_STARTS", "200"))
-CYCLES = int(os.environ.get("FIGURES_CYCLES", "10000"))
+  bench/release_figures.py [--only abcd] [PROGRAM]
+      PROGRAM defaults to build-release/corv00, built first
+  FIGURES_STARTS=200     start-ups timed per side in (a)
+  FIGURES_CYCLES=10000   redo cycles in (d)
+
+Needs Python 3 (standard library only) and Linux /proc. Not part of the
+test run: it takes about a minute and its figures depend on the machine.
+"""
+import argparse
+import errno
+import fcntl
+import os
+import pty
+import re
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import termios
+import threading
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+from screen_reader import Vt  # noqa: E402
+
+NAME = "release_figures"
 ENV = {k: v for k, v in os.environ.items() if k != "NO87"}
 ENV.update(TERM="xterm-256color", LC_ALL="C.UTF-8")
 ROWS, COLS = 25, 80
@@ -106,153 +113,6 @@ def quiet(fd, ms=200):
         pass
 
 
-class Vt:
-    """Just enough of a VT100/xterm screen for the renderer's output: text
-    with pending wrap and scrolling, CUP, relative moves, erase, SGR colours
-    and blink. Sequences it does not know are counted, not guessed at."""
-
-    BLANK = (" ", None, None, False)
-
-    def __init__(self):
-        self.cells = [[self.BLANK] * COLS for _ in range(ROWS)]
-        self.r = self.c = 0
-        self.wrap = False
-        self.fg = self.bg = None
-        self.blink = False
-        self.state, self.seq = "ground", ""
-        self.decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
-        self.unknown = {}
-
-    def feed(self, data):
-        for ch in self.decoder.decode(data):
-            self.char(ch)
-
-    def note(self, what):
-        self.unknown[what] = self.unknown.get(what, 0) + 1
-
-    def char(self, ch):
-        if self.state == "esc":
-            self.state = "ground"
-            if ch == "[":
-                self.state, self.seq = "csi", ""
-            else:
-                self.note("ESC " + ch)
-            return
-        if self.state == "csi":
-            if "\x40" <= ch <= "\x7e":
-                self.state = "ground"
-                self.csi(self.seq, ch)
-            else:
-                self.seq += ch
-            return
-        if ch == "\x1b":
-            self.state = "esc"
-        elif ch == "\r":
-            self.c, self.wrap = 0, False
-        elif ch == "\n":
-            self.line_feed()
-        elif ch == "\b":
-            self.c, self.wrap = max(0, self.c - 1), False
-        elif ch == "\a":
-            pass
-        elif ch < " " or ch == "\x7f":
-            self.note("C0 %02x" % ord(ch))
-        else:
-            if self.wrap:
-                self.c, self.wrap = 0, False
-                self.line_feed()
-            self.cells[self.r][self.c] = (ch, self.fg, self.bg, self.blink)
-            if self.c == COLS - 1:
-                self.wrap = True
-            else:
-                self.c += 1
-
-    def line_feed(self):
-        if self.r == ROWS - 1:
-            self.cells.pop(0)
-            self.cells.append([(" ", None, self.bg, False)] * COLS)
-        else:
-            self.r += 1
-
-    def csi(self, seq, final):
-        private = seq.startswith("?")
-        body = seq.lstrip("?")
-        inter = body.endswith(" ")
-        body = body.rstrip(" ")
-        try:
-            args = [int(p) if p else 0 for p in body.split(";")] if body else []
-        except ValueError:
-            self.note("CSI %s%s" % (seq, final))
-            return
-        n = max(1, args[0]) if args else 1
-        if private or inter:
-            if (private and final in "hl" and args == [25]) or (inter and final == "q") or \
-               (private and final == "c"):
-                return  # cursor visibility and shape: no cell changes
-            self.note("CSI %s%s" % (seq, final))
-            return
-        self.wrap = False
-        if final in "Hf":
-            row = max(1, args[0]) if len(args) > 0 and args[0] else 1
-            col = max(1, args[1]) if len(args) > 1 and args[1] else 1
-            self.r, self.c = min(row, ROWS) - 1, min(col, COLS) - 1
-        elif final == "A":
-            self.r = max(0, self.r - n)
-        elif final == "B":
-            self.r = min(ROWS - 1, self.r + n)
-        elif final == "C":
-            self.c = min(COLS - 1, self.c + n)
-        elif final == "D":
-            self.c = max(0, self.c - n)
-        elif final == "J" and args[:1] in ([2], [3]):
-            self.cells = [[(" ", None, self.bg, False)] * COLS for _ in range(ROWS)]
-        elif final == "K":
-            mode = args[0] if args else 0
-            lo, hi = {0: (self.c, COLS), 1: (0, self.c + 1), 2: (0, COLS)}.get(mode, (0, 0))
-            for i in range(lo, hi):
-                self.cells[self.r][i] = (" ", None, self.bg, False)
-        elif final == "m":
-            self.sgr(args or [0])
-        else:
-            self.note("CSI %s%s" % (seq, final))
-
-    def sgr(self, args):
-        for a in args:
-            if a == 0:
-                self.fg = self.bg = None
-                self.blink = False
-            elif a == 5:
-                self.blink = True
-            elif a == 25:
-                self.blink = False
-            elif 30 <= a <= 37 or 90 <= a <= 97:
-                self.fg = a
-            elif a == 39:
-                self.fg = None
-            elif 40 <= a <= 47 or 100 <= a <= 107:
-                self.bg = a
-            elif a == 49:
-                self.bg = None
-            else:
-                self.note("SGR %d" % a)
-
-    def looks(self):
-        """What each cell shows. A blank shows only its background, and the
-        terminal's default colours count as light grey on black."""
-        out = []
-        for row in self.cells:
-            for ch, fg, bg, blink in row:
-                bg = 40 if bg is None else bg
-                if ch in (" ", "\xa0"):
-                    out.append((" ", bg))
-                else:
-                    out.append((ch, 37 if fg is None else fg, bg, blink))
-        return out
-
-    def text(self, row):
-        return "".join(c[0] for c in self.cells[row - 1])
-
-
 def ms(seconds):
     return seconds * 1000.0
 
@@ -272,14 +132,15 @@ def start_time(argv, marker):
     return t1 - t0
 
 
-def figure_a():
+def figure_a(prog_path, true_path, starts):
+    """Start to the first complete screen against starting `true`."""
     prog, ref = [], []
-    for _ in range(STARTS):
-        prog.append(start_time([PROG], b"PRESS ANY KEY TO CONTINUE"))
-        ref.append(start_time([TRUE], None))
+    for _ in range(starts):
+        prog.append(start_time([prog_path], b"PRESS ANY KEY TO CONTINUE"))
+        ref.append(start_time([true_path], None))
     mp, mr = statistics.median(prog), statistics.median(ref)
     print("a  start to first complete screen: median %.2f ms (min %.2f) against `true` %.2f ms (min %.2f),"
-          " %d starts each" % (ms(mp), ms(min(prog)), ms(mr), ms(min(ref)), STARTS))
+          " %d starts each" % (ms(mp), ms(min(prog)), ms(mr), ms(min(ref)), starts))
     print("   ratio %.2f" % (mp / mr))
 
 
@@ -323,9 +184,10 @@ def settle(fd, vt, first_timeout=1.0, quiet_ms=30):
         vt.feed(chunk)
 
 
-def figure_b():
-    vt = Vt()
-    pid, fd = spawn([PROG])
+def figure_b(prog_path):
+    """Bytes written against cells changed over a scripted session."""
+    vt = Vt(ROWS, COLS)
+    pid, fd = spawn([prog_path])
     total, changed, screens, ended = 0, 0, 0, False
     before = vt.looks()
     marks = {}
@@ -377,10 +239,11 @@ def cpu_and_wakeups(pid):
     return ticks / os.sysconf("SC_CLK_TCK"), switches
 
 
-def figure_c(seconds=10.0):
-    notice = spawn([PROG])
-    prompt = spawn([PROG])
-    ref = spawn([CAT])
+def figure_c(prog_path, cat_path, seconds=10.0):
+    """CPU time and wake-ups while waiting, against `cat` waiting."""
+    notice = spawn([prog_path])
+    prompt = spawn([prog_path])
+    ref = spawn([cat_path])
     wait_for(notice[1], b"PRESS ANY KEY TO CONTINUE")
     wait_for(prompt[1], b"PRESS ANY KEY TO CONTINUE")
     os.write(prompt[1], b"xx")
@@ -475,8 +338,9 @@ def paced(fd, cycles, chunk_cycles=25):
     return time.monotonic() - t0
 
 
-def figure_d():
-    runs = {k: spawn([PROG]) for k in ("fast1", "fastN", "paced1", "pacedN")}
+def figure_d(prog_path, cycles):
+    """Memory after many redo cycles against after one."""
+    runs = {k: spawn([prog_path]) for k in ("fast1", "fastN", "paced1", "pacedN")}
     # Typing starts once the first screen is up: keys typed before the
     # program has taken the terminal would meet the cooked line discipline.
     for _, fd in runs.values():
@@ -486,12 +350,12 @@ def figure_d():
     def pace(name, cycles):
         took[name] = paced(runs[name][1], cycles)
 
-    pacers = [threading.Thread(target=pace, args=a) for a in (("paced1", 1), ("pacedN", CYCLES))]
+    pacers = [threading.Thread(target=pace, args=a) for a in (("paced1", 1), ("pacedN", cycles))]
     for t in pacers:
         t.start()
     took["fast1"], took["fastN"] = type_ahead([
         (runs["fast1"][0], runs["fast1"][1], FIRST_CASE + REDO + HEATER),
-        (runs["fastN"][0], runs["fastN"][1], FIRST_CASE + REDO * CYCLES + HEATER)])
+        (runs["fastN"][0], runs["fastN"][1], FIRST_CASE + REDO * cycles + HEATER)])
     for t in pacers:
         t.join()
     if "paced1" not in took or "pacedN" not in took:
@@ -501,22 +365,81 @@ def figure_d():
     for _, fd in runs.values():
         quiet(fd, 300)
     mem = {k: memory(pid) for k, (pid, _) in runs.items()}
-    print("d  memory at the heater question, after %d redo cycles against after 1:" % CYCLES)
+    print("d  memory at the heater question, after %d redo cycles against after 1:" % cycles)
     for label, one, many in (("typed ahead at once", "fast1", "fastN"),
                              ("typed in 25-cycle steps", "paced1", "pacedN")):
         a, b = mem[one], mem[many]
         print("   %-24s VmHWM %d kB against %d kB, ratio %.3f; VmRSS ratio %.3f (%.1f s, %.0f cycles/s)" % (
             label, b["VmHWM"], a["VmHWM"], b["VmHWM"] / a["VmHWM"], b["VmRSS"] / a["VmRSS"],
-            took[many], CYCLES / took[many]))
+            took[many], cycles / took[many]))
     for pid, fd in runs.values():
         stop(pid, fd)
 
 
-print("corv00 release figures, %s, %d CPUs (nproc), %s" % (
-    time.strftime("%Y-%m-%d"), len(os.sched_getaffinity(0)), os.uname().machine))
-print("program: %s" % PROG)
-figure_a()
-figure_b()
-figure_c()
-figure_d()
-PYTHON
+def project_version():
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        m = re.search(r"project\(corv00 VERSION ([0-9.]+)", f.read())
+    return m.group(1) if m else "unknown"
+
+
+def build_release():
+    """build-release/corv00, configured and built as a plain Release build."""
+    build = os.path.join(ROOT, "build-release")
+    for argv in (["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"],
+                 ["ninja", "-C", build, "corv00"]):
+        subprocess.run(argv, check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, "corv00")
+
+
+def whole_number(name, default):
+    text = os.environ.get(name, str(default))
+    if not text.isdigit() or int(text) < 1:
+        raise ValueError("%s must be a whole number above 0, not %r" % (name, text))
+    return int(text)
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog=NAME, description="Measures the README's release figures.")
+    parser.add_argument("program", nargs="?", help="the program to measure (default: build-release/corv00)")
+    parser.add_argument("--only", default="abcd", help="the figures to measure, e.g. --only ab (default: abcd)")
+    parser.add_argument("--version", action="version", version="%s (corv00 %s)" % (NAME, project_version()))
+    args = parser.parse_args(argv)
+    if not args.only or set(args.only) - set("abcd"):
+        parser.error("--only takes letters from abcd, not %r" % args.only)
+    try:
+        starts = whole_number("FIGURES_STARTS", 200)
+        cycles = whole_number("FIGURES_CYCLES", 10000)
+    except ValueError as e:
+        parser.error(str(e))
+    true_path, cat_path = shutil.which("true"), shutil.which("cat")
+    if not true_path or not cat_path:
+        print("%s: `true` and `cat` are needed as references" % NAME, file=sys.stderr)
+        return 2
+    prog = args.program or build_release()
+    if not (os.path.isfile(prog) and os.access(prog, os.X_OK)):
+        print("%s: no program at %s" % (NAME, prog), file=sys.stderr)
+        return 2
+    prog = os.path.abspath(prog)
+
+    print("corv00 release figures, %s, %d CPUs (nproc), %s" % (
+        time.strftime("%Y-%m-%d"), len(os.sched_getaffinity(0)), os.uname().machine))
+    print("program: %s" % prog, flush=True)
+    figures = {
+        "a": lambda: figure_a(prog, true_path, starts),
+        "b": lambda: figure_b(prog),
+        "c": lambda: figure_c(prog, cat_path),
+        "d": lambda: figure_d(prog, cycles),
+    }
+    try:
+        for letter in "abcd":
+            if letter in args.only:
+                figures[letter]()
+                sys.stdout.flush()
+    except RuntimeError as e:
+        print("%s: %s" % (NAME, e), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
