@@ -11,7 +11,7 @@ static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
               "Single needs IEEE 754 binary32 float");
 
 // A stored number. It has no arithmetic of its own: calculations go through
-// the evaluation format (expr.hpp), so nothing can slip into float maths.
+// the evaluation format (value.hpp), so nothing can slip into float maths.
 class Single {
 public:
     constexpr Single() = default;

@@ -37,7 +37,7 @@ bool is_nan(Ext80 e) { return !ext80::is_finite(e) && !is_infinite(e); }
 
 // The two forms agree when the bits agree, or when both give a NaN (whose
 // payload the numeric rules never show: a NaN result is a fault).
-bool same(Ext80 soft, Ext80 hard) { return soft == hard || (is_nan(soft) && is_nan(hard)); }
+bool same(Ext80 soft, Ext80 x87) { return soft == x87 || (is_nan(soft) && is_nan(x87)); }
 
 std::uint16_t with_exp(int e, std::uint16_t sign) { return static_cast<std::uint16_t>(e | sign); }
 
@@ -241,7 +241,7 @@ void check(Tally& t, Generator& g, Op op, Ext80 a, Ext80 b) {
     if (ext80_soft::compare(a, b) != ext80_x87::compare(a, b)) t.fail("compare " + show(a) + " " + show(b));
 }
 
-TEST(SoftVersusHard, AllOperationsAgreeBitForBit) {
+TEST(SoftAgainstX87, AllOperationsAgreeBitForBit) {
     if (!ext80_x87::available) GTEST_SKIP() << "no x87 unit to compare with";
     ASSERT_FALSE(ext80_x87::ensure_x87_mode()) << "the unit was not in 64-bit precision, round to nearest";
     Generator g(0x5EED0087);
@@ -301,7 +301,7 @@ TEST(SoftVersusHard, AllOperationsAgreeBitForBit) {
     std::printf("%ld operations compared\n", t.checked);
 }
 
-TEST(SoftVersusHard, SpecialOperandsAgree) {
+TEST(SoftAgainstX87, SpecialOperandsAgree) {
     if (!ext80_x87::available) GTEST_SKIP() << "no x87 unit to compare with";
     const std::uint16_t top = ext80::exp_mask;
     const Ext80 specials[] = {
@@ -335,7 +335,7 @@ TEST(SoftVersusHard, SpecialOperandsAgree) {
 }
 
 // Long chains of results fed back as operands, as a formula does.
-TEST(SoftVersusHard, ChainsOfResultsAgree) {
+TEST(SoftAgainstX87, ChainsOfResultsAgree) {
     if (!ext80_x87::available) GTEST_SKIP() << "no x87 unit to compare with";
     Generator g(0xC4A1);
     Tally t;
