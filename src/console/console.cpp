@@ -27,7 +27,8 @@ void Console::move_cursor(int row, int col) {
 }
 
 void Console::set_colour(int fg, int bg) {
-    if (!in_byte_range(fg) || !in_byte_range(bg) || fg > 31 || bg > 15) illegal_function_call(console_fault_places::set_colour);
+    if (!in_byte_range(fg) || !in_byte_range(bg) || fg > 31 || bg > 15)
+        illegal_function_call(console_fault_places::set_colour);
     screen_.set_colour_pair(fg, bg);
 }
 

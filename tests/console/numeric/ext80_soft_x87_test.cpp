@@ -13,16 +13,13 @@
 
 #include "console/numeric/ext80_x87.hpp"
 #include "console/numeric/ext80_soft.hpp"
+#include "support/run_scale.hpp"
 
 using namespace console;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
-constexpr long scale = 2;  // the instrumented build runs half
-#else
-constexpr long scale = 1;
-#endif
+constexpr long scale = test_support::run_scale;
 
 using u128 = unsigned __int128;
 
