@@ -77,12 +77,15 @@ public:
 
     // Ends of the run (run_end.cpp). None returns: each throws RunEnded.
     [[noreturn]] void run_time_stop(std::string_view message, FaultPlace place);
-    [[noreturn]] void break_end();
     [[noreturn]] void normal_end();
-    // The keyboard stream ended: the run ends cleanly, without a wait.
-    [[noreturn]] void input_ended();
 
 private:
+    // The other two ends, which only the console's own key reads reach: a
+    // break typed into an entry, and the end of the keyboard stream (the run
+    // ends cleanly, without a wait).
+    [[noreturn]] void break_end();
+    [[noreturn]] void input_ended();
+
     // Shows the model now.
     void show() { term_.present(screen_); }
     [[noreturn]] static void illegal_function_call(FaultPlace place);

@@ -105,11 +105,11 @@ LineEditor::Outcome LineEditor::step() {
     return Outcome::edited;
 }
 
-LineEditor::Outcome LineEditor::run(const std::function<void()>& shown) {
+LineEditor::Outcome LineEditor::run(const std::function<void()>& on_change) {
     for (;;) {
         const Outcome o = step();
         if (is_end(o)) return o;
-        if (o == Outcome::edited) shown();
+        if (o == Outcome::edited) on_change();
     }
 }
 

@@ -92,9 +92,9 @@ public:
     // Waits for a key and acts on it; a character key takes the characters
     // already waiting behind it along, up to key_group_max.
     Outcome step();
-    // Steps until the entry ends, calling shown() after every step that
+    // Steps until the entry ends, calling on_change() after every step that
     // changed the model, and gives the way it ended.
-    Outcome run(const std::function<void()>& shown);
+    Outcome run(const std::function<void()>& on_change);
 
     const EditState& state() const { return st_; }
 
