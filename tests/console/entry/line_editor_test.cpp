@@ -407,6 +407,40 @@ TEST(LineEditor, AcceptPutsTheCursorBelowTheRowItStoodOn) {
     EXPECT_EQ(g.cursor(), std::make_pair(11, 1));
 }
 
+// What a step tells its caller: whether to show the model, and how the entry
+// ended. A break leaves the cursor behind the line, as End would.
+TEST(LineEditor, StepsTellWhatHappened) {
+    using O = LineEditor::Outcome;
+    struct Case {
+        const char* name;
+        Key key;
+        O outcome;
+    };
+    const Case cases[] = {
+        {"a character", Key::ch('x'), O::edited},
+        {"an editing key", home, O::edited},
+        {"Ctrl-J, which only ends insert mode", Key::ch(10), O::edited},
+        {"a key without meaning", S(scan::f1), O::unchanged},
+        {"a bell key", S(scan::up), O::unchanged},
+        {"Enter", enter, O::accepted},
+        {"Ctrl-C", ctrl('C'), O::broken},
+        {"Ctrl-Break", ctrl_break, O::broken},
+        {"the end of input", Key{Key::Kind::end_of_input, 0}, O::input_ended},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        Rig f;
+        LineEditor ed = f.open(5, 1);
+        f.type(Keys("abc", left, left));
+        f.drive(ed);
+        f.keys.keys = {tc.key};
+        EXPECT_EQ(ed.step(), tc.outcome);
+        if (tc.outcome == O::broken) {
+            EXPECT_EQ(f.screen.cursor_col(), 4);
+        }
+    }
+}
+
 TEST(PromptedEntry, PromptAndQuestionMark) {
     Fixture f;
     f.con.move_cursor(3, 1);
