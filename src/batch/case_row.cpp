@@ -64,6 +64,9 @@ void cover_codes(std::string_view field, CoverAnswer& a) {
 
 void read_case_row(const CsvRecord& r, const HeaderMap& map, CaseAnswers& a) {
     a.row_problem.clear();
+    // The name even of a row that cannot be read, where it stands.
+    const auto name_at = map[In::name];
+    a.name = name_at && *name_at < r.count ? r.field(*name_at) : std::string_view{};
     if (r.problem != CsvRecord::Problem::none) {
         a.row_problem = problem_text(r.problem);
         return;
@@ -76,7 +79,6 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, CaseAnswers& a) {
         const auto i = map[c];
         return i ? r.field(*i) : std::string_view{};
     };
-    a.name = field(In::name);
     a.height = number(field(In::height));
     a.width = number(field(In::width));
     a.depth = number(field(In::depth));

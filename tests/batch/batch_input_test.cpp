@@ -209,6 +209,14 @@ TEST(BatchRun, TheBatchGoesOnAfterACaseThatCannotBeSized) {
     EXPECT_EQ(rows[2].substr(2), rows[0].substr(2));
 }
 
+TEST(BatchRun, ARowThatCannotBeReadKeepsItsOwnName) {
+    const Outcome r = run("name," + header + "first,36,24,12,,95,80,,500,N,\n" + "second,36,24\n" + "third,\"36\n");
+    const std::vector<std::string> rows = rows_of(r.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], "3,second," + std::string(28, ',') + "3 fields where the header has 11,");
+    EXPECT_EQ(rows[2], "4,third," + std::string(28, ',') + "quoted field not closed,");
+}
+
 TEST(BatchRun, JsonLines) {
     const Outcome r = run("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
                       "\"a\"\"\\\t\xC3\xA9\xFF\",36,24,12,,80,95,,500,n,\n"
