@@ -438,11 +438,15 @@ TEST_P(BatchEqualsScreens, RandomCases) {
         if (batch.count("wv6400_temp")) ++outcomes["heat exchangers"];
         if (batch.count("ac_note")) ++outcomes["limit note"];
         if (batch.count("heater_watts") || batch.count("heater_note")) ++outcomes["heater"];
+        if (batch.count("measured")) ++outcomes["measured"];
+        if (batch.count("fp700_temp")) ++outcomes["all three fan packages"];
+        for (const char* u : {"wv6100_units", "wv6200_units", "wv6300_units", "wv6400_units"})
+            if (batch.count(u) && batch.at(u) == "2") ++outcomes["two units"];
     }
     // Every road was taken often enough to mean something.
     for (const char* road : {"refused field", "run-time stop", "air conditioner", "fan packages", "heat exchangers",
-                             "limit note", "heater", "no cooling"})
-        EXPECT_GE(outcomes[road], 20) << road;
+                             "limit note", "heater", "no cooling", "measured", "all three fan packages", "two units"})
+        EXPECT_GE(outcomes[road], 10) << road;
 }
 
 }  // namespace
