@@ -183,15 +183,33 @@ TEST(SizeCommand, ExitStatusFollowsTheCases) {
     EXPECT_NE(some.out.find("\"error\":\"not Y or N\",\"error_at\":\"nema\"}\n"), std::string::npos);
 }
 
-TEST(SizeCommand, AMillionCasesThroughAPipe) {
-    constexpr long cases = 1'000'000;
-    // A thousand different cases over and over, every road among them.
+// A thousand different cases, every road among them.
+std::vector<std::string> variant_rows() {
     std::vector<std::string> rows;
     for (int i = 0; i < 1000; ++i)
         rows.push_back(std::to_string(20 + i % 50) + "," + std::to_string(12 + i % 37) + ".5," +
                        std::to_string(8 + i % 13) + "," + (i % 3 ? "" : "TR") + "," + std::to_string(70 + i % 60) +
                        "," + std::to_string(60 + i % 45) + "," + (i % 4 ? "" : "99") + "," +
                        std::to_string(i * 7 % 2000) + "," + (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n");
+    return rows;
+}
+
+TEST(SizeCommand, No87GivesTheSameFiguresAndEchoesNothing) {
+    std::string in = header;
+    for (const std::string& r : variant_rows()) in += r;
+    const Result hard = run({}, in);
+    setenv("NO87", "echo me", 1);
+    const Result soft = run({}, in);
+    unsetenv("NO87");
+    EXPECT_EQ(hard.status, 0);
+    EXPECT_EQ(soft.status, 0);
+    EXPECT_EQ(soft.out, hard.out);
+    EXPECT_EQ(soft.err, "");
+}
+
+TEST(SizeCommand, AMillionCasesThroughAPipe) {
+    constexpr long cases = 1'000'000;
+    const std::vector<std::string> rows = variant_rows();
     long fed = 0;
     auto feed = [&]() -> std::string {
         if (fed == cases) return {};
