@@ -39,7 +39,9 @@ const std::array<OutputColumn, output_column_count> output_columns{{
      "why the case could not be sized: the entry's refusal of a field (Redo from start, Overflow, Type "
      "mismatch), an answer the screens would ask again for, a row that cannot be read, or the run-time stop "
      "of a figure (Overflow, Division by zero)"},
-    {"error_at", "", "the input column refused, or the output column whose figure stopped the run"},
+    {"error_at", "",
+     "the input column refused, or the output column whose figure stopped the run; empty for a row that "
+     "cannot be read"},
 }};
 
 static_assert(std::tuple_size_v<decltype(selection::hx_models)> == 4 &&
