@@ -21,7 +21,8 @@ MAY_USE = {
     "console": ["console", "console/numeric", "console/screen", "console/entry"],
     "selection/figures": ["selection/figures", "console/numeric"],
     "selection": ["selection", "selection/figures", "console", "console/numeric", "console/screen"],
-    "app": ["app", "selection", "selection/figures", "console", "console/numeric", "console/screen",
+    "batch": ["batch", "selection/figures", "console/numeric", "console/entry"],
+    "app": ["app", "batch", "selection", "selection/figures", "console", "console/numeric", "console/screen",
             "console/entry", "console/terminal"],
 }
 

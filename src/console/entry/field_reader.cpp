@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -220,6 +221,17 @@ bool decimal_to_double(unsigned long long digits, int exp10, double& out) {
     out = 0;
     if (digits == 0) return true;
     const int count = decimal_digit_count(digits);
+    // Both operands exact and one correctly rounded operation give the
+    // nearest double, as the exact route below does, at a fraction of its cost.
+    static_assert(FLT_EVAL_METHOD == 0, "double operations must round to double");
+    static constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= (1ull << 53) && exp10 >= -22 && exp10 <= 22) {
+        const double d = static_cast<double>(digits);
+        out = exp10 < 0 ? d / exact_powers[-exp10] : d * exact_powers[exp10];
+        return true;
+    }
     // At least 10^309: beyond the largest double whatever the digits.
     if (exp10 + count - 1 > 308) return false;
     // Below 10^-324: under half the smallest subnormal, so it rounds to zero.

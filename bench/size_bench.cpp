@@ -1,0 +1,90 @@
+// corv00-size's batch on generated cases, 10^3 and 10^6 of them: cases per
+// second (items_per_second) and the process's peak resident memory after the
+// run (peak_rss_kB), which stays flat from one size to the next because the
+// cases stream through. The input is made as it is read, so nothing but the
+// batch itself holds memory.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "batch/batch_run.hpp"
+
+namespace {
+
+using namespace batch;
+
+// Rows from a thousand different cases over and over, every road among them.
+class GeneratedCases : public ByteSource {
+public:
+    explicit GeneratedCases(long cases) : left_(cases) {
+        pending_ = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+        for (int i = 0; i < 1000; ++i) {
+            rows_[static_cast<std::size_t>(i)] =
+                "case " + std::to_string(i) + "," + std::to_string(20 + i % 50) + "," + std::to_string(12 + i % 37) +
+                ".5," + std::to_string(8 + i % 13) + "," + (i % 3 ? "" : "TR") + "," + std::to_string(70 + i % 60) +
+                "," + std::to_string(60 + i % 45) + "," + (i % 4 ? "" : "99") + "," + std::to_string(i * 7 % 2000) +
+                "," + (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n";
+        }
+    }
+    std::ptrdiff_t read(char* buf, std::size_t n) override {
+        while (pending_.size() - pos_ < n && left_ > 0) {
+            pending_.erase(0, pos_);
+            pos_ = 0;
+            pending_ += rows_[static_cast<std::size_t>(next_++ % 1000)];
+            --left_;
+        }
+        const std::size_t k = std::min(n, pending_.size() - pos_);
+        std::memcpy(buf, pending_.data() + pos_, k);
+        pos_ += k;
+        return static_cast<std::ptrdiff_t>(k);
+    }
+
+private:
+    std::array<std::string, 1000> rows_;
+    std::string pending_;
+    std::size_t pos_ = 0;
+    long left_;
+    long next_ = 0;
+};
+
+class Discard : public ByteSink {
+public:
+    bool write(std::string_view t) override {
+        bytes += t.size();
+        return true;
+    }
+    std::size_t bytes = 0;
+};
+
+long peak_rss_kb() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmHWM:", 6) == 0) kb = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+    return kb;
+}
+
+void BM_SizeCases(benchmark::State& state) {
+    const long cases = state.range(0);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        GeneratedCases in(cases);
+        Discard out;
+        const RunResult r = run_batch(in, out, Format::csv);
+        if (r.cases != cases) state.SkipWithError("not every case came through");
+        bytes += out.bytes;
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * cases);
+    state.counters["output_bytes_per_case"] = static_cast<double>(bytes) / static_cast<double>(state.iterations() * cases);
+    state.counters["peak_rss_kB"] = static_cast<double>(peak_rss_kb());
+}
+BENCHMARK(BM_SizeCases)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,94 @@
+// corv00-size: sizes every case of a CSV file as the screens would, one
+// output row per case. Exit status 0 when every case was sized, 1 when some
+// could not be, 2 for a usage, read or write error.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "batch/batch_run.hpp"
+#include "batch/describe.hpp"
+#include "batch/version.hpp"
+#include "console/numeric/no87.hpp"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::string_view program = "corv00-size";
+
+constexpr std::string_view help_text =
+    "Usage: corv00-size [--json] [FILE | -]\n"
+    "Sizes the climate equipment of every enclosure in a CSV file, with the\n"
+    "figures the corv00 screens show for the same answers.\n"
+    "\n"
+    "FILE is CSV with a header line; with no FILE, or -, standard input is read.\n"
+    "\n"
+    "  --json      write JSON Lines instead of CSV\n"
+    "  --describe  list the input and output columns, their units and meanings\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "Exit status: 0 when every case was sized, 1 when some case could not be,\n"
+    "2 for a usage error or an input that cannot be read.\n";
+
+void put(FILE* f, std::string_view t) { std::fwrite(t.data(), 1, t.size(), f); }
+
+int usage_error(const std::string& message) {
+    put(stderr, std::string(program) + ": " + message + "\nTry 'corv00-size --help'.\n");
+    return 2;
+}
+
+int print(std::string_view t) {
+    put(stdout, t);
+    return std::fflush(stdout) == 0 ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    batch::Format format = batch::Format::csv;
+    const char* path = nullptr;
+    bool options_done = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (!options_done && a.size() > 1 && a[0] == '-') {
+            if (a == "--") options_done = true;
+            else if (a == "--help" || a == "-h") return print(help_text);
+            else if (a == "--version") return print(std::string(program) + " " + std::string(batch::version) + "\n");
+            else if (a == "--describe") return print(batch::describe_text());
+            else if (a == "--json") format = batch::Format::json_lines;
+            else return usage_error("unknown option '" + std::string(a) + "'");
+            continue;
+        }
+        if (path) return usage_error("more than one input file");
+        path = argv[i];
+    }
+
+    // The same evaluator choice as the screens; nothing is echoed, the
+    // output is data.
+    console::apply_no87(environ);
+
+    int fd = STDIN_FILENO;
+    if (path && std::string_view(path) != "-") {
+        fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            put(stderr, std::string(program) + ": cannot open '" + path + "': " + std::strerror(errno) + "\n");
+            return 2;
+        }
+    }
+    batch::FdSource in(fd);
+    batch::FdSink out(STDOUT_FILENO);
+    const batch::RunResult r = batch::run_batch(in, out, format);
+    if (fd != STDIN_FILENO) ::close(fd);
+
+    if (!r.message.empty()) put(stderr, std::string(program) + ": " + r.message + "\n");
+    if (r.status == batch::RunResult::Status::some_not_sized)
+        put(stderr, std::string(program) + ": " + std::to_string(r.not_sized) + " of " + std::to_string(r.cases) +
+                        " cases could not be sized\n");
+    return static_cast<int>(r.status);
+}

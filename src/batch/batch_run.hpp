@@ -1,0 +1,24 @@
+// The batch itself: the header, then one case at a time from the input to
+// the output, so memory does not grow with the number of cases.
+#pragma once
+
+#include <string>
+
+#include "batch/byte_sink.hpp"
+#include "batch/byte_source.hpp"
+
+namespace batch {
+
+enum class Format { csv, json_lines };
+
+struct RunResult {
+    enum class Status { all_sized = 0, some_not_sized = 1, usage_error = 2 };
+    Status status = Status::all_sized;
+    long cases = 0;
+    long not_sized = 0;
+    std::string message;  // for standard error, on a usage, read or write error
+};
+
+RunResult run_batch(ByteSource& in, ByteSink& out, Format format);
+
+}  // namespace batch

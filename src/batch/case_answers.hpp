@@ -1,0 +1,63 @@
+// One row of the input read as the answers a user would type into the
+// screens, each field by the screens' own entry rules. A field that the
+// entry would refuse keeps its reason; whether that stops the case depends
+// on whether the screens would ask for the field at all, which only the
+// sizing knows (the heat is not asked when a temperature is measured, the
+// NEMA 12 question only when cooling is needed).
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "batch/csv_reader.hpp"
+#include "batch/input_columns.hpp"
+#include "console/numeric/single.hpp"
+
+namespace batch {
+
+// The refusal texts: the entry's own messages, then the answers the screens
+// ask again for without one.
+namespace refusal {
+inline constexpr std::string_view redo = "Redo from start";
+inline constexpr std::string_view overflow = "Overflow";
+inline constexpr std::string_view type_mismatch = "Type mismatch";
+inline constexpr std::string_view not_above_zero = "not above 0";
+inline constexpr std::string_view not_a_face = "not a face code";
+inline constexpr std::string_view too_many_faces = "more than six face codes";
+inline constexpr std::string_view not_y_or_n = "not Y or N";
+inline constexpr std::string_view not_i_or_u = "not I or U";
+inline constexpr std::string_view too_long = "longer than an entry line (255 characters)";
+}  // namespace refusal
+
+struct NumberAnswer {
+    console::Single value;
+    std::string_view refused;  // empty when the field reads as a number
+};
+
+// A one-letter answer: the letter as typed (exactly one of the accepted
+// ones), 0 for an empty field, or refused.
+struct LetterAnswer {
+    char letter = 0;
+    std::string_view refused;
+};
+
+struct CoverAnswer {
+    std::array<std::string, 6> codes;  // one letter each, in the order given; the rest empty
+    std::string_view refused;
+};
+
+struct CaseAnswers {
+    std::string_view name;
+    NumberAnswer height, width, depth;
+    CoverAnswer covered;
+    NumberAnswer ambient, desired, measured, watts;
+    LetterAnswer nema, heater;
+    // The record itself cannot be read (bad quoting, wrong field count).
+    std::string row_problem;
+};
+
+// Reads the record into a (reusing its strings). The views in a point into r.
+void read_case_row(const CsvRecord& r, const HeaderMap& map, CaseAnswers& a);
+
+}  // namespace batch

@@ -1,0 +1,94 @@
+#include <string>
+
+#include "batch/case_answers.hpp"
+#include "console/entry/field_reader.hpp"
+#include "selection/figures/case_calculations.hpp"
+
+namespace batch {
+
+namespace {
+
+using console::Refusal;
+
+// Longer than the entry line could hold: the screens could not take it.
+constexpr std::size_t max_entry = 255;
+
+std::string_view reason(Refusal r) {
+    switch (r) {
+        case Refusal::redo: return refusal::redo;
+        case Refusal::overflow: return refusal::overflow;
+        case Refusal::type_mismatch: return refusal::type_mismatch;
+        case Refusal::none: break;
+    }
+    return {};
+}
+
+NumberAnswer number(std::string_view field) {
+    if (field.size() > max_entry) return {{}, refusal::too_long};
+    const console::NumberField f = console::read_number_field(field);
+    return {f.value, reason(f.refusal)};
+}
+
+// The field as the entry reads a text, then matched whole against the
+// accepted letters; the empty text stands for no answer.
+LetterAnswer letter(std::string_view field, std::string_view accepted, std::string_view refused) {
+    if (field.size() > max_entry) return {0, refusal::too_long};
+    const console::TextField f = console::read_text_field(field);
+    if (f.refusal != Refusal::none) return {0, reason(f.refusal)};
+    if (f.text.empty()) return {0, {}};
+    if (f.text.size() == 1 && accepted.find(f.text[0]) != std::string_view::npos) return {f.text[0], {}};
+    return {0, refused};
+}
+
+// Each letter is one code entry of the screens; blanks between them are
+// what the entry would trim.
+void cover_codes(std::string_view field, CoverAnswer& a) {
+    for (std::string& c : a.codes) c.clear();
+    a.refused = {};
+    std::size_t n = 0;
+    for (char ch : field) {
+        if (console::is_field_blank(static_cast<unsigned char>(ch))) continue;
+        if (!selection::face_for_code(std::string_view(&ch, 1))) {
+            a.refused = refusal::not_a_face;
+            return;
+        }
+        if (n == a.codes.size()) {
+            a.refused = refusal::too_many_faces;
+            return;
+        }
+        a.codes[n++].assign(1, ch);
+    }
+}
+
+}  // namespace
+
+void read_case_row(const CsvRecord& r, const HeaderMap& map, CaseAnswers& a) {
+    a.row_problem.clear();
+    // The name even of a row that cannot be read, where it stands.
+    const auto name_at = map[In::name];
+    a.name = name_at && *name_at < r.count ? r.field(*name_at) : std::string_view{};
+    if (r.problem != CsvRecord::Problem::none) {
+        a.row_problem = problem_text(r.problem);
+        return;
+    }
+    if (r.count != map.field_count) {
+        a.row_problem = std::to_string(r.count) + " fields where the header has " + std::to_string(map.field_count);
+        return;
+    }
+    auto field = [&](In c) -> std::string_view {
+        const auto i = map[c];
+        return i ? r.field(*i) : std::string_view{};
+    };
+    a.height = number(field(In::height));
+    a.width = number(field(In::width));
+    a.depth = number(field(In::depth));
+    cover_codes(field(In::covered), a.covered);
+    a.ambient = number(field(In::ambient));
+    a.desired = number(field(In::desired));
+    a.measured = number(field(In::measured));
+    a.watts = number(field(In::watts));
+    a.nema = letter(field(In::nema), "YyNn", refusal::not_y_or_n);
+    a.heater = letter(field(In::heater), "IiUu", refusal::not_i_or_u);
+}
+
+}  // namespace batch

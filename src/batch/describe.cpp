@@ -1,0 +1,69 @@
+#include "batch/describe.hpp"
+
+#include "batch/input_columns.hpp"
+#include "batch/output_columns.hpp"
+
+namespace batch {
+
+namespace {
+
+constexpr std::size_t meaning_column = 24;
+constexpr std::size_t line_width = 79;
+
+// Word-wrapped from the meaning column; a long head puts the meaning below it.
+void append_column(std::string& out, std::string_view name, std::string_view unit, std::string_view extra,
+                   std::string_view meaning) {
+    std::string line = "  " + std::string(name);
+    if (!unit.empty()) line += " [" + std::string(unit) + "]";
+    line += extra;
+    if (line.size() >= meaning_column) {
+        out += line + '\n';
+        line.clear();
+    }
+    line.resize(meaning_column, ' ');
+    std::size_t used = meaning_column;
+    while (!meaning.empty()) {
+        const std::size_t space = meaning.find(' ');
+        const std::string_view word = meaning.substr(0, space);
+        if (used > meaning_column && used + 1 + word.size() > line_width) {
+            out += line + '\n';
+            line.assign(meaning_column, ' ');
+            used = meaning_column;
+        }
+        if (used > meaning_column) {
+            line += ' ';
+            ++used;
+        }
+        line += word;
+        used += word.size();
+        meaning = space == std::string_view::npos ? std::string_view{} : meaning.substr(space + 1);
+    }
+    out += line + '\n';
+}
+
+}  // namespace
+
+std::string describe_text() {
+    std::string out =
+        "Input: CSV with a header line naming the columns, in any order (names in\n"
+        "either case); one case per row. Every field is read as the screens read\n"
+        "the same entry; a field they would refuse makes the case an error row.\n\n";
+    for (const InputColumn& c : input_columns)
+        append_column(out, c.name, c.unit, c.required ? "" : " (optional)", c.meaning);
+    out +=
+        "\nOutput: one row per case, CSV with a header (or JSON Lines with --json),\n"
+        "these columns in this order. Figures are the screens' number text; a\n"
+        "column the screens would not show for the case is empty (null in JSON).\n\n";
+    for (const OutputColumn& c : output_columns) append_column(out, c.name, c.unit, "", c.meaning);
+    out +=
+        "\nThe heat exchangers are followed by an air conditioner, as the answer A\n"
+        "at the screens' A/M question would. Reasons in error besides the entry's\n"
+        "own: not above 0 (a dimension), not a face code, more than six face codes,\n"
+        "not Y or N, not I or U, longer than an entry line (255 characters), and\n"
+        "for a row that cannot be read: quoted field not closed, text after a\n"
+        "closing quote, field too long, too many fields, or a field count that is\n"
+        "not the header's.\n";
+    return out;
+}
+
+}  // namespace batch

@@ -1,0 +1,19 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "batch/byte_source.hpp"
+
+namespace batch {
+
+std::ptrdiff_t FdSource::read(char* buf, std::size_t n) {
+    for (;;) {
+        const ssize_t r = ::read(fd_, buf, n);
+        if (r >= 0) return r;
+        if (errno == EINTR) continue;
+        error_ = errno;
+        return -1;
+    }
+}
+
+}  // namespace batch

@@ -1,0 +1,54 @@
+#include "batch/output_columns.hpp"
+
+#include "selection/figures/catalogue.hpp"
+
+namespace batch {
+
+const std::array<OutputColumn, output_column_count> output_columns{{
+    {"line", "", "the input line the case starts on"},
+    {"name", "", "the name column of the input, as it is"},
+    {"height", "in", "enclosure height"},
+    {"width", "in", "enclosure width"},
+    {"depth", "in", "enclosure depth"},
+    {"total_area", "sq. ft.", "total surface area"},
+    {"open_area", "sq. ft.", "surface area available to dissipate heat (0 or less: the figures use 1)"},
+    {"ambient", "F", "ambient temperature"},
+    {"desired", "F", "desired enclosure temperature"},
+    {"measured", "F", "measured enclosure temperature; empty when none was measured"},
+    {"heat_watts", "W", "heat dissipated as given, or the heat calculated from the measured temperature"},
+    {"enclosure_temp", "F", "calculated enclosure temperature; empty when a temperature was measured"},
+    {"cooling", "", "Y when the enclosure requires cooling, N when not"},
+    {"wv6100_units", "", "WV-6100-P heat exchangers needed (1 or 2); empty when not enough or not evaluated"},
+    {"wv6100_temp", "F", "enclosure temperature with that many WV-6100-P"},
+    {"wv6200_units", "", "WV-6200-P heat exchangers needed"},
+    {"wv6200_temp", "F", "enclosure temperature with them"},
+    {"wv6300_units", "", "WV-6300-P heat exchangers needed"},
+    {"wv6300_temp", "F", "enclosure temperature with them"},
+    {"wv6400_units", "", "WV-6400-P heat exchangers needed"},
+    {"wv6400_temp", "F", "enclosure temperature with them"},
+    {"air_flow", "CFM", "required air flow, when a fan package is enough"},
+    {"fp700_temp", "F", "enclosure temperature with the FP-700-RS fan package, when listed"},
+    {"fp710_temp", "F", "enclosure temperature with the FP-710-RS fan package, when listed"},
+    {"fp7200_temp", "F", "enclosure temperature with the FP-7200-RS fan package, when listed"},
+    {"ac_btuh", "BTU/hr", "air conditioning required, where an air conditioner is sized"},
+    {"ac_model", "", "catalog number of that air conditioner"},
+    {"ac_note", "", "the limit note shown instead of a capacity (65 F low temperature, 125 F high ambient)"},
+    {"heater_watts", "W", "required heat, when a heater is asked for and needed"},
+    {"heater_note", "", "HEATER IS NOT REQUIRED, when a heater is asked for and not needed"},
+    {"error", "",
+     "why the case could not be sized: the entry's refusal of a field (Redo from start, Overflow, Type "
+     "mismatch), an answer the screens would ask again for, a row that cannot be read, or the run-time stop "
+     "of a figure (Overflow, Division by zero)"},
+    {"error_at", "",
+     "the input column refused, or the output column whose figure stopped the run; empty for a row that "
+     "cannot be read"},
+}};
+
+static_assert(std::tuple_size_v<decltype(selection::hx_models)> == 4 &&
+              std::tuple_size_v<decltype(selection::fan_packages)> == 3);
+
+Out hx_units_column(std::size_t m) { return static_cast<Out>(static_cast<std::size_t>(Out::wv6100_units) + 2 * m); }
+Out hx_temp_column(std::size_t m) { return static_cast<Out>(static_cast<std::size_t>(Out::wv6100_temp) + 2 * m); }
+Out fan_temp_column(std::size_t k) { return static_cast<Out>(static_cast<std::size_t>(Out::fp700_temp) + k); }
+
+}  // namespace batch

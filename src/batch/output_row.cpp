@@ -1,0 +1,67 @@
+#include "batch/output_row.hpp"
+
+#include "console/numeric/number_text.hpp"
+#include "selection/figures/catalogue.hpp"
+
+namespace batch {
+
+namespace {
+
+// The texts the screens show instead of a figure.
+constexpr std::string_view low_temp_note = "AIR CONDITIONERS HAVE A 65 [F] LOW TEMP. LIMIT";
+constexpr std::string_view high_ambient_note = "AIR CONDITIONERS HAVE A 125 [F] HIGH AMBIENT TEMP. LIMIT";
+constexpr std::string_view no_heater_note = "HEATER IS NOT REQUIRED";
+
+std::string unsigned_text(std::string t) {
+    if (!t.empty() && t[0] == ' ') t.erase(0, 1);
+    return t;
+}
+
+}  // namespace
+
+std::string figure_text(console::Single v) { return unsigned_text(console::number_text(v)); }
+std::string figure_text(console::Whole w) { return unsigned_text(console::number_text(w.value)); }
+
+void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row) {
+    for (std::string& t : row.text) t.clear();
+    row[Out::line] = std::to_string(line);
+    row[Out::name] = a.name;
+    if (o.failure) {
+        row[Out::error] = o.failure->reason;
+        row[Out::error_at] = o.failure->at;
+        return;
+    }
+    const CaseFigures& f = o.figures;
+    row[Out::height] = figure_text(f.height_in);
+    row[Out::width] = figure_text(f.width_in);
+    row[Out::depth] = figure_text(f.depth_in);
+    row[Out::total_area] = figure_text(f.total_area);
+    row[Out::open_area] = figure_text(f.open_area);
+    row[Out::ambient] = figure_text(f.ambient_f);
+    row[Out::desired] = figure_text(f.desired_f);
+    if (f.measured) row[Out::measured] = figure_text(f.measured_f);
+    row[Out::heat_watts] = figure_text(f.heat_watts);
+    if (!f.measured) row[Out::enclosure_temp] = figure_text(f.enclosure_temp);
+    row[Out::cooling] = f.cooling ? "Y" : "N";
+    for (std::size_t m = 0; m < f.hx.size(); ++m) {
+        if (!f.hx[m]) continue;
+        row[hx_units_column(m)] = figure_text(f.hx[m]->units);
+        row[hx_temp_column(m)] = figure_text(f.hx[m]->temp);
+    }
+    if (f.air_flow) row[Out::air_flow] = figure_text(*f.air_flow);
+    for (std::size_t k = 0; k < f.fan.size(); ++k)
+        if (f.fan[k]) row[fan_temp_column(k)] = figure_text(*f.fan[k]);
+    switch (f.ac) {
+        case AcResult::sized:
+            row[Out::ac_btuh] = figure_text(f.ac_btuh);
+            row[Out::ac_model] = f.ac_model;
+            break;
+        case AcResult::low_temp_limit: row[Out::ac_note] = low_temp_note; break;
+        case AcResult::high_ambient_limit: row[Out::ac_note] = high_ambient_note; break;
+        case AcResult::not_reached: break;
+    }
+    if (f.heater == HeaterResult::required) row[Out::heater_watts] = figure_text(f.heater_watts);
+    if (f.heater == HeaterResult::not_required) row[Out::heater_note] = no_heater_note;
+}
+
+}  // namespace batch

@@ -1,0 +1,29 @@
+// A sized case as the texts of the output columns: every figure in the
+// screens' number text, without the blank that stands for a plus sign; an
+// empty text where the screens show nothing.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "batch/case_answers.hpp"
+#include "batch/case_sizing.hpp"
+#include "batch/output_columns.hpp"
+
+namespace batch {
+
+struct OutputRow {
+    std::array<std::string, output_column_count> text;
+
+    std::string& operator[](Out c) { return text[static_cast<std::size_t>(c)]; }
+    const std::string& operator[](Out c) const { return text[static_cast<std::size_t>(c)]; }
+};
+
+// The number as write_number shows it, less the sign blank and the blank after.
+std::string figure_text(console::Single v);
+std::string figure_text(console::Whole w);
+
+// Fills every column of row (reusing its strings).
+void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row);
+
+}  // namespace batch

@@ -1,0 +1,453 @@
+// The batch against the screens: random cases, edges of the bands and
+// factors among them, typed into the real dialogue through the in-memory
+// terminal by a user who reads each question off the screen, and the figures
+// read back off the screen rows compared with the batch's output, column by
+// column. A case that stops the run must stop the batch at the same figure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.hpp"
+#include "batch/csv_reader.hpp"
+#include "batch/input_columns.hpp"
+#include "batch/output_columns.hpp"
+#include "console/console.hpp"
+#include "console/run_end.hpp"
+#include "console/numeric/value.hpp"
+#include "selection/figures/catalogue.hpp"
+#include "selection/dialogue.hpp"
+
+using namespace console;
+using namespace batch;
+
+namespace {
+
+// The input fields of one case, as typed.
+struct Fields {
+    std::string height, width, depth, covered, ambient, desired, measured, watts, nema, heater;
+};
+
+using Figures = std::map<std::string, std::string>;  // output column -> text; absent = empty
+
+std::string row_text(const Screen& s, int row) {
+    std::string t;
+    for (int c = 1; c <= Screen::cols; ++c) t += static_cast<char>(s.cell(row, c).ch);
+    return t;
+}
+
+bool starts(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
+
+std::string trim(std::string s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The number after label in the row: number texts hold no blank but the sign's.
+std::string number_after(const std::string& row, std::string_view label) {
+    const auto at = row.find(label);
+    if (at == std::string::npos) return "<" + std::string(label) + " missing>";
+    std::string rest = row.substr(at + label.size());
+    const auto b = rest.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    rest = rest.substr(b);
+    return rest.substr(0, rest.find(' '));
+}
+
+// A user at the keyboard: when the dialogue waits for a key, the question on
+// the screen decides the answer, and the figures in view are noted.
+class ScreenUser : public Terminal {
+public:
+    ScreenUser(Fields f, std::vector<std::string> codes) : f_(std::move(f)), codes_(std::move(codes)) {}
+
+    const Screen* screen = nullptr;
+    Figures seen;
+    std::string unexpected;  // a question this user does not know
+
+    void present(const Screen& s) override {
+        // The size line, before the total-area text from column 45 covers its end.
+        if (size_line_.empty() && s.cursor_row() == 5 && s.cursor_col() == 1) {
+            const std::string r4 = row_text(s, 4);
+            if (starts(r4, "   ENCLOSURE SIZE IS")) size_line_ = r4;
+        }
+    }
+    Key next_key(bool wait) override {
+        if (keys_.empty()) {
+            if (!wait) return Key{};
+            answer();
+            if (keys_.empty()) return Key{Key::Kind::end_of_input, 0};
+        }
+        const Key k = keys_.front();
+        keys_.pop_front();
+        return k;
+    }
+    void discard_keys() override { keys_.clear(); }
+    void bell() override {}
+    bool interactive() const override { return false; }
+    void pause_briefly() override {}
+
+private:
+    void type(const std::string& t, bool enter = true) {
+        for (char c : t) keys_.push_back(Key::ch(static_cast<std::uint8_t>(c)));
+        if (enter) keys_.push_back(Key::ch('\r'));
+    }
+    std::string row(int r) const { return row_text(*screen, r); }
+
+    void note_dimensions() {
+        const std::string sizes = size_line_.substr(std::string("   ENCLOSURE SIZE IS").size(), 41);
+        const auto x1 = sizes.find('x'), x2 = sizes.find('x', x1 + 1);
+        seen["height"] = trim(sizes.substr(0, x1));
+        seen["width"] = trim(sizes.substr(x1 + 1, x2 - x1 - 1));
+        seen["depth"] = trim(sizes.substr(x2 + 1));
+        seen["total_area"] = number_after(row(4), "TOTAL SURFACE AREA =");
+    }
+
+    void note_case_rows() {
+        seen["open_area"] = number_after(row(6), "DISSIPATE HEAT=");
+        seen["ambient"] = number_after(row(8), "AMBIENT TEMPERATURE    =");
+        seen["desired"] = number_after(row(9), "DESIRED ENCLOSURE TEMP.=");
+        const bool measured = row(8).substr(44, 24) == "MEASURED ENCLOSURE TEMP.";
+        seen["heat_watts"] = number_after(row(10), measured ? "CALCULATED HEAT        =" : "HEAT DISSIPATED        =");
+        seen[measured ? "measured" : "enclosure_temp"] = number_after(row(10).substr(52), "");
+        if (!seen.count("cooling")) seen["cooling"] = "N";
+    }
+
+    void note_heat_exchangers() {
+        for (std::size_t m = 0; m < selection::hx_models.size(); ++m) {
+            const std::string r = row(15 + static_cast<int>(m));
+            if (!starts(r, "ENCLOSURE TEMP. WITH")) continue;
+            const std::string units = number_after(r, "WITH");
+            const std::string model = std::string(selection::hx_models[m].designation);
+            const std::string tail = units == "2" ? model + "S =" : model + " =";
+            if (r.find(tail) == std::string::npos) unexpected = "heat-exchanger line: " + r;
+            const std::string key = "wv" + std::to_string(6100 + 100 * m);
+            seen[key + "_units"] = units;
+            seen[key + "_temp"] = number_after(r, " =");
+        }
+    }
+
+    void note_stage_results() {
+        // Left of the air conditioner's column 17 or 20, row 12 may still hold
+        // the start of a line that the code entries scrolled up to it.
+        const std::string r12 = row(12);
+        if (r12.find("BTU/HR OF AIR CONDITIONING IS REQUIRED") != std::string::npos) {
+            seen["ac_btuh"] = number_after(r12.substr(16), "");
+            seen["ac_model"] = trim(row(14).substr(row(14).find("NUMBER:  ") + 9));
+        } else if (starts(r12.substr(19), "AIR CONDITIONERS HAVE")) {
+            seen["ac_note"] = trim(r12.substr(19));
+        } else if (r12.find("Required Air Flow =") != std::string::npos) {
+            seen["air_flow"] = number_after(r12, "Required Air Flow =");
+            const char* keys[] = {"fp700_temp", "fp710_temp", "fp7200_temp"};
+            for (std::size_t k = 0; k < selection::fan_packages.size(); ++k) {
+                const std::string before(selection::fan_packages[k].before);
+                const std::string r = row(15 + static_cast<int>(k));
+                if (starts(r, before)) seen[keys[k]] = number_after(r, before);
+            }
+        }
+    }
+
+    void answer() {
+        // A question asked again and again: the screens refused what the batch took.
+        if (++answers_ > 40) {
+            unexpected = "asked again and again at row " + std::to_string(screen->cursor_row());
+            return;
+        }
+        const std::string r2 = row(2), r14 = row(14), r15 = row(15);
+        if (r2.substr(11, 13) == "C O R V A N E") return type("k", false);
+        const int cr = screen->cursor_row();
+        if (cr == 13 && row(13).find("HEIGHT = ") != std::string::npos) return type(f_.height);
+        if (cr == 15 && r15.find("WIDTH = ") != std::string::npos) return type(f_.width);
+        if (cr == 17 && row(17).find("DEPTH = ") != std::string::npos) return type(f_.depth);
+        if (starts(r14, "ARE ALL SIDES")) {
+            note_dimensions();
+            return type(codes_.empty() ? "Y" : "N");
+        }
+        if (starts(r15, "ENTER MAXIMUM AMBIENT")) return type(f_.ambient);
+        if (starts(r15, "ENTER TEMPERATURE DESIRED")) return type(f_.desired);
+        if (starts(r15, "ENTER THE MEASURED")) return type(f_.measured);
+        if (starts(r15, "ENTER THE AMOUNT OF HEAT")) return type(f_.watts);
+        if (starts(row(16), "ENCLOSURE REQUIRES COOLING")) {
+            seen["cooling"] = "Y";
+            return type(f_.nema);
+        }
+        if (starts(row(21), "ENTER 'A' TO SIZE")) {
+            note_heat_exchangers();
+            return type("A");
+        }
+        if (starts(r15, "ENTER 'I' - IF ENCLOSURE")) return type(f_.heater);
+        if (starts(row(20), "CHOOSE ONE:")) {
+            if (++menus_ == 1) {
+                note_case_rows();
+                note_stage_results();
+                if (!f_.heater.empty()) return type("H");
+            } else {
+                const std::string r12 = trim(row(12));
+                if (starts(r12, "REQUIRED HEAT =")) seen["heater_watts"] = number_after(r12, "=");
+                else seen["heater_note"] = r12;
+            }
+            return type("Q");
+        }
+        for (int r = 13; r <= 24; ++r) {
+            if (row(r).find("WHEN FINISHED PRESS 'ENTER' AT ?") == std::string::npos) continue;
+            return type(next_code_ < codes_.size() ? codes_[next_code_++] : "");
+        }
+        unexpected = "no answer for the screen at row " + std::to_string(cr);
+    }
+
+    Fields f_;
+    std::vector<std::string> codes_;
+    std::size_t next_code_ = 0;
+    std::deque<Key> keys_;
+    std::string size_line_;
+    int menus_ = 0;
+    int answers_ = 0;
+};
+
+struct ScreenRun {
+    Figures figures;
+    std::string fault;        // the message of a run-time stop
+    std::uint16_t place = 0;  // its calculation id
+    std::string unexpected;
+};
+
+ScreenRun run_screens(const Fields& f) {
+    std::vector<std::string> codes;
+    for (char c : f.covered)
+        if (c != ' ') codes.emplace_back(1, c);
+    ScreenUser user(f, codes);
+    Console con(user);
+    user.screen = &con.screen();
+    EXPECT_THROW(selection::run_dialogue(con), RunEnded);
+    ScreenRun r{user.seen, {}, 0, user.unexpected};
+    for (int row = 1; row <= Screen::rows; ++row) {
+        const std::string t = row_text(con.screen(), row);
+        const auto at = t.find(" in module CORV00   at address ");
+        if (at == std::string::npos) continue;
+        r.fault = t.substr(0, at);
+        r.place = static_cast<std::uint16_t>(std::stoul(t.substr(at + 31, 4), nullptr, 16));
+        r.figures.clear();
+    }
+    return r;
+}
+
+// The output column of each calculation the fault report can name.
+const std::map<std::uint16_t, std::string> stop_columns = {
+    {0x0201, "total_area"},  {0x0202, "open_area"},   {0x0203, "open_area"},   {0x0204, "enclosure_temp"},
+    {0x0205, "enclosure_temp"}, {0x0206, "heat_watts"}, {0x0301, "ac_btuh"},  {0x0302, "ac_btuh"},
+    {0x0303, "ac_btuh"},     {0x0304, "ac_btuh"},     {0x0310, "wv6100_temp"}, {0x0311, "wv6100_temp"},
+    {0x0312, "wv6200_temp"}, {0x0313, "wv6200_temp"}, {0x0314, "wv6300_temp"}, {0x0315, "wv6300_temp"},
+    {0x0316, "wv6400_temp"}, {0x0317, "wv6400_temp"}, {0x0320, "fp700_temp"},  {0x0321, "fp710_temp"},
+    {0x0322, "fp7200_temp"}, {0x0328, "air_flow"},    {0x0330, "heater_watts"},
+};
+
+// ------------------------------------------------------------ random cases
+
+class Cases {
+public:
+    explicit Cases(unsigned seed) : rng_(seed) {}
+
+    Fields next() {
+        Fields f;
+        f.height = dimension();
+        f.width = dimension();
+        f.depth = dimension();
+        const int n = pick({0, 0, 0, 1, 2, 3, 4, 5, 6});
+        for (int i = 0; i < n; ++i) {
+            if (i && chance(0.2)) f.covered += ' ';
+            f.covered += "TSRFBOtsrfbo"[uniform(0, 11)];
+        }
+        double a = uniform(30, 130);
+        if (chance(0.1)) {
+            f.ambient = pick_text({"125", "125.5", "124.9", "65", "0"});
+            a = std::stod(f.ambient);
+        } else {
+            f.ambient = number(static_cast<int>(a));
+        }
+        // The factor's edges (a difference of 15 or 25), the 65 F limit, or anywhere.
+        switch (uniform(0, 5)) {
+            case 0: f.desired = fmt(a - 15); break;
+            case 1: f.desired = fmt(a - 25); break;
+            case 2: f.desired = pick_text({"64.9", "65", "65.1", "60", "80"}); break;
+            default: f.desired = number(static_cast<int>(a) + uniform(-10, 40));
+        }
+        f.measured = chance(0.6) ? "" : pick_text({fmt(a + uniform(-10, 40)), "0", "-5", fmt(a), fmt(a + 0.5)});
+        f.watts = chance(0.05) ? pick_text({"1E5", "30000", "-500", "0"}) : number(uniform(0, 3000));
+        f.nema = pick_text({"Y", "y", "N", "n"});
+        f.heater = pick_text({"", "I", "i", "U", "u"});
+        if (chance(0.03)) refuse_one(f);
+        return f;
+    }
+
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng_) < p; }
+    int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+
+private:
+    // A field the screens would not take, in one of the ways they refuse it.
+    void refuse_one(Fields& f) {
+        std::string* number_fields[] = {&f.height, &f.width, &f.depth, &f.ambient, &f.desired, &f.watts};
+        switch (uniform(0, 4)) {
+            case 0: *number_fields[uniform(0, 5)] = pick_text({"12abc", "1,5", "1.2.3", "&H1G"}); break;
+            case 1: *number_fields[uniform(0, 5)] = pick_text({"1e39", "-4E38", "&H1FFFFFFFF"}); break;
+            case 2: *number_fields[uniform(0, 5)] = pick_text({"1.5%", "40000%", "3E2&"}); break;
+            case 3: f.height = pick_text({"0", "-2", ""}); break;
+            default: f.nema = pick_text({"", "x", "yes"}); f.measured = ""; f.watts = "1500"; break;
+        }
+    }
+
+    template <class T>
+    T pick(std::initializer_list<T> l) {
+        return *(l.begin() + uniform(0, static_cast<int>(l.size()) - 1));
+    }
+    std::string pick_text(std::initializer_list<std::string> l) { return pick(l); }
+
+    static std::string fmt(double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+        return s;
+    }
+
+    // The number in one of the forms the entry reads.
+    std::string number(int v) {
+        switch (uniform(0, 9)) {
+            case 0: return fmt(v + 0.25 * uniform(0, 3));
+            case 1: return v >= 0 ? "&H" + to_hex(v) : std::to_string(v);
+            case 2: return std::to_string(v) + "!";
+            case 3: return " " + std::to_string(v) + " ";
+            case 4: return fmt(v / 10.0) + "E1";
+            default: return std::to_string(v);
+        }
+    }
+    static std::string to_hex(int v) {
+        static constexpr char d[] = "0123456789ABCDEF";
+        std::string s;
+        do {
+            s.insert(s.begin(), d[v % 16]);
+            v /= 16;
+        } while (v);
+        return s;
+    }
+
+    std::string dimension() {
+        if (chance(0.03)) return pick_text({"1000", "600", "0.01", "0.5", "12.0625", "36.125"});
+        return number(uniform(1, 120));
+    }
+
+    std::mt19937 rng_;
+};
+
+std::string csv_line(const Fields& f) {
+    std::string line;
+    const char* sep = "";
+    for (const std::string* t : {&f.height, &f.width, &f.depth, &f.covered, &f.ambient, &f.desired, &f.measured,
+                                 &f.watts, &f.nema, &f.heater}) {
+        line += sep;
+        line += t->find(',') == std::string::npos ? *t : '"' + *t + '"';
+        sep = ",";
+    }
+    return line + "\n";
+}
+
+std::vector<std::map<std::string, std::string>> run_batch_on(const std::vector<Fields>& cases) {
+    std::string in = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+    for (const Fields& f : cases) in += csv_line(f);
+    StringSource src(in);
+    StringSink out;
+    run_batch(src, out, Format::csv);
+    StringSource back(out.text);
+    CsvReader reader(back);
+    CsvRecord header, r;
+    EXPECT_TRUE(reader.next(header));
+    std::vector<std::map<std::string, std::string>> rows;
+    while (reader.next(r)) {
+        std::map<std::string, std::string> m;
+        for (std::size_t i = 0; i < r.count; ++i)
+            if (!r.fields[i].empty()) m[header.fields[i]] = r.fields[i];
+        rows.push_back(std::move(m));
+    }
+    return rows;
+}
+
+// Sets desired to a temperature a first pass showed, so that "at most
+// desired" meets its edge.
+void aim_at_an_edge(Fields& f, const std::map<std::string, std::string>& first, Cases& rng) {
+    std::vector<std::string> temps;
+    for (const char* k : {"enclosure_temp", "wv6100_temp", "wv6200_temp", "wv6300_temp", "wv6400_temp",
+                          "fp700_temp", "fp710_temp", "fp7200_temp"})
+        if (auto it = first.find(k); it != first.end()) temps.push_back(it->second);
+    if (!temps.empty()) f.desired = temps[static_cast<std::size_t>(rng.uniform(0, static_cast<int>(temps.size()) - 1))];
+}
+
+class BatchEqualsScreens : public ::testing::TestWithParam<Evaluator> {
+protected:
+    void SetUp() override { set_evaluator(GetParam()); }
+    void TearDown() override { set_evaluator(Evaluator::hardware); }
+};
+
+INSTANTIATE_TEST_SUITE_P(BothEvaluators, BatchEqualsScreens,
+                         ::testing::Values(Evaluator::software, Evaluator::hardware),
+                         [](const auto& info) { return info.param == Evaluator::software ? "software" : "hardware"; });
+
+TEST_P(BatchEqualsScreens, RandomCases) {
+    constexpr int count = 3000;
+    Cases gen(GetParam() == Evaluator::software ? 1303 : 2758);
+    std::vector<Fields> cases;
+    for (int i = 0; i < count; ++i) cases.push_back(gen.next());
+
+    // A second pass aims a third of the cases at an edge the first pass found.
+    const auto first = run_batch_on(cases);
+    ASSERT_EQ(first.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (gen.chance(0.35)) aim_at_an_edge(cases[i], first[i], gen);
+    const auto rows = run_batch_on(cases);
+    ASSERT_EQ(rows.size(), cases.size());
+
+    std::map<std::string, int> outcomes;  // how the cases ended, so the spread shows in a failure
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Fields& f = cases[i];
+        std::map<std::string, std::string> batch = rows[i];
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + csv_line(f));
+        batch.erase("line");
+        if (auto e = batch.find("error"); e != batch.end()) {
+            const std::string at = batch.count("error_at") ? batch.at("error_at") : "";
+            const bool refused_input =
+                std::find_if(input_columns.begin(), input_columns.end(),
+                             [&](const InputColumn& c) { return c.name == at; }) != input_columns.end();
+            ++outcomes[refused_input ? "refused field" : "run-time stop"];
+            // The screens ask a refused field again; there is nothing to compare.
+            if (refused_input) continue;
+            const ScreenRun s = run_screens(f);
+            ASSERT_EQ(s.unexpected, "");
+            EXPECT_EQ(s.fault, e->second);
+            ASSERT_TRUE(stop_columns.count(s.place)) << std::hex << s.place;
+            EXPECT_EQ(stop_columns.at(s.place), at);
+            continue;
+        }
+        const ScreenRun s = run_screens(f);
+        ASSERT_EQ(s.unexpected, "");
+        EXPECT_EQ(s.fault, "");
+        EXPECT_EQ(s.figures, batch);
+        if (batch.at("cooling") == "N") ++outcomes["no cooling"];
+        if (batch.count("ac_btuh")) ++outcomes["air conditioner"];
+        if (batch.count("air_flow")) ++outcomes["fan packages"];
+        if (batch.count("wv6400_temp")) ++outcomes["heat exchangers"];
+        if (batch.count("ac_note")) ++outcomes["limit note"];
+        if (batch.count("heater_watts") || batch.count("heater_note")) ++outcomes["heater"];
+        if (batch.count("measured")) ++outcomes["measured"];
+        if (batch.count("fp700_temp")) ++outcomes["all three fan packages"];
+        for (const char* u : {"wv6100_units", "wv6200_units", "wv6300_units", "wv6400_units"})
+            if (batch.count(u) && batch.at(u) == "2") ++outcomes["two units"];
+    }
+    // Every road was taken often enough to mean something.
+    for (const char* road : {"refused field", "run-time stop", "air conditioner", "fan packages", "heat exchangers",
+                             "limit note", "heater", "no cooling", "measured", "all three fan packages", "two units"})
+        EXPECT_GE(outcomes[road], 10) << road;
+}
+
+}  // namespace

@@ -1,0 +1,241 @@
+// What the batch takes and what it refuses: CSV records, the header, each
+// reason a case cannot be sized, and the two output forms.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.hpp"
+#include "batch/csv_reader.hpp"
+
+using namespace batch;
+
+namespace {
+
+struct Record {
+    long line;
+    std::vector<std::string> fields;
+    CsvRecord::Problem problem;
+    friend bool operator==(const Record&, const Record&) = default;
+};
+
+std::ostream& operator<<(std::ostream& o, const Record& r) {
+    o << "line " << r.line << " problem " << static_cast<int>(r.problem) << ":";
+    for (const std::string& f : r.fields) o << " [" << f << "]";
+    return o;
+}
+
+std::vector<Record> records(const std::string& text) {
+    StringSource src(text);
+    CsvReader reader(src);
+    CsvRecord r;
+    std::vector<Record> out;
+    while (reader.next(r)) out.push_back({r.line, {r.fields.begin(), r.fields.begin() + static_cast<long>(r.count)}, r.problem});
+    return out;
+}
+
+using P = CsvRecord::Problem;
+
+TEST(CsvReader, FieldsQuotesAndLineEnds) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<Record> want;
+    } const cases[] = {
+        {"plain, no line end at the end", "a,b\n1,2", {{1, {"a", "b"}, P::none}, {2, {"1", "2"}, P::none}}},
+        {"CR LF", "a,b\r\n1,2\r\n", {{1, {"a", "b"}, P::none}, {2, {"1", "2"}, P::none}}},
+        {"quoted comma, doubled quote, line end inside quotes",
+         "\"x,y\",\"say \"\"hi\"\"\",\"two\nlines\"\nnext\n",
+         {{1, {"x,y", "say \"hi\"", "two\nlines"}, P::none}, {3, {"next"}, P::none}}},
+        {"empty fields", ",,\n", {{1, {"", "", ""}, P::none}}},
+        {"empty lines are no records, a quoted empty field is one", "\n\r\na\n\n\"\"\n",
+         {{3, {"a"}, P::none}, {5, {""}, P::none}}},
+        {"byte-order mark before the header", "\xEF\xBB\xBFheight\n", {{1, {"height"}, P::none}}},
+        {"quote not closed", "a,\"b\nc", {{1, {"a", "b\nc"}, P::unterminated_quote}}},
+        {"text after the closing quote", "\"a\"b,c\nd\n", {{1, {"ab", "c"}, P::text_after_quote}, {2, {"d"}, P::none}}},
+        {"a lone CR is part of the field", "a\rb,c\n", {{1, {"a\rb", "c"}, P::none}}},
+    };
+    for (const Case& k : cases) EXPECT_EQ(records(k.text), k.want) << k.name;
+}
+
+TEST(CsvReader, MemoryStaysBoundedOnHugeRecords) {
+    const std::string long_field(CsvReader::max_field_bytes + 10, '7');
+    auto r = records(long_field + ",x\nnext\n");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].problem, P::field_too_long);
+    EXPECT_EQ(r[0].fields[0].size(), CsvReader::max_field_bytes);
+    EXPECT_EQ(r[1].fields, std::vector<std::string>{"next"});
+
+    std::string many;
+    for (std::size_t i = 0; i < CsvReader::max_fields * 3; ++i) many += "1,";
+    r = records(many + "\nnext\n");
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].problem, P::too_many_fields);
+    EXPECT_EQ(r[0].fields.size(), CsvReader::max_fields);
+    EXPECT_EQ(r[1].fields, std::vector<std::string>{"next"});
+}
+
+// ------------------------------------------------------------ whole runs
+
+const std::string header = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+
+struct Outcome {
+    RunResult result;
+    std::string out;
+};
+
+Outcome run(const std::string& in, Format f = Format::csv) {
+    StringSource src(in);
+    StringSink sink;
+    RunResult r = run_batch(src, sink, f);
+    return {r, sink.text};
+}
+
+// The output lines after the header.
+std::vector<std::string> rows_of(const std::string& out) {
+    std::vector<std::string> rows;
+    std::size_t at = out.find('\n') + 1;
+    while (at < out.size()) {
+        const std::size_t end = out.find('\n', at);
+        rows.push_back(out.substr(at, end - at));
+        at = end + 1;
+    }
+    return rows;
+}
+
+TEST(BatchRun, HeaderProblemsAreUsageErrors) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string message;
+    } const cases[] = {
+        {"empty input", "", "no header line: the input is empty"},
+        {"empty lines only", "\n\r\n", "no header line: the input is empty"},
+        {"unknown column", "height,width,depth,colour\n", "unknown column 'colour'"},
+        {"missing column", "height,width,depth,covered,ambient,desired,measured,nema,heater\n",
+         "missing column 'watts'"},
+        {"column twice", "height,HEIGHT\n", "column 'height' given twice"},
+        {"bad quoting in the header", "\"height\n", "header line 1: quoted field not closed"},
+        {"unprintable name", "h\x01ight\n", "unknown column 'h\\x01ight'"},
+    };
+    for (const Case& k : cases) {
+        const Outcome r = run(k.in);
+        EXPECT_EQ(r.result.status, RunResult::Status::usage_error) << k.name;
+        EXPECT_EQ(r.result.message, k.message) << k.name;
+        EXPECT_EQ(r.out, "") << k.name;
+    }
+}
+
+TEST(BatchRun, HeaderOnlyGivesTheOutputHeaderAlone) {
+    const Outcome r = run("Name , HEIGHT,width,depth,covered,ambient,desired,measured,watts,nema,heater\r\n");
+    EXPECT_EQ(r.result.status, RunResult::Status::all_sized);
+    EXPECT_EQ(r.result.cases, 0);
+    EXPECT_EQ(r.out.substr(0, 15), "line,name,heigh");
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1);
+}
+
+TEST(BatchRun, ColumnsInAnyOrderAndTheNameCopied) {
+    const Outcome r = run("heater,nema,watts,measured,desired,ambient,covered,depth,width,height,name\n"
+                      "U,N,500,,80,95,,12,24,36,\"Panel 4, \"\"east\"\"\"\n");
+    EXPECT_EQ(r.result.status, RunResult::Status::all_sized);
+    ASSERT_EQ(rows_of(r.out).size(), 1u);
+    EXPECT_EQ(rows_of(r.out)[0], "2,\"Panel 4, \"\"east\"\"\",36,24,12,22,22,95,80,,500,186,Y,,,,,,,,,,,,,2037,"
+                                 "QX-5303-LC,,,HEATER IS NOT REQUIRED,,");
+}
+
+TEST(BatchRun, EachReasonACaseIsNotSized) {
+    struct Case {
+        const char* name;
+        std::string row;  // under header
+        std::string error, error_at;
+    } const cases[] = {
+        {"not a number", "12abc,24,12,,95,80,,500,N,", "Redo from start", "height"},
+        {"a comma in a number", "36,\"2,4\",12,,95,80,,500,N,", "Redo from start", "width"},
+        {"beyond the Single range", "36,24,1e39,,95,80,,500,N,", "Overflow", "depth"},
+        {"type mark the number cannot carry", "36,24,12,,95.5%,80,,500,N,", "Type mismatch", "ambient"},
+        {"longer than an entry line", "36,24,12,,95," + std::string(256, '8') + ",,500,N,",
+         "longer than an entry line (255 characters)", "desired"},
+        {"a dimension of 0", "36,0,12,,95,80,,500,N,", "not above 0", "width"},
+        {"an empty dimension", ",24,12,,95,80,,500,N,", "not above 0", "height"},
+        {"unknown face code", "36,24,12,TX,95,80,,500,N,", "not a face code", "covered"},
+        {"seven face codes", "36,24,12,TSRFBOT,95,80,,500,N,", "more than six face codes", "covered"},
+        {"measured refused", "36,24,12,,95,80,hot,500,N,", "Redo from start", "measured"},
+        {"heat refused on the heat path", "36,24,12,,95,80,,&HZ,N,", "Redo from start", "watts"},
+        {"NEMA 12 answer missing when cooling is needed", "36,24,12,,95,80,,500,,", "not Y or N", "nema"},
+        {"NEMA 12 answer not a letter offered", "36,24,12,,95,80,,500,yes,", "not Y or N", "nema"},
+        {"heater answer not a letter offered", "36,24,12,,95,80,,500,N,X", "not I or U", "heater"},
+        {"the first refusal in the order asked", "0,24,12,X,hot,80,,500,N,", "not above 0", "height"},
+        {"total area out of range", "1000,1000,1000,X,95,80,,500,N,", "Overflow", "total_area"},
+        {"enclosure temperature out of range", "12,12,12,,95,80,,60000,N,", "Overflow", "enclosure_temp"},
+        {"air flow out of range", "36,24,12,,95,95.001,,10,N,", "Overflow", "air_flow"},
+        {"air conditioner out of range", "36,24,12,,95,80,,10000,Y,", "Overflow", "ac_btuh"},
+        {"heater out of range", "500,500,500,,0,100,,0,N,U", "Overflow", "heater_watts"},
+        {"wrong field count", "36,24,12,,95,80,,500,N", "9 fields where the header has 10", ""},
+        {"quote not closed", "36,24,12,,95,80,,500,N,\"U", "quoted field not closed", ""},
+    };
+    for (const Case& k : cases) {
+        const Outcome r = run(header + k.row + "\n");
+        EXPECT_EQ(r.result.status, RunResult::Status::some_not_sized) << k.name;
+        const std::vector<std::string> rows = rows_of(r.out);
+        ASSERT_EQ(rows.size(), 1u) << k.name;
+        // An error row holds the line, the name, and the two error columns alone.
+        const std::string tail = "," + k.error + "," + k.error_at;
+        EXPECT_EQ(rows[0], "2," + std::string(28, ',') + tail) << k.name;
+    }
+}
+
+TEST(BatchRun, FieldsTheScreensWouldNotAskForAreNotRead) {
+    // A measured temperature: the heat is not asked. No cooling needed: the
+    // NEMA 12 question is not asked.
+    const Outcome r = run(header + "36,24,12,,95,100,110,junk,Y,\n" + "36,24,12,,95,200,,100,junk,\n");
+    EXPECT_EQ(r.result.status, RunResult::Status::all_sized);
+    const std::vector<std::string> rows = rows_of(r.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, 42), "2,,36,24,12,22,22,95,100,110,97,,Y,,,,,1,9");
+    EXPECT_EQ(rows[1].substr(0, 36), "3,,36,24,12,22,22,95,200,,100,113,N,");
+}
+
+TEST(BatchRun, TheBatchGoesOnAfterACaseThatCannotBeSized) {
+    const Outcome r = run(header + "36,24,12,,95,80,,500,N,\n" + "1000,1000,1000,,95,80,,500,N,\n\n" +
+                      "36,24,12,,95,80,,500,N,\n");
+    EXPECT_EQ(r.result.status, RunResult::Status::some_not_sized);
+    EXPECT_EQ(r.result.cases, 3);
+    EXPECT_EQ(r.result.not_sized, 1);
+    const std::vector<std::string> rows = rows_of(r.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(0, 2), "3,");
+    // The empty line is counted: the third case starts on line 5.
+    EXPECT_EQ(rows[2].substr(0, 2), "5,");
+    EXPECT_EQ(rows[2].substr(2), rows[0].substr(2));
+}
+
+TEST(BatchRun, ARowThatCannotBeReadKeepsItsOwnName) {
+    const Outcome r = run("name," + header + "first,36,24,12,,95,80,,500,N,\n" + "second,36,24\n" + "third,\"36\n");
+    const std::vector<std::string> rows = rows_of(r.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], "3,second," + std::string(28, ',') + "3 fields where the header has 11,");
+    EXPECT_EQ(rows[2], "4,third," + std::string(28, ',') + "quoted field not closed,");
+}
+
+TEST(BatchRun, JsonLines) {
+    const Outcome r = run("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
+                      "\"a\"\"\\\t\xC3\xA9\xFF\",36,24,12,,80,95,,500,n,\n"
+                      ",36,24,12,,95,80,x,500,N,\n",
+                      Format::json_lines);
+    EXPECT_EQ(r.result.status, RunResult::Status::some_not_sized);
+    const std::string first =
+        "{\"line\":2,\"name\":\"a\\\"\\\\\\u0009\xC3\xA9\\ufffd\",\"height\":\"36\",\"width\":\"24\",\"depth\":\"12\","
+        "\"total_area\":\"22\",\"open_area\":\"22\",\"ambient\":\"80\",\"desired\":\"95\",\"measured\":null,"
+        "\"heat_watts\":\"500\",\"enclosure_temp\":\"171\",\"cooling\":\"Y\",\"wv6100_units\":null,"
+        "\"wv6100_temp\":null,\"wv6200_units\":null,\"wv6200_temp\":null,\"wv6300_units\":null,"
+        "\"wv6300_temp\":null,\"wv6400_units\":null,\"wv6400_temp\":null,\"air_flow\":\"133\",\"fp700_temp\":null,"
+        "\"fp710_temp\":\"88\",\"fp7200_temp\":\"84\",\"ac_btuh\":null,\"ac_model\":null,\"ac_note\":null,"
+        "\"heater_watts\":null,\"heater_note\":null,\"error\":null,\"error_at\":null}\n";
+    ASSERT_GE(r.out.size(), first.size());
+    EXPECT_EQ(r.out.substr(0, first.size()), first);
+    const std::string second = r.out.substr(first.size());
+    EXPECT_EQ(second.substr(0, 22), "{\"line\":3,\"name\":null,");
+    EXPECT_NE(second.find("\"error\":\"Redo from start\",\"error_at\":\"measured\"}\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,239 @@
+// The built corv00-size end to end: options, usage errors and exit status,
+// and a million cases streamed through a pipe.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "batch/output_columns.hpp"
+#include "batch/input_columns.hpp"
+#include "batch/version.hpp"
+#include "console/console.hpp"
+#include "support/memory_terminal.hpp"
+#include "selection/startup_screens.hpp"
+
+namespace {
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+// Runs the command with args; feed gives the standard input a chunk at a
+// time (empty: the end), and each chunk of standard output goes to take.
+Result run(const std::vector<std::string>& args, const std::function<std::string()>& feed,
+           const std::function<void(std::string_view)>& take = {}) {
+    signal(SIGPIPE, SIG_IGN);  // a command that ends early must not end the test
+    int in[2], out[2], err[2];
+    EXPECT_EQ(pipe2(in, O_CLOEXEC) | pipe2(out, O_CLOEXEC) | pipe2(err, O_CLOEXEC), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        std::vector<char*> argv{const_cast<char*>(CORV00_SIZE_BINARY)};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    fcntl(in[1], F_SETFL, O_NONBLOCK);
+
+    Result r;
+    std::string pending = feed();
+    std::size_t sent = 0;
+    if (pending.empty()) close(in[1]), in[1] = -1;
+    char buf[1 << 16];
+    bool out_open = true, err_open = true;
+    while (out_open || err_open) {
+        pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {in[1], POLLOUT, 0}};
+        if (!out_open) fds[0].fd = -1;
+        if (!err_open) fds[1].fd = -1;
+        poll(fds, 3, 10'000);
+        if (fds[2].revents & (POLLOUT | POLLERR | POLLHUP)) {
+            const ssize_t n = write(in[1], pending.data() + sent, pending.size() - sent);
+            if (n > 0) sent += static_cast<std::size_t>(n);
+            if (n < 0 && errno != EAGAIN) pending.clear(), sent = 0;
+            if (sent == pending.size()) {
+                pending = feed();
+                sent = 0;
+                if (pending.empty()) close(in[1]), in[1] = -1;
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (!(fds[k].revents & (POLLIN | POLLHUP))) continue;
+            const ssize_t n = read(fds[k].fd, buf, sizeof buf);
+            if (n <= 0) {
+                (k == 0 ? out_open : err_open) = false;
+                continue;
+            }
+            if (k == 1) r.err.append(buf, static_cast<std::size_t>(n));
+            else if (take) take({buf, static_cast<std::size_t>(n)});
+            else r.out.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    if (in[1] >= 0) close(in[1]);
+    close(out[0]);
+    close(err[0]);
+    int ws = 0;
+    waitpid(pid, &ws, 0);
+    r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
+    return r;
+}
+
+Result run(const std::vector<std::string>& args, std::string input = {}) {
+    bool given = false;
+    return run(args, [&]() -> std::string {
+        if (given) return {};
+        given = true;
+        return input;
+    });
+}
+
+const std::string header = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+
+struct TempFile {
+    std::string path;
+    explicit TempFile(const std::string& text) {
+        char name[] = "/tmp/corv00-size-test-XXXXXX";
+        const int fd = mkstemp(name);
+        path = name;
+        EXPECT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        close(fd);
+    }
+    ~TempFile() { unlink(path.c_str()); }
+};
+
+TEST(SizeCommand, VersionIsTheTitleScreens) {
+    const Result r = run({"--version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "corv00-size " + std::string(batch::version) + "\n");
+
+    struct Watch : console::MemoryTerminal {
+        std::string version_row;
+        void present(const console::Screen& s) override {
+            for (int c = 1; c <= console::Screen::cols; ++c) row[c - 1] = static_cast<char>(s.cell(10, c).ch);
+            if (row.find("Version") != std::string::npos) version_row = row;
+        }
+        std::string row = std::string(80, ' ');
+    } term;
+    console::Console con(term);
+    term.type("k");
+    selection::title_screen(con);
+    EXPECT_NE(term.version_row.find(" Version " + std::string(batch::version) + " "), std::string::npos)
+        << term.version_row;
+}
+
+TEST(SizeCommand, HelpAndDescribe) {
+    const Result help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage: corv00-size", 0), 0u);
+
+    const Result d = run({"--describe"});
+    EXPECT_EQ(d.status, 0);
+    for (const auto& c : batch::input_columns) EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
+    for (const auto& c : batch::output_columns) EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
+}
+
+TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
+    const TempFile good(header + "36,24,12,,95,80,,500,N,\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::string message;
+    } const cases[] = {
+        {"unknown option", {"--jsn"}, "", "corv00-size: unknown option '--jsn'\n"},
+        {"two files", {good.path, good.path}, "", "corv00-size: more than one input file\n"},
+        {"file that cannot be opened", {"/nonexistent/cases.csv"}, "",
+         "corv00-size: cannot open '/nonexistent/cases.csv': No such file or directory\n"},
+        {"a directory", {"/tmp"}, "", "corv00-size: cannot read the input: Is a directory\n"},
+        {"empty input", {}, "", "corv00-size: no header line: the input is empty\n"},
+        {"missing column", {"-"}, "height,width\n", "corv00-size: missing column 'depth'\n"},
+        {"unknown column", {}, header.substr(0, header.size() - 1) + ",colour\n", "corv00-size: unknown column 'colour'\n"},
+    };
+    for (const Case& k : cases) {
+        const Result r = run(k.args, k.input);
+        EXPECT_EQ(r.status, 2) << k.name;
+        EXPECT_EQ(r.err.substr(0, k.message.size()), k.message) << k.name;
+        EXPECT_EQ(r.out, "") << k.name;
+    }
+}
+
+TEST(SizeCommand, ExitStatusFollowsTheCases) {
+    const TempFile file(header + "36,24,12,,95,80,,500,N,\r\n");
+    const Result ok = run({file.path});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.err, "");
+    EXPECT_EQ(ok.out.substr(ok.out.find('\n') + 1, 35), "2,,36,24,12,22,22,95,80,,500,186,Y,");
+
+    const Result some = run({"--json", "-"}, header + "36,24,12,,95,80,,500,N,\n36,24,12,,95,80,,500,maybe,\n");
+    EXPECT_EQ(some.status, 1);
+    EXPECT_EQ(some.err, "corv00-size: 1 of 2 cases could not be sized\n");
+    EXPECT_NE(some.out.find("\"error\":\"not Y or N\",\"error_at\":\"nema\"}\n"), std::string::npos);
+}
+
+// A thousand different cases, every road among them.
+std::vector<std::string> variant_rows() {
+    std::vector<std::string> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.push_back(std::to_string(20 + i % 50) + "," + std::to_string(12 + i % 37) + ".5," +
+                       std::to_string(8 + i % 13) + "," + (i % 3 ? "" : "TR") + "," + std::to_string(70 + i % 60) +
+                       "," + std::to_string(60 + i % 45) + "," + (i % 4 ? "" : "99") + "," +
+                       std::to_string(i * 7 % 2000) + "," + (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n");
+    return rows;
+}
+
+TEST(SizeCommand, No87GivesTheSameFiguresAndEchoesNothing) {
+    std::string in = header;
+    for (const std::string& r : variant_rows()) in += r;
+    const Result hard = run({}, in);
+    setenv("NO87", "echo me", 1);
+    const Result soft = run({}, in);
+    unsetenv("NO87");
+    EXPECT_EQ(hard.status, 0);
+    EXPECT_EQ(soft.status, 0);
+    EXPECT_EQ(soft.out, hard.out);
+    EXPECT_EQ(soft.err, "");
+}
+
+TEST(SizeCommand, AMillionCasesThroughAPipe) {
+    constexpr long cases = 1'000'000;
+    const std::vector<std::string> rows = variant_rows();
+    long fed = 0;
+    auto feed = [&]() -> std::string {
+        if (fed == cases) return {};
+        std::string chunk = fed == 0 ? header : "";
+        for (int k = 0; k < 4096 && fed < cases; ++k) chunk += rows[static_cast<std::size_t>(fed++ % 1000)];
+        return chunk;
+    };
+    long lines = 0;
+    std::string last;  // the last line, as it arrives
+    auto take = [&](std::string_view t) {
+        for (char c : t) {
+            if (c == '\n') {
+                ++lines;
+                if (lines < cases + 1) last.clear();
+            } else if (lines < cases + 1) {
+                last += c;
+            }
+        }
+    };
+    const Result r = run({}, feed, take);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(lines, cases + 1);
+    // The last case: line 1,000,001 of the input, the 1000th row variant.
+    EXPECT_EQ(last.rfind("1000001,,", 0), 0u) << last;
+}
+
+}  // namespace
