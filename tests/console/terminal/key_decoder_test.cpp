@@ -1,5 +1,6 @@
-// Terminal bytes to keys: the sequences of the common terminals, the Esc
-// timeout, split reads, UTF-8 and recovery from garbage.
+// Terminal bytes to keys: the sequences of the common terminals, replies and
+// reports dropped whole, Esc and the key after it, sequences split across
+// reads, the timeout, UTF-8 and recovery from garbage.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -121,6 +122,15 @@ const Case cases[] = {
     {E + "[99~x" + E + "[1;5Xy" + E + "Ozz", {C('x'), C('y'), C('z')}},
     {E + "[?1;2cx" + E + "[<0;10;5My" + E + "[1;99Az" + E + "[27;5;9~!", {C('x'), C('y'), C('z'), C('!')}},
     {E + "[1 qx" + E + "[1:2Ay", {C('x'), C('y')}},
+    // Terminal replies and reports: nothing of them is a key.
+    {E + "]11;rgb:0000/0000/0000\x07x" + E + "]0;title" + E + "\\y", {C('x'), C('y')}},  // OSC, BEL or ST
+    {E + "P1$r0;1m" + E + "\\x" + E + "_apc" + E + "\\y" + E + "^pm" + E + "\\z" + E + "Xsos" + E + "\\!",
+     {C('x'), C('y'), C('z'), C('!')}},  // DCS, APC, PM, SOS
+    {E + "]" + std::string(1000, 'o') + "\x07x", {C('x')}},
+    {E + "[?2004;2$yx" + E + "[1$py" + E + "[2 qz", {C('x'), C('y'), C('z')}},  // intermediate bytes
+    {E + "[M *%x" + E + "[M#!!y", {C('x'), C('y')}},                             // X10 mouse reports
+    {E + "[M \xc2\x80\xc3\xbfx", {C('x')}},                                       // its UTF-8 form
+    {E + "]0;t" + E + "[A", {S(72)}},  // ESC ends a string and begins the next sequence
     // Broken sequences give up at the byte that breaks them.
     {E + "[12\x01" + E + "[1;5" + E + "[A", {C(1), S(72)}},
     {E + "[" + long_params + "~x", {C('x')}},
@@ -132,6 +142,8 @@ const Case cases[] = {
     {E + E, {esc, esc}},
     {E + "[", {S(26)}},  // Alt-[
     {E + "O", {S(24)}},  // Alt-O
+    {E + "]", {S(27)}},  // Alt-]
+    {E + "P", {S(25)}},  // Alt-P
     {E + "[1;", {}},
     {E + E + "[", {esc, S(26)}},
     // UTF-8 to code page 437.
@@ -152,19 +164,79 @@ TEST(KeyDecoder, DecodesTerminalBytes) {
     }
 }
 
-// Every sequence above, fed one byte per read, gives the same keys.
-TEST(KeyDecoder, ByteByByteReadsGiveTheSameKeys) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(shown(c.bytes));
-        KeyDecoder d(c.utf8);
+// Bytes as separate reads: each read with its time in ms.
+struct Read {
+    std::int64_t ms;
+    std::string bytes;
+};
+
+struct ReadsCase {
+    const char* what;
+    std::vector<Read> reads;
+    std::vector<Key> keys;
+};
+
+// The bytes one per read, gap ms apart.
+std::vector<Read> bytewise(std::string_view bytes, std::int64_t gap) {
+    std::vector<Read> r;
+    for (std::size_t i = 0; i < bytes.size(); ++i) r.push_back({std::int64_t(i) * gap, std::string(1, bytes[i])});
+    return r;
+}
+
+const std::int64_t T = key_sequence_timeout_ms;
+
+const ReadsCase read_cases[] = {
+    // A key after Esc is never lost nor made Alt: only a terminal sends both in one read.
+    {"12, Esc, 36 30 ms later", {{0, "12" + E}, {30, "36"}}, {C('1'), C('2'), esc, C('3'), C('6')}},
+    {"Esc, a key 1 ms later", {{0, E}, {1, "3"}}, {esc, C('3')}},
+    {"Esc, a key 49 ms later", {{0, E}, {T - 1, "3"}}, {esc, C('3')}},
+    {"Esc, Enter 49 ms later", {{0, E}, {T - 1, "\r"}}, {esc, C(13)}},
+    {"Esc, a key after the timeout", {{0, E}, {T, "a"}}, {esc, C('a')}},
+    {"Esc, Esc", {{0, E}, {10, E}}, {esc, esc}},
+    {"Esc, then Up", {{0, E}, {10, E + "[A"}}, {esc, S(72)}},
+    {"Alt-letter in one read", {{0, E + "a"}, {10, E + "\r"}}, {S(30), S(28)}},
+    {"Alt-Up in one read", {{0, E + E + "[A"}}, {S(152)}},
+    // Sequences split across reads complete within the timeout of each part.
+    {"Up split after ESC", {{0, E}, {T - 1, "[A"}}, {S(72)}},
+    {"Up byte by byte", bytewise(E + "[A", T - 1), {S(72)}},
+    {"Ctrl-Left byte by byte", bytewise(E + "[1;5D", T - 1), {S(115)}},
+    {"F1 of the Linux console byte by byte", bytewise(E + "[[A", T - 1), {S(59)}},
+    {"F1 in application mode byte by byte", bytewise(E + "OP", T - 1), {S(59)}},
+    {"UTF-8 byte by byte", bytewise("\xc3\xa9", T - 1), {C(130)}},
+    {"CSI split within the timeout", {{0, E + "[1;"}, {T - 1, "5D"}}, {S(115)}},
+    {"CSI split beyond the timeout", {{0, E + "[1;"}, {T, "5D"}}, {C('5'), C('D')}},
+    // A sequence begun in parts that never completes was typed: its keys come back.
+    {"Esc, [", {{0, E}, {10, "["}}, {esc, C('[')}},
+    {"Esc, [1", {{0, E}, {10, "["}, {20, "1"}}, {esc, C('['), C('1')}},
+    {"Esc, [12 and Ctrl-A", {{0, E}, {10, "[12\x01"}}, {esc, C('['), C('1'), C('2'), C(1)}},
+    {"Alt-[, then 1", {{0, E + "["}, {10, "1"}}, {S(26), C('1')}},
+    {"Alt-P, then 12", {{0, E + "P"}, {10, "12"}}, {S(25), C('1'), C('2')}},
+    {"Alt-], then Enter", {{0, E + "]"}, {10, "\r"}}, {S(27), C(13)}},
+    {"Alt-], then Esc", {{0, E + "]"}, {10, E}}, {S(27), esc}},
+    // Replies split across reads are still dropped whole.
+    {"OSC split", {{0, E + "]11;rgb:0/0/0"}, {10, "\x07x"}}, {C('x')}},
+    {"OSC split after ESC", {{0, E}, {10, "]0;t\x07"}, {20, "x"}}, {C('x')}},
+    {"OSC split inside ST", {{0, E + "]0;t" + E}, {10, "\\x"}}, {C('x')}},
+    {"CSI reply split at $", {{0, E + "[?2004;2$"}, {10, "y"}, {20, "x"}}, {C('x')}},
+    {"X10 report split", {{0, E + "[M"}, {10, " *"}, {20, "%x"}}, {C('x')}},
+    // rxvt's Shift keys end in "$": at the end of a read that is the key.
+    {"rxvt Shift-Del, then x", {{0, E + "[3$"}, {10, "x"}}, {S(83), C('x')}},
+};
+
+TEST(KeyDecoder, ReadsAndTheirTimes) {
+    for (const ReadsCase& c : read_cases) {
+        SCOPED_TRACE(c.what);
+        KeyDecoder d;
         std::vector<Key> keys;
         std::int64_t t = 0;
-        for (char b : c.bytes) {
-            feed(d, std::string_view(&b, 1), t);
+        for (const Read& r : c.reads) {
+            t = r.ms;
             for (Key k : drain(d, t)) keys.push_back(k);
-            t += key_sequence_timeout_ms - 1;
+            feed(d, r.bytes, t);
+            for (Key k : drain(d, t)) keys.push_back(k);
         }
-        for (Key k : drain(d, t + key_sequence_timeout_ms)) keys.push_back(k);
+        for (Key k : drain(d, t + T)) keys.push_back(k);
+        EXPECT_FALSE(d.pending());
         EXPECT_EQ(keys, c.keys);
     }
 }
@@ -179,18 +251,6 @@ TEST(KeyDecoder, LoneEscTimesOutExactlyAtItsDeadline) {
     EXPECT_EQ(d.next(1000 + key_sequence_timeout_ms), esc);
     EXPECT_FALSE(d.pending());
     EXPECT_FALSE(d.deadline());
-}
-
-TEST(KeyDecoder, ByteJustInsideTheTimeoutJoinsTheEsc) {
-    KeyDecoder inside, outside;
-    feed(inside, E, 0);
-    feed(inside, "a", key_sequence_timeout_ms - 1);
-    EXPECT_EQ(drain(inside, key_sequence_timeout_ms - 1), std::vector<Key>{S(30)});
-
-    // The byte comes late even though nobody asked for a key in between.
-    feed(outside, E, 0);
-    feed(outside, "a", key_sequence_timeout_ms);
-    EXPECT_EQ(drain(outside, key_sequence_timeout_ms), (std::vector<Key>{esc, C('a')}));
 }
 
 TEST(KeyDecoder, LoneEscThenALetterLater) {
@@ -226,6 +286,14 @@ TEST(KeyDecoder, EndlessSequenceHoldsBoundedBytes) {
     }
     feed(d, "~x", 1000);
     EXPECT_EQ(drain(d, 1000), std::vector<Key>{C('x')});
+
+    feed(d, E + "]", 2000);
+    for (int i = 0; i < 10000; ++i) {
+        feed(d, "title", 2000 + i / 10);
+        ASSERT_LE(d.held_bytes(), key_sequence_max);
+    }
+    feed(d, "\x07y", 3000);
+    EXPECT_EQ(drain(d, 3000), std::vector<Key>{C('y')});
 }
 
 TEST(KeyDecoder, FlushAndClear) {
