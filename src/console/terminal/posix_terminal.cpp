@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "console/terminal/cp437.hpp"
+#include "console/terminal/locale_probe.hpp"
 #include "console/terminal/terminal_restore.hpp"
 
 namespace console {
