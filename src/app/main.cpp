@@ -1,5 +1,6 @@
 // Sets up the console on the real terminal and runs the dialogue. Every end
-// of the run arrives here as RunEnded; the terminal is given back first.
+// of the run arrives here as RunEnded, and a screen that can no longer be
+// written as OutputFailed; the terminal is given back first.
 #include <unistd.h>
 
 #include <string>
@@ -33,5 +34,9 @@ int main() {
     } catch (const console::RunEnded& end) {
         term.restore();
         return end.exit_status;
+    } catch (const console::OutputFailed& failed) {
+        term.restore();
+        write_all(STDERR_FILENO, std::string("corv00: ") + failed.what() + "\n");
+        return 1;
     }
 }
