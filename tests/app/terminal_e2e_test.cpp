@@ -16,8 +16,14 @@ namespace {
 void esc_then(PtySession& s, std::chrono::milliseconds gap, std::string_view then, Loc loc = Loc::current()) {
     const auto sent = std::chrono::steady_clock::now();
     s.send("\x1b");
-    if (!s.wait_for([](const PtySession& p) { return p.input_pending() == 0; }))
-        ADD_FAILURE_AT(loc.file_name(), static_cast<int>(loc.line())) << "the Esc was not read\n" << s.dump();
+    // Nothing shows yet, so look at the input queue, closely.
+    while (s.input_pending() != 0) {
+        if (std::chrono::steady_clock::now() > sent + default_timeout) {
+            ADD_FAILURE_AT(loc.file_name(), static_cast<int>(loc.line())) << "the Esc was not read\n" << s.dump();
+            break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
     std::this_thread::sleep_until(sent + gap);
     s.send(then);
 }
