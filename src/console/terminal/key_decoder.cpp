@@ -164,7 +164,10 @@ std::size_t KeyDecoder::held_bytes() const {
     return 0;
 }
 
-void KeyDecoder::flush() { resolve_incomplete(); }
+// A sequence given back as typed may end inside a character: resolve that too.
+void KeyDecoder::flush() {
+    while (pending()) resolve_incomplete();
+}
 
 void KeyDecoder::clear() {
     out_.clear();
@@ -172,7 +175,7 @@ void KeyDecoder::clear() {
 }
 
 void KeyDecoder::expire_if_due(std::int64_t now_ms) {
-    if (pending() && now_ms >= *deadline()) resolve_incomplete();
+    while (pending() && now_ms >= *deadline()) resolve_incomplete();
 }
 
 void KeyDecoder::emit(Key k) {

@@ -213,6 +213,7 @@ const ReadsCase read_cases[] = {
     {"Alt-P, then 12", {{0, E + "P"}, {10, "12"}}, {S(25), C('1'), C('2')}},
     {"Alt-], then Enter", {{0, E + "]"}, {10, "\r"}}, {S(27), C(13)}},
     {"Alt-], then Esc", {{0, E + "]"}, {10, E}}, {S(27), esc}},
+    {"Esc, ] and half a character", {{0, E}, {10, "]\xc3"}}, {esc, C(']')}},
     // Replies split across reads are still dropped whole.
     {"OSC split", {{0, E + "]11;rgb:0/0/0"}, {10, "\x07x"}}, {C('x')}},
     {"OSC split after ESC", {{0, E}, {10, "]0;t\x07"}, {20, "x"}}, {C('x')}},
