@@ -389,7 +389,6 @@ void KeyDecoder::mouse_byte(unsigned char b) {
 
 void KeyDecoder::string_byte(unsigned char b) {
     if (b == esc) {
-        if (first_in_read_) split_ = true;
         state_ = State::string_esc;
     } else if (b == bel && string_bel_ends_) {
         reset_sequence();  // a whole OSC string: dropped

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -109,13 +110,6 @@ const Case cases[] = {
     // Shift-Tab, keypad in application mode.
     {E + "[Z" + E + "[1;5Z", {S(15), S(148)}},
     {E + "OM" + E + "Op" + E + "Oy" + E + "Ok" + E + "On", {C(13), C('0'), C('9'), C('+'), C('.')}},
-    // Alt as a leading ESC.
-    {E + E + "[A" + E + E + "OP" + E + E + "[5~", {S(152), S(104), S(153)}},
-    {E + "q" + E + "p" + E + "A" + E + "l" + E + "z" + E + "M", {S(16), S(25), S(30), S(38), S(44), S(50)}},
-    {E + "1" + E + "0" + E + "-" + E + "=" + E + "!", {S(120), S(129), S(130), S(131), S(120)}},
-    {E + E + "a", {esc, S(30)}},
-    {E + "\x01" + E + "\x7f", {esc, C(1), S(14)}},  // a control byte after ESC is no Alt key, except Backspace
-    {E + "\xc3\xa9", {esc, C(130)}},
     // Bracketed paste: the markers go, the text stays.
     {E + "[200~hi" + E + "[201~", {C('h'), C('i')}},
     // Unknown but well-formed sequences vanish whole.
@@ -127,10 +121,34 @@ const Case cases[] = {
     {E + "P1$r0;1m" + E + "\\x" + E + "_apc" + E + "\\y" + E + "^pm" + E + "\\z" + E + "Xsos" + E + "\\!",
      {C('x'), C('y'), C('z'), C('!')}},  // DCS, APC, PM, SOS
     {E + "]" + std::string(1000, 'o') + "\x07x", {C('x')}},
-    {E + "[?2004;2$yx" + E + "[1$py" + E + "[2 qz", {C('x'), C('y'), C('z')}},  // intermediate bytes
+    {E + "[?2004;2$yx" + E + "[2 qz", {C('x'), C('z')}},  // intermediate bytes
     {E + "[M *%x" + E + "[M#!!y", {C('x'), C('y')}},                             // X10 mouse reports
     {E + "[M \xc2\x80\xc3\xbfx", {C('x')}},                                       // its UTF-8 form
-    {E + "]0;t" + E + "[A", {S(72)}},  // ESC ends a string and begins the next sequence
+    // UTF-8 to code page 437.
+    {"\xc3\xa9\xc3\x87\xe2\x96\x91\xc2\xa0", {C(130), C(128), C(176), C(255)}},
+    {"\xce\xb2\xce\xbc", {C(225), C(230)}},  // look-alikes of the Greek letters
+    {"\xe2\x82\xac" "a\xf0\x9f\x98\x80" "b\xc2\x85" "c", {C('a'), C('b'), C('c')}},  // no code there
+    {"\xc3" "a\x80" "b\xc0\xaf" "c\xed\xa0\x80" "d\xf4\x90\x80\x80" "e", {C('a'), C('b'), C('c'), C('d'), C('e')}},
+    {"\xe2\x96", {}},
+    {"\xe2\x96" + E + "[A", {S(72)}},
+    // Without UTF-8 the high bytes are the characters.
+    {"\xe9\x82\xff", {C(0xE9), C(0x82), C(0xFF)}, false},
+};
+
+// Bytes whose keys rest on their coming in one read: an Alt key is ESC and
+// a key together, and a sequence cut short in one read is a terminal's.
+const Case one_read_cases[] = {
+    // Alt as a leading ESC.
+    {E + E + "[A" + E + E + "OP" + E + E + "[5~", {S(152), S(104), S(153)}},
+    {E + "q" + E + "p" + E + "A" + E + "l" + E + "z" + E + "M", {S(16), S(25), S(30), S(38), S(44), S(50)}},
+    {E + "1" + E + "0" + E + "-" + E + "=" + E + "!", {S(120), S(129), S(130), S(131), S(120)}},
+    {E + E + "a", {esc, S(30)}},
+    {E + "\x01" + E + "\x7f", {esc, C(1), S(14)}},  // a control byte after ESC is no Alt key, except Backspace
+    {E + "\xc3\xa9", {esc, C(130)}},
+    // A reply with "$" as its intermediate (at the end of a read, "$" ends
+    // an rxvt Shift key); a string cut off by the ESC of the next sequence.
+    {E + "[1$py", {C('y')}},
+    {E + "]0;t" + E + "[A", {S(72)}},
     // Broken sequences give up at the byte that breaks them.
     {E + "[12\x01" + E + "[1;5" + E + "[A", {C(1), S(72)}},
     {E + "[" + long_params + "~x", {C('x')}},
@@ -146,21 +164,32 @@ const Case cases[] = {
     {E + "P", {S(25)}},  // Alt-P
     {E + "[1;", {}},
     {E + E + "[", {esc, S(26)}},
-    // UTF-8 to code page 437.
-    {"\xc3\xa9\xc3\x87\xe2\x96\x91\xc2\xa0", {C(130), C(128), C(176), C(255)}},
-    {"\xce\xb2\xce\xbc", {C(225), C(230)}},  // look-alikes of the Greek letters
-    {"\xe2\x82\xac" "a\xf0\x9f\x98\x80" "b\xc2\x85" "c", {C('a'), C('b'), C('c')}},  // no code there
-    {"\xc3" "a\x80" "b\xc0\xaf" "c\xed\xa0\x80" "d\xf4\x90\x80\x80" "e", {C('a'), C('b'), C('c'), C('d'), C('e')}},
-    {"\xe2\x96", {}},
-    {"\xe2\x96" + E + "[A", {S(72)}},
-    // Without UTF-8 the high bytes are the characters.
-    {"\xe9\x82\xff", {C(0xE9), C(0x82), C(0xFF)}, false},
 };
 
 TEST(KeyDecoder, DecodesTerminalBytes) {
+    for (const auto& table : {std::span<const Case>(cases), std::span<const Case>(one_read_cases)}) {
+        for (const Case& c : table) {
+            SCOPED_TRACE(shown(c.bytes) + (c.utf8 ? "" : " (8-bit)"));
+            EXPECT_EQ(decode(c.bytes, c.utf8), c.keys);
+        }
+    }
+}
+
+// The key sequences, replies and characters above arrive in any number of
+// reads, each within the timeout of the one before: the same keys.
+TEST(KeyDecoder, ByteByByteReadsGiveTheSameKeys) {
     for (const Case& c : cases) {
-        SCOPED_TRACE(shown(c.bytes) + (c.utf8 ? "" : " (8-bit)"));
-        EXPECT_EQ(decode(c.bytes, c.utf8), c.keys);
+        SCOPED_TRACE(shown(c.bytes));
+        KeyDecoder d(c.utf8);
+        std::vector<Key> keys;
+        std::int64_t t = 0;
+        for (char b : c.bytes) {
+            feed(d, std::string_view(&b, 1), t);
+            for (Key k : drain(d, t)) keys.push_back(k);
+            t += key_sequence_timeout_ms - 1;
+        }
+        for (Key k : drain(d, t + key_sequence_timeout_ms)) keys.push_back(k);
+        EXPECT_EQ(keys, c.keys);
     }
 }
 
