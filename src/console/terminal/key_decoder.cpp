@@ -370,6 +370,12 @@ void KeyDecoder::linux_fn_byte(unsigned char b) {
 }
 
 void KeyDecoder::mouse_byte(unsigned char b) {
+    if (b < 0x20) {
+        // No coordinate is below 32: the report was cut off.
+        reset_sequence();
+        byte(b);
+        return;
+    }
     if (mouse_utf8_tail_) {
         mouse_utf8_tail_ = false;
         const bool tail = b >= 0x80 && b <= 0xBF;
@@ -392,6 +398,11 @@ void KeyDecoder::string_byte(unsigned char b) {
         state_ = State::string_esc;
     } else if (b == bel && string_bel_ends_) {
         reset_sequence();  // a whole OSC string: dropped
+    } else if (b < 0x20 || b == 0x7F) {
+        // No reply holds a control byte: it cuts the string off, and is a
+        // key, so that Ctrl-U or Enter after a stray introducer still acts.
+        resolve_incomplete();
+        byte(b);
     } else if (!overflow_ && !append(b)) {
         overflow_ = true;  // too long to give back; skipped to its end
     }

@@ -149,6 +149,8 @@ const Case one_read_cases[] = {
     // an rxvt Shift key); a string cut off by the ESC of the next sequence.
     {E + "[1$py", {C('y')}},
     {E + "]0;t" + E + "[A", {S(72)}},
+    {E + "]0;ti\x15" "36" + E + "P\r", {C(21), C('3'), C('6'), S(25), C(13)}},  // a control byte cuts a string off
+    {E + "[M \x15x", {C(21), C('x')}},                                 // and a mouse report
     // Broken sequences give up at the byte that breaks them.
     {E + "[12\x01" + E + "[1;5" + E + "[A", {C(1), S(72)}},
     {E + "[" + long_params + "~x", {C('x')}},
