@@ -1,7 +1,8 @@
-// Random bytes at random times into the key decoder. Checks: every key is a
-// valid one, the held sequence stays bounded, nothing waits past its
-// deadline, no key appears without bytes behind it, and how the bytes are cut
-// into reads does not change the keys.
+// Random bytes at random times into the key decoder, each chunk once as one
+// read and once a byte per read. Checks, for both: every key is a valid one,
+// the held sequence stays bounded, nothing waits past its deadline, no key
+// appears without bytes behind it, and after a pause typed text comes out as
+// typed whatever came before.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -47,19 +48,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t fed_since_empty = 0;
 
     auto take_keys = [&] {
-        for (;;) {
-            std::optional<Key> a = whole.next(now);
-            std::optional<Key> b = bytes.next(now);
-            check(a.has_value() == b.has_value());
-            if (!a) break;
-            check(*a == *b);
-            check(valid(*a));
+        for (KeyDecoder* d : {&whole, &bytes}) {
+            while (std::optional<Key> k = d->next(now)) check(valid(*k));
+            check(d->queued() == 0);
+            // Whatever is still held is waiting for a deadline still to come.
+            check(d->pending() == d->deadline().has_value());
+            if (d->pending()) check(*d->deadline() > now);
         }
-        check(whole.queued() == 0);
         fed_since_empty = whole.held_bytes();
-        // Whatever is still held is waiting for a deadline still to come.
-        check(whole.pending() == whole.deadline().has_value());
-        if (whole.pending()) check(*whole.deadline() > now);
+    };
+
+    // Once the timeout has passed, a read of plain text gives its keys.
+    auto probe = [&] {
+        static constexpr unsigned char text[] = {'q', '1', '\r'};
+        take_keys();
+        now += console::key_sequence_timeout_ms;
+        take_keys();
+        for (KeyDecoder* d : {&whole, &bytes}) {
+            check(!d->pending());
+            d->feed(text, sizeof text, now);
+            for (unsigned char c : text) check(d->next(now) == Key::ch(c));
+            check(d->queued() == 0 && !d->pending());
+        }
+        fed_since_empty = 0;
     };
 
     while (in.n > 0) {
@@ -83,6 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 3:
                 if (op & 4) {
                     take_keys();
+                } else if (op & 32) {
+                    probe();
                 } else if (op & 8) {
                     whole.flush();
                     bytes.flush();
@@ -96,13 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
         }
         check(whole.held_bytes() <= console::key_sequence_max);
-        check(whole.pending() == bytes.pending());
+        check(bytes.held_bytes() <= console::key_sequence_max);
     }
 
-    // Once the deadline has passed nothing is held any more.
-    take_keys();
-    now += console::key_sequence_timeout_ms;
-    take_keys();
-    check(!whole.pending() && !bytes.pending());
+    probe();
     return 0;
 }

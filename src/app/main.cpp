@@ -1,5 +1,6 @@
 // Sets up the console on the real terminal and runs the dialogue. Every end
-// of the run arrives here as RunEnded; the terminal is given back first.
+// of the run arrives here as RunEnded, and a screen that can no longer be
+// written as OutputFailed; the terminal is given back first.
 #include <unistd.h>
 
 #include <string>
@@ -25,6 +26,9 @@ void write_all(int fd, const std::string& s) {
 // every way out:
 // - every end of the run (quit, run-time stop, break, end of input): it
 //   arrives as RunEnded and main returns, so this guard restores;
+// - a screen that can no longer be written (EPIPE, EIO, EBADF): it arrives
+//   as OutputFailed, the terminal is given back before the message, and
+//   main returns 1;
 // - a signal that ends the program (hang-up, interrupt, terminate and the
 //   rest), and a crash (segmentation fault, bus error, illegal instruction,
 //   abort, which is also where an escaping exception ends): the handlers
@@ -54,6 +58,11 @@ int main() {
     try {
         selection::run_dialogue(con);
     } catch (const console::RunEnded&) {
+    } catch (const console::OutputFailed& failed) {
+        // Given back before the message, so that it lands on a sane terminal.
+        term.restore();
+        write_all(STDERR_FILENO, std::string("corv00: ") + failed.what() + "\n");
+        return 1;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Input no user means to type: a huge paste, NUL, bytes 128 to 255 under a
-// UTF-8 and a single-byte locale, and garbage with broken escape sequences
-// before every answer of a whole session. The program neither crashes nor
+// UTF-8 and a single-byte locale, terminal replies and mouse reports, and
+// garbage with broken escape sequences before every answer of a whole
+// session. The program neither crashes nor
 // hangs nor spins, and the case comes out as if the garbage had not been
 // typed.
 #include <gtest/gtest.h>
@@ -149,6 +150,52 @@ TEST(HostileInput, NulAndHighBytesInANumberEntry) {
         expect_exit_zero(s);
         expect_termios_restored(s);
     }
+}
+
+// What a terminal sends that nobody typed: replies to queries (OSC, DCS,
+// APC, a mode report with its intermediate byte) and mouse reports (X10,
+// its UTF-8 form, SGR), each in a write of its own.
+const char* const replies_and_reports[] = {
+    "\x1b[M *%",
+    "\x1b[M \xc2\x80\xc3\xbf",
+    "\x1b[<0;10;5M",
+    "\x1b]11;rgb:0000/0000/0000\x07",
+    "\x1b]10;rgb:ffff/ffff/ffff\x1b\\",
+    "\x1bP1$r0m\x1b\\",
+    "\x1b_kitty\x1b\\",
+    "\x1b[?2004;2$y",
+    "\x1b[1$p",
+};
+
+void send_replies(PtySession& s) {
+    for (const char* r : replies_and_reports) s.send(r);
+}
+
+// None of them is a key: neither start-up screen passes, the entry gets no
+// character and no bell, and the keys typed after them go in as usual.
+TEST(HostileInput, RepliesAndReportsAreNoKeys) {
+    PtySession s;
+    spawn_corv00(s);
+    expect_screen(s, notice_screen());
+    send_replies(s);
+    EXPECT_TRUE(holds_for(s, [](const PtySession& p) { return screen_mismatches(p, notice_screen()).empty(); }, 500ms))
+        << s.dump();
+    s.send("x");
+    expect_screen(s, title_screen());
+    send_replies(s);
+    EXPECT_TRUE(holds_for(s, [](const PtySession& p) { return screen_mismatches(p, title_screen()).empty(); }, 500ms))
+        << s.dump();
+    s.send("x");
+    expect_dimension_entry(s);
+    send_replies(s);
+    s.send("36");
+    send_replies(s);
+    sync_by_labels(s);
+    expect_row_text(s, 13, 51, "HEIGHT = 36 ");
+    expect_cursor(s, 13, 62, true);
+    EXPECT_EQ(s.bell_count(), 0);
+    break_run_at_entry(s, 13, 62);
+    expect_exit_zero(s);
 }
 
 // Broken and unknown escape sequences and random bytes, none of which is

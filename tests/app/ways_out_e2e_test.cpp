@@ -1,6 +1,7 @@
 // Every way a run can end, tried from outside the program: the quit choice,
 // a run-time stop, a break, signals from another process, the end of piped
-// input; and what must not end it: a resize, a stop and resume. After each
+// input, a closed keyboard, an end while the terminal is too small; and what
+// must not end it: a resize, a stop and resume. After each
 // end: the terminal settings as found, the cursor shown in the terminal's
 // own shape, nothing written but what the end itself shows, and the exit
 // status the run gives (0) or, for a signal, death by that signal.
@@ -176,8 +177,14 @@ TEST(WaysOut, SignalFromAnotherProcessGivesTheTerminalBackAndKills) {
         {"notice screen key wait", [](PtySession& s) { expect_screen(s, notice_screen()); }},
         {"end-of-run key wait", to_end_of_run_wait},
     };
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-        for (const auto& w : waits) {
+    // Every signal whose default ends the process; the common ones at each
+    // wait, the rarer ones at an entry.
+    std::vector<std::pair<int, std::size_t>> runs;  // signal, how many of the waits
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) runs.emplace_back(sig, std::size(waits));
+    for (int sig : {SIGIO, SIGSTKFLT, SIGRTMIN, SIGRTMAX}) runs.emplace_back(sig, 1);
+    for (auto [sig, n_waits] : runs) {
+        for (std::size_t i = 0; i < n_waits; ++i) {
+            const auto& w = waits[i];
             SCOPED_TRACE(std::string(strsignal(sig)) + " at the " + w.where);
             PtySession s;
             spawn_corv00(s);
@@ -207,6 +214,36 @@ TEST(WaysOut, EndOfPipedInputInAnEntry) {
     expect_exit_zero(s);
     expect_only_changes(s, before, {});
     expect_terminal_given_back(s);
+}
+
+// A closed keyboard is an input that has ended: the run ends at once with
+// status 0, as with /dev/null. With the screen closed too, nothing can be
+// shown: the run ends with status 1 and says why on standard error (here the
+// terminal).
+TEST(WaysOut, ClosedKeyboard) {
+    {
+        SCOPED_TRACE("<&-");
+        SpawnOptions o;
+        o.stdin_mode = StdinMode::closed;
+        PtySession s;
+        spawn_corv00(s, o);
+        expect_exit_zero(s);
+        expect_termios_restored(s);
+    }
+    {
+        SCOPED_TRACE("<&- >&-");
+        SpawnOptions o;
+        o.stdin_mode = StdinMode::closed;
+        o.stdout_mode = StdoutMode::closed;
+        PtySession s;
+        spawn_corv00(s, o);
+        const auto e = s.wait_exit();
+        ASSERT_TRUE(e) << "the run did not end\n" << s.dump();
+        EXPECT_TRUE(e->exited && e->code == 1) << e->describe();
+        expect_row_text(s, 1, 1, "corv00: cannot write the screen: Bad file descriptor");
+        expect_blank(s, 2, 1, 80);
+        expect_termios_restored(s);
+    }
 }
 
 // Output to a pipe, keys from the terminal: the terminal's own break handling
@@ -277,6 +314,27 @@ TEST(WaysOut, ResizeDuringAnEntryKeepsItGoing) {
     expect_terminal_given_back(s);
 }
 
+// The run ends while the size notice stands in for the screen: the notice
+// goes, what fits of the last screen is drawn (its top rows down to the end
+// of the run, cut at the terminal's width) and the cursor waits on a fresh
+// line below it, shown in the terminal's own shape.
+TEST(WaysOut, EndUnderTheSizeNotice) {
+    PtySession s;
+    spawn_corv00(s);
+    to_end_of_run_wait(s);
+    s.resize(20, 60);
+    ASSERT_TRUE(s.wait_for(shows_notice)) << s.dump();
+    answer_hit_any_key(s);
+    expect_exit_zero(s);
+    EXPECT_FALSE(shows_notice(s)) << s.dump();
+    expect_row_text(s, 2, 10, "CORVANE ENGINEERING - ENCLOSURE CLIMATE EQUIPMENT");
+    expect_row_text(s, 13, 1, std::string("ENTER ENCLOSURE HEIGHT ('A' DIMENSION) IN INCHES. HEIGHT = 12*Break*").substr(0, 60));
+    expect_row_text(s, 14, 1, "Hit any key to return to system");
+    for (int row : {1, 3, 12, 15, 20}) expect_blank(s, row, 1, 60);
+    expect_cursor(s, 15, 1, true);
+    expect_terminal_given_back(s);
+}
+
 // Events from the job shell (job_shell.cpp), read line by line.
 class JobReport {
 public:
@@ -319,10 +377,10 @@ private:
     std::string buf_;
 };
 
-// SIGTSTP from another process: the terminal is given back as found and the
-// program stops; the shell then uses the terminal. When the shell continues
-// it, the program takes the terminal again and draws its whole screen anew,
-// and the wait it was in goes on; at the end-of-run wait the break report
+// SIGTSTP (or SIGTTIN, SIGTTOU) from another process: the terminal is given
+// back as found and the program stops; the shell then uses the terminal.
+// When the shell continues it, the program takes the terminal again and
+// draws its whole screen anew, and the wait it was in goes on; at the end-of-run wait the break report
 // stands again and a key still ends the run. The program runs under
 // job_shell, so its process group is not orphaned and the stop is real.
 TEST(WaysOut, StopAndContinueRedrawsTheWholeScreen) {
@@ -366,34 +424,42 @@ TEST(WaysOut, StopAndContinueRedrawsTheWholeScreen) {
              expect_cursor(s, 15, 1, true);
          }},
     };
-    for (const auto& w : waits) {
-        SCOPED_TRACE(w.where);
-        JobReport report;
-        PtySession s;
-        s.spawn({job_shell_binary(), report.write_fd(), corv00_binary()});
-        report.close_write();
-        const std::string job_line = report.next(s);
-        ASSERT_EQ(job_line.rfind("job ", 0), 0u) << job_line;
-        const pid_t job = static_cast<pid_t>(std::stol(job_line.substr(4)));
-        w.go_there(s);
+    // SIGTSTP at each wait; SIGTTIN and SIGTTOU, sent by kill, stop the
+    // program just the same, tried at the entry.
+    std::vector<std::pair<int, std::size_t>> runs;  // signal, how many of the waits
+    runs.emplace_back(SIGTSTP, std::size(waits));
+    for (int sig : {SIGTTIN, SIGTTOU}) runs.emplace_back(sig, 1);
+    for (auto [sig, n_waits] : runs) {
+        for (std::size_t i = 0; i < n_waits; ++i) {
+            const auto& w = waits[i];
+            SCOPED_TRACE(std::string(strsignal(sig)) + " at the " + w.where);
+            JobReport report;
+            PtySession s;
+            s.spawn({job_shell_binary(), report.write_fd(), corv00_binary()});
+            report.close_write();
+            const std::string job_line = report.next(s);
+            ASSERT_EQ(job_line.rfind("job ", 0), 0u) << job_line;
+            const pid_t job = static_cast<pid_t>(std::stol(job_line.substr(4)));
+            w.go_there(s);
 
-        ASSERT_EQ(::kill(job, SIGTSTP), 0);
-        EXPECT_EQ(report.next(s), "stopped " + std::to_string(SIGTSTP)) << s.dump();
-        ASSERT_TRUE(s.wait_for_text(2, 1, "[1]+  Stopped")) << s.dump();
-        EXPECT_EQ(termios_diff(s.termios_at_spawn(), s.termios_now()), "");
-        EXPECT_TRUE(s.cursor().visible) << s.dump();
-        EXPECT_EQ(s.cursor().shape, CursorShape::block);
+            ASSERT_EQ(::kill(job, sig), 0);
+            EXPECT_EQ(report.next(s), "stopped " + std::to_string(sig)) << s.dump();
+            ASSERT_TRUE(s.wait_for_text(2, 1, "[1]+  Stopped")) << s.dump();
+            EXPECT_EQ(termios_diff(s.termios_at_spawn(), s.termios_now()), "");
+            EXPECT_TRUE(s.cursor().visible) << s.dump();
+            EXPECT_EQ(s.cursor().shape, CursorShape::block);
 
-        ASSERT_EQ(::kill(s.pid(), SIGUSR1), 0);  // the shell's "fg"
-        EXPECT_EQ(report.next(s), "continued");
-        w.expect_back(s);
-        EXPECT_EQ(s.text(2).find("Stopped"), std::string::npos) << s.dump();
-        const termios now = s.termios_now();
-        EXPECT_FALSE(now.c_lflag & (ICANON | ECHO | ISIG)) << "raw mode not taken again";
+            ASSERT_EQ(::kill(s.pid(), SIGUSR1), 0);  // the shell's "fg"
+            EXPECT_EQ(report.next(s), "continued");
+            w.expect_back(s);
+            EXPECT_EQ(s.text(2).find("Stopped"), std::string::npos) << s.dump();
+            const termios now = s.termios_now();
+            EXPECT_FALSE(now.c_lflag & (ICANON | ECHO | ISIG)) << "raw mode not taken again";
 
-        w.go_on(s);
-        expect_exit_zero(s);
-        expect_terminal_given_back(s);
+            w.go_on(s);
+            expect_exit_zero(s);
+            expect_terminal_given_back(s);
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 namespace e2e {
 
@@ -207,6 +208,10 @@ void PtySession::spawn(const std::vector<std::string>& argv, const SpawnOptions&
         if (tcsetattr(slave_, TCSANOW, &t) < 0) fail("tcsetattr");
     }
     if (tcgetattr(slave_, &termios_before_) < 0) fail("tcgetattr");
+    if (opts.nonblocking_tty) {
+        int fl = fcntl(slave_, F_GETFL);
+        if (fl < 0 || fcntl(slave_, F_SETFL, fl | O_NONBLOCK) < 0) fail("fcntl");
+    }
 
     int in_pipe[2] = {-1, -1};
     int out_pipe[2] = {-1, -1};
@@ -240,9 +245,13 @@ void PtySession::spawn(const std::vector<std::string>& argv, const SpawnOptions&
             ::close(fd);
         } else if (opts.stdin_mode == StdinMode::pipe) {
             if (dup2(in_pipe[0], 0) < 0) _exit(126);
+        } else if (opts.stdin_mode == StdinMode::closed) {
+            ::close(0);
         }
         if (opts.stdout_mode == StdoutMode::pipe) {
             if (dup2(out_pipe[1], 1) < 0) _exit(126);
+        } else if (opts.stdout_mode == StdoutMode::closed) {
+            ::close(1);
         }
         execvpe(argvp[0], argvp.data(), envp.data());
         _exit(127);
@@ -265,6 +274,7 @@ void PtySession::feed(const char* p, std::size_t n) {
 }
 
 void PtySession::read_ready() {
+    if (frozen_ && !exit_) return;
     char buf[4096];
     if (master_ >= 0) {
         for (;;) {
@@ -286,6 +296,10 @@ void PtySession::read_ready() {
 }
 
 void PtySession::pump(std::chrono::milliseconds timeout) {
+    if (frozen_ && !exit_) {
+        std::this_thread::sleep_for(timeout);
+        return;
+    }
     pollfd fds[2];
     nfds_t n = 0;
     if (master_ >= 0) fds[n++] = {master_, POLLIN, 0};
@@ -373,6 +387,7 @@ void PtySession::send(std::string_view bytes) {
         if (n > 0) { bytes.remove_prefix(static_cast<std::size_t>(n)); continue; }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) break;
+        if (frozen_) break;
         // The child's input is full: keep reading its output so it can go on.
         pump(10ms);
         if (reap()) break;
@@ -398,6 +413,12 @@ void PtySession::resize(int rows, int cols) {
     vterm_set_size(vt_, rows, cols);
     rows_ = rows;
     cols_ = cols;
+}
+
+int PtySession::input_pending() const {
+    int n = 0;
+    if (slave_ < 0 || ioctl(slave_, FIONREAD, &n) < 0) return 0;
+    return n;
 }
 
 void PtySession::kill(int sig) {

@@ -22,6 +22,9 @@
 //   s.termios_at_spawn() / termios_now(); termios_diff(a, b)
 //   s.dump()                          the screen as text, for failure messages
 //   s.piped_output()                  what the child wrote to a stdout pipe
+//   s.freeze_output(true)             stop reading the child's output, so its
+//                                     writes stall (the terminal not read)
+//   s.input_pending()                 bytes sent that the child has not read yet
 // Nothing waits on fixed sleeps: every wait pumps output until its condition
 // holds or its timeout runs out. Screen assertions (expect_screen,
 // expect_row_text, expect_colour, ...) and walks through the program
@@ -91,8 +94,8 @@ struct ExitInfo {
     std::string describe() const;
 };
 
-enum class StdinMode { tty, dev_null, pipe };
-enum class StdoutMode { tty, pipe };
+enum class StdinMode { tty, dev_null, pipe, closed };
+enum class StdoutMode { tty, pipe, closed };
 
 struct SpawnOptions {
     int rows = 25;
@@ -109,6 +112,9 @@ struct SpawnOptions {
     // Let libvterm answer the child's terminal queries (cursor position,
     // device attributes). Off: the harness answers nothing.
     bool answer_queries = false;
+    // The terminal's descriptors non-blocking (O_NONBLOCK on the slave's
+    // open file, which the child's 0, 1 and 2 share).
+    bool nonblocking_tty = false;
 };
 
 class PtySession {
@@ -122,12 +128,18 @@ public:
     // failure shows as exit status 127.
     void spawn(const std::vector<std::string>& argv, const SpawnOptions& opts = {});
 
+    // While the output is frozen, send gives up once the child's input is full.
     void send(std::string_view bytes);
     // Write to the stdin pipe (StdinMode::pipe) and close it.
     void send_stdin(std::string_view bytes);
     void close_stdin();
     void resize(int rows, int cols);
     void kill(int sig);
+    // Frozen: nothing the child writes is read (pty or stdout pipe) until
+    // unfrozen, except once it has ended.
+    void freeze_output(bool frozen) { frozen_ = frozen; }
+    // Bytes sent to the terminal that the child has not read yet.
+    int input_pending() const;
 
     // Pumps output until pred holds (checked at once and after every chunk).
     bool wait_for(const std::function<bool(const PtySession&)>& pred,
@@ -181,6 +193,7 @@ private:
     CursorInfo cursor_;
     int bells_ = 0;
     bool answer_queries_ = false;
+    bool frozen_ = false;
     std::string piped_out_;
     std::uint64_t bytes_seen_ = 0;
 };

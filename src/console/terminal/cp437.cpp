@@ -1,11 +1,6 @@
 #include "console/terminal/cp437.hpp"
 
-#include <langinfo.h>
-#include <strings.h>
-
 #include <array>
-#include <clocale>
-#include <string>
 
 namespace console {
 namespace {
@@ -106,18 +101,6 @@ char32_t cp437_unicode(std::uint8_t code) { return unicode[code]; }
 std::string_view glyph_bytes(GlyphSet set, std::uint8_t code) {
     if (set == GlyphSet::utf8) return {utf8[code].bytes, utf8[code].size};
     return {&ascii[code], 1};
-}
-
-bool environment_is_utf8() {
-    const char* current = std::setlocale(LC_CTYPE, nullptr);
-    std::string saved = current ? current : "C";
-    bool utf8_set = false;
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        const char* cs = nl_langinfo(CODESET);
-        utf8_set = cs != nullptr && (strcasecmp(cs, "UTF-8") == 0 || strcasecmp(cs, "UTF8") == 0);
-    }
-    std::setlocale(LC_CTYPE, saved.c_str());
-    return utf8_set;
 }
 
 }  // namespace console

@@ -17,8 +17,4 @@ char32_t cp437_unicode(std::uint8_t code);
 // or one printable ASCII character (a look-alike, else '?').
 std::string_view glyph_bytes(GlyphSet set, std::uint8_t code);
 
-// Whether the locale's character set is UTF-8, from LC_CTYPE of the
-// environment. The program's own locale is left as it was.
-bool environment_is_utf8();
-
 }  // namespace console

@@ -1,7 +1,16 @@
 // Turns the byte stream of a terminal keyboard into Keys. A pure object: the
-// backend feeds it what it reads together with a millisecond clock, takes
-// whole keys out, and polls no longer than deadline() while a sequence is
-// incomplete (a lone ESC is the Esc key only once nothing follows it in time).
+// backend feeds it each read together with a millisecond clock, takes whole
+// keys out, and polls no longer than deadline() while a sequence is
+// incomplete.
+//
+// Where a read ends matters. A terminal sends a key's sequence, an Alt key
+// (ESC and the key) and a reply in one write; a person's keys arrive in reads
+// of their own. So ESC and a byte that begins no sequence are an Alt key only
+// within one read; from a later read they are Esc and that key. A sequence
+// split across reads completes as long as each part comes within the
+// timeout; one that never completes after coming in parts is given back as
+// the keys typed. Replies and reports (strings, CSI with intermediates, mouse
+// reports) are dropped whole.
 #pragma once
 
 #include <array>
@@ -14,13 +23,11 @@
 
 namespace console {
 
-// How long an incomplete sequence (above all a lone ESC) waits for its next
-// byte. Terminals send a whole sequence in one write; a person cannot type
-// two keys this fast.
+// How long an incomplete sequence waits for its next byte.
 inline constexpr std::int64_t key_sequence_timeout_ms = 50;
 
 // Longest escape sequence kept whole, its ESC bytes included. Longer ones are
-// skipped to their final byte without being stored.
+// skipped to their end without being stored.
 inline constexpr std::size_t key_sequence_max = 32;
 
 class KeyDecoder {
@@ -30,6 +37,7 @@ public:
     // characters as they are.
     explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
 
+    // One read of n bytes, arrived at now_ms.
     void feed(const unsigned char* p, std::size_t n, std::int64_t now_ms);
     // The oldest whole key, or nothing yet.
     std::optional<Key> next(std::int64_t now_ms);
@@ -49,19 +57,41 @@ public:
 private:
     enum class State : std::uint8_t {
         ground,
-        esc,       // ESC
-        esc_esc,   // ESC ESC: Esc, or the Alt prefix of a sequence
-        csi,       // ESC [ ...
-        ss3,       // ESC O ...
-        linux_fn,  // ESC [ [
-        skip,      // an overlong sequence, dropped up to its final byte
-        utf8,      // inside a multi-byte character
+        esc,         // ESC
+        esc_esc,     // ESC ESC in one read: Esc, or the Alt prefix of a sequence
+        csi,         // ESC [ ...
+        csi_dollar,  // ESC [ n $ with more in the same read: an intermediate or rxvt's Shift
+        ss3,         // ESC O ...
+        linux_fn,    // ESC [ [
+        mouse,       // ESC [ M and its three coordinate bytes
+        string,      // ESC ] / P / X / ^ / _ ... up to its terminator
+        string_esc,  // ESC inside a string: ST (ESC \) or the start of something new
+        skip,        // an overlong CSI, dropped up to its final byte
+        utf8,        // inside a multi-byte character
+        count
     };
 
-    void byte(unsigned char b);
+    using Step = void (KeyDecoder::*)(unsigned char);
+    static const std::array<Step, std::size_t(State::count)> steps;
+
+    void byte(unsigned char b) { (this->*steps[std::size_t(state_)])(b); }
     void ground_byte(unsigned char b);
+    void esc_byte(unsigned char b);
+    void esc_esc_byte(unsigned char b);
+    void csi_byte(unsigned char b);
+    void csi_dollar_byte(unsigned char b);
+    void ss3_byte(unsigned char b);
+    void linux_fn_byte(unsigned char b);
+    void mouse_byte(unsigned char b);
+    void string_byte(unsigned char b);
+    void string_esc_byte(unsigned char b);
+    void skip_byte(unsigned char b);
+    void utf8_byte(unsigned char b);
+
+    void utf8_lead(unsigned char b);
     void expire_if_due(std::int64_t now_ms);
     void resolve_incomplete();
+    void give_back_as_typed();
     void complete_sequence();
     void emit(Key k);
     void reset_sequence();
@@ -70,7 +100,15 @@ private:
     bool utf8_;
     State state_ = State::ground;
     std::int64_t last_ms_ = 0;  // arrival of the latest byte of the held sequence
-    bool alt_prefix_ = false;   // the sequence came after ESC ESC
+    // Where the byte being decoded stands in its read.
+    bool first_in_read_ = false, last_in_read_ = false;
+    bool alt_prefix_ = false;    // the sequence came after ESC ESC
+    bool intro_same_read_ = false;  // the byte after ESC came in the ESC's read
+    bool split_ = false;         // the held sequence came in more than one read
+    bool overflow_ = false;      // a string too long to keep: never given back
+    bool string_bel_ends_ = false;  // OSC: BEL ends it as well as ST
+    std::uint8_t mouse_left_ = 0;   // coordinate bytes still to come
+    bool mouse_utf8_tail_ = false;  // the last one was a UTF-8 lead byte
     std::array<unsigned char, key_sequence_max - 2> buf_{};  // the sequence after its ESC (or ESC ESC)
     std::size_t len_ = 0;
     // Character being decoded in UTF-8 mode.

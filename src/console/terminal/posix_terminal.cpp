@@ -8,9 +8,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
-#include "console/terminal/cp437.hpp"
+#include "console/terminal/clipped_frame.hpp"
+#include "console/terminal/locale_probe.hpp"
 #include "console/terminal/terminal_restore.hpp"
 
 namespace console {
@@ -51,6 +53,15 @@ void drain(int fd) {
 
 constexpr std::string_view hide_cursor = "\x1b[?25l";
 
+// Internal descriptors stay above 0, 1 and 2, so that a closed standard
+// descriptor never turns into one of ours.
+int above_standard(int fd) {
+    if (fd < 0 || fd > 2) return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    ::close(fd);
+    return moved;
+}
+
 }  // namespace
 
 PosixTerminal::PosixTerminal(int in_fd, int out_fd)
@@ -70,7 +81,11 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
         have_modes_ = true;
         raw_ = raw_from(saved_);
     }
-    if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+    if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) == 0) {
+        for (int& fd : wake_) fd = above_standard(fd);
+    } else {
+        wake_[0] = wake_[1] = -1;
+    }
     tr::install(out_fd_, restore_bytes_, in_fd_, have_modes_ ? &saved_ : nullptr, wake_[1]);
     take_modes();
     if (out_tty_) write_out(hide_cursor.data(), hide_cursor.size());
@@ -87,9 +102,18 @@ void PosixTerminal::take_modes() {
 void PosixTerminal::restore() {
     if (restored_) return;
     restored_ = true;
+    // Under the size notice the end of the run is not to be seen: show what
+    // fits of it, so that the shell goes on below it.
+    if (have_model_ && out_tty_ && !view_fits(size())) {
+        frame_.clear();
+        clipped_frame(model_, size(), utf8_ ? GlyphSet::utf8 : GlyphSet::ascii, frame_);
+        write_out(frame_.data(), frame_.size());
+    }
+    // Tried even after a failure; a stalled output is waited for, and a
+    // signal meanwhile still gives the terminal back through its handler.
+    write_out(restore_bytes_.data(), restore_bytes_.size());
     {
         tr::SignalBlock block;
-        write_out(restore_bytes_.data(), restore_bytes_.size());
         if (have_modes_) ::tcsetattr(in_fd_, TCSANOW, &saved_);
         tr::given_back();
         tr::uninstall();
@@ -107,27 +131,33 @@ TermSize PosixTerminal::size() const {
     return {ws.ws_row, ws.ws_col};
 }
 
-void PosixTerminal::write_out(const char* p, std::size_t n) {
-    int stalls = 0;
-    while (n > 0 && !output_dead_) {
+bool PosixTerminal::write_out(const char* p, std::size_t n) {
+    while (n > 0) {
         ssize_t w = ::write(out_fd_, p, n);
         if (w > 0) {
             p += w;
             n -= static_cast<std::size_t>(w);
-            stalls = 0;
             continue;
         }
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && stalls < 10) {
-            // Someone made the descriptor non-blocking: wait for room, a while.
+        if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Someone made the descriptor non-blocking: wait for room. A
+            // reader that has gone shows as an error at the next write.
             pollfd pf{out_fd_, POLLOUT, 0};
-            if (::poll(&pf, 1, 500) <= 0) ++stalls;
+            ::poll(&pf, 1, -1);
             continue;
         }
-        // A closed or broken output: nothing more is sent, the run goes on.
-        output_dead_ = true;
-        tr::output_dead();
+        if (output_error_ == 0) {
+            output_error_ = w < 0 ? errno : EIO;
+            tr::output_dead();
+        }
+        return false;
     }
+    return true;
+}
+
+void PosixTerminal::check_output() const {
+    if (output_error_ != 0) throw OutputFailed(std::string("cannot write the screen: ") + std::strerror(output_error_));
 }
 
 void PosixTerminal::service_signals() {
@@ -148,7 +178,7 @@ void PosixTerminal::service_signals() {
 
 void PosixTerminal::draw() {
     redraw_ = false;
-    if (output_dead_) return;
+    if (output_error_ != 0) return;
     frame_.clear();
     renderer_.render(model_, size(), frame_);
     write_out(frame_.data(), frame_.size());
@@ -160,20 +190,30 @@ void PosixTerminal::present(const Screen& s) {
     have_model_ = true;
     redraw_ = true;
     service_signals();
+    check_output();
 }
 
 void PosixTerminal::bell() {
-    if (!restored_) write_out("\a", 1);
+    if (restored_) return;
+    write_out("\a", 1);
+    check_output();
 }
 
 void PosixTerminal::pump(int timeout_ms) {
-    pollfd fds[2] = {{in_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    int n = ::poll(fds, wake_[0] >= 0 ? 2 : 1, timeout_ms);
+    // A redirected screen is watched too: a pipe whose reader has gone
+    // reports an error, and the run must not wait on for keys meanwhile.
+    pollfd fds[3] = {{in_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}, {out_tty_ ? -1 : out_fd_, 0, 0}};
+    int n = ::poll(fds, 3, timeout_ms);
     if (n < 0) {
         if (errno != EINTR && errno != EAGAIN) eof_ = true;
         return;
     }
     if (n == 0) return;
+    if ((fds[2].revents & (POLLERR | POLLHUP | POLLNVAL)) && output_error_ == 0) {
+        output_error_ = fds[2].revents & POLLNVAL ? EBADF : EPIPE;
+        tr::output_dead();
+        return;
+    }
     if (fds[1].revents) drain(wake_[0]);
     if (fds[0].revents & POLLNVAL) {
         eof_ = true;
@@ -221,12 +261,14 @@ std::optional<Key> PosixTerminal::take_decoded() {
 
 Key PosixTerminal::next_key(bool wait) {
     if (restored_) return Key{Key::Kind::end_of_input, 0};
+    check_output();
     if (!wait) {
         service_signals();
         // Read more only once the decoded keys are used up, so that keys
         // typed ahead wait in the system's queue and not in ours.
         if (auto k = take_decoded()) return *k;
         if (!eof_) pump(0);
+        check_output();
         if (auto k = take_decoded()) return *k;
         return eof_ ? Key{Key::Kind::end_of_input, 0} : Key{};
     }
@@ -243,6 +285,7 @@ Key PosixTerminal::next_key(bool wait) {
             if (left <= 0) decoder_.flush();
         }
         pump(timeout);
+        check_output();
     }
 }
 

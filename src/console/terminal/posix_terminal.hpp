@@ -1,13 +1,16 @@
 // The real terminal: termios raw mode, poll for keys, the renderer for output.
 // With the keyboard redirected no terminal mode is touched: keys come from
-// the byte stream. With only the screen redirected the keyboard is still
-// taken, and frames still go to the output.
+// the byte stream; a closed keyboard is an input that has ended. With only
+// the screen redirected the keyboard is still taken, and frames still go to
+// the output. Output that stalls is waited for; output that fails for good
+// ends the run (OutputFailed).
 #pragma once
 
 #include <termios.h>
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "console/terminal/key_decoder.hpp"
@@ -16,6 +19,14 @@
 #include "console/terminal.hpp"
 
 namespace console {
+
+// The screen cannot be written any more (EPIPE, EIO, EBADF, ...): the run
+// cannot go on with the keyboard taken and nothing shown. what() says why,
+// in one line.
+class OutputFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class PosixTerminal : public Terminal {
 public:
@@ -34,8 +45,10 @@ public:
     void pause_briefly() override;
 
     // Gives the terminal back: colours reset, cursor shown in the default
-    // shape where the last frame left it, the saved modes restored, the
-    // signal actions as they were. Safe to call more than once.
+    // shape where the last frame left it (on a terminal too small for the
+    // view, below what is left of the last screen), the saved modes
+    // restored, the signal actions as they were. Safe to call more than
+    // once; never throws.
     void restore();
 
 private:
@@ -43,7 +56,11 @@ private:
     void service_signals();
     void draw();
     TermSize size() const;
-    void write_out(const char* p, std::size_t n);
+    // Writes all of it, waiting for room as long as it takes; false once
+    // the output has failed.
+    bool write_out(const char* p, std::size_t n);
+    // Throws OutputFailed once the output has failed.
+    void check_output() const;
     // Waits up to timeout_ms (-1: no limit) and reads what has come.
     void pump(int timeout_ms);
     void feed(unsigned char* p, std::size_t n);
@@ -62,7 +79,7 @@ private:
     termios raw_{};
     int wake_[2] = {-1, -1};
     bool restored_ = false;
-    bool output_dead_ = false;
+    int output_error_ = 0;  // errno of the write that failed for good
     bool eof_ = false;
     bool last_was_cr_ = false;
     bool redraw_ = false;

@@ -29,7 +29,9 @@ struct TerminalEnvironment {
 };
 
 // The table entry for the environment; an unknown TERM gets the xterm-like
-// defaults with no erase.
+// defaults with no erase. So do TERM=dumb and no TERM at all: the program
+// runs and says nothing, since the terminal behind them is all but always
+// one that takes these sequences.
 TerminalCaps terminal_caps(TerminalEnvironment env);
 
 // The environment of this process.

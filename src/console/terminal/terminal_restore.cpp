@@ -1,5 +1,7 @@
 #include "console/terminal/terminal_restore.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -7,20 +9,51 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 
 namespace console::terminal_restore {
 namespace {
 
-// Signals whose default action ends the process: the terminal is given back
-// first, then the signal takes its default course (and exit status).
-constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,   SIGUSR2, SIGALRM,
-                                  SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPWR,  SIGSEGV, SIGBUS,
-                                  SIGFPE,  SIGILL,  SIGABRT, SIGTRAP, SIGSYS};
-constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
-constexpr std::size_t n_ending = std::size(ending_signals);
-constexpr std::size_t n_all = n_ending + std::size(other_signals);
+// What a handled signal does.
+enum class Role : std::uint8_t {
+    end,     // the default ends the process: give the terminal back, then die by it
+    stop,    // the default stops it: give back, stop, take again on SIGCONT
+    resume,  // SIGCONT
+    resize,  // SIGWINCH
+    ignore,  // SIGPIPE: a write to a closed reader fails with EPIPE instead
+};
 
-int signal_at(std::size_t i) { return i < n_ending ? ending_signals[i] : other_signals[i - n_ending]; }
+constexpr struct {
+    int sig;
+    Role role;
+} fixed_signals[] = {
+    {SIGHUP, Role::end},   {SIGINT, Role::end},    {SIGQUIT, Role::end},  {SIGTERM, Role::end},
+    {SIGUSR1, Role::end},  {SIGUSR2, Role::end},   {SIGALRM, Role::end},  {SIGPROF, Role::end},
+    {SIGVTALRM, Role::end}, {SIGXCPU, Role::end},  {SIGXFSZ, Role::end},  {SIGPWR, Role::end},
+    {SIGIO, Role::end},
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, Role::end},
+#endif
+#ifdef SIGEMT
+    {SIGEMT, Role::end},
+#endif
+    {SIGSEGV, Role::end},  {SIGBUS, Role::end},    {SIGFPE, Role::end},   {SIGILL, Role::end},
+    {SIGABRT, Role::end},  {SIGTRAP, Role::end},   {SIGSYS, Role::end},
+    // SIGTTIN and SIGTTOU sent by kill stop the process just as SIGTSTP does.
+    {SIGTSTP, Role::stop}, {SIGTTIN, Role::stop},  {SIGTTOU, Role::stop},
+    {SIGCONT, Role::resume}, {SIGWINCH, Role::resize}, {SIGPIPE, Role::ignore},
+};
+
+// The fixed ones and the real-time signals, whose range is known only at run time.
+constexpr std::size_t max_handled = std::size(fixed_signals) + 64;
+
+struct Handled {
+    int sig = 0;
+    Role role = Role::end;
+    struct sigaction old {};
+    bool replaced = false;
+};
 
 // Everything the handlers touch. Written by the program only while the
 // handlers are not installed or the signals are blocked.
@@ -37,27 +70,39 @@ struct State {
     volatile sig_atomic_t output_live = 1;
     volatile sig_atomic_t resized = 0;
     volatile sig_atomic_t continued = 0;
-    struct sigaction old[n_all]{};
-    bool replaced[n_all]{};
+    Handled handled[max_handled]{};
+    std::size_t n_handled = 0;
 };
 State g;
 
 // A stack for the handlers, so that a stack overflow still restores.
 alignas(16) char alt_stack[64 * 1024];
 
-void write_fully(int fd, const char* p, std::size_t n) {
-    int tries = 0;
-    while (n > 0 && tries < 100) {
+// How long a handler waits for room on the output before it gives up on
+// the restore bytes.
+constexpr int handler_output_wait_ms = 50;
+
+// Writes without ever blocking for long: the descriptor is made
+// non-blocking for the write (and set back), and output that cannot take
+// the bytes soon is skipped. Async-signal-safe.
+void write_without_blocking(int fd, const char* p, std::size_t n) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0) return;
+    const bool set_here = !(flags & O_NONBLOCK);
+    if (set_here && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return;
+    for (int tries = 0; n > 0 && tries < 16; ++tries) {
         ssize_t w = ::write(fd, p, n);
         if (w > 0) {
             p += w;
             n -= static_cast<std::size_t>(w);
-        } else if (w < 0 && errno == EINTR) {
-            ++tries;
-        } else {
-            return;
+        } else if (w < 0 && errno == EAGAIN) {
+            pollfd pf{fd, POLLOUT, 0};
+            if (::poll(&pf, 1, handler_output_wait_ms) <= 0) break;
+        } else if (!(w < 0 && errno == EINTR)) {
+            break;
         }
     }
+    if (set_here) ::fcntl(fd, F_SETFL, flags);
 }
 
 void wake() {
@@ -67,14 +112,13 @@ void wake() {
     }
 }
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe. The modes first: they cannot block, and they matter
+// most; the bytes only as far as the output takes them.
 void give_back_from_signal() {
     if (!g.held) return;
     g.held = 0;
-    if (g.output_live && g.out_fd >= 0) {
-        write_fully(g.out_fd, g.bytes, g.n_bytes);
-    }
     if (g.have_modes) ::tcsetattr(g.tty_fd, TCSANOW, &g.modes);
+    if (g.output_live && g.out_fd >= 0) write_without_blocking(g.out_fd, g.bytes, g.n_bytes);
 }
 
 void set_default_and_raise(int sig) {
@@ -134,10 +178,21 @@ void on_resize(int) {
     errno = saved_errno;
 }
 
+void list_signals() {
+    g.n_handled = 0;
+    for (const auto& f : fixed_signals) g.handled[g.n_handled++] = {f.sig, f.role, {}, false};
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX && g.n_handled < max_handled; ++sig)
+        g.handled[g.n_handled++] = {sig, Role::end, {}, false};
+}
+
+// The handled signals but SIGTTIN and SIGTTOU: blocked, those would let a
+// process in the background change the terminal's modes instead of stopping.
 sigset_t handled_set() {
     sigset_t s;
     sigemptyset(&s);
-    for (std::size_t i = 0; i < n_all; ++i) sigaddset(&s, signal_at(i));
+    for (std::size_t i = 0; i < g.n_handled; ++i) sigaddset(&s, g.handled[i].sig);
+    sigdelset(&s, SIGTTIN);
+    sigdelset(&s, SIGTTOU);
     return s;
 }
 
@@ -167,26 +222,25 @@ void install(int out_fd, std::string_view restore_bytes, int tty_fd, const termi
         ::sigaltstack(&ss, nullptr);
     }
 
-    for (std::size_t i = 0; i < n_all; ++i) {
-        int sig = signal_at(i);
-        g.replaced[i] = false;
-        if (::sigaction(sig, nullptr, &g.old[i]) != 0) continue;
+    list_signals();
+    for (std::size_t i = 0; i < g.n_handled; ++i) {
+        Handled& h = g.handled[i];
+        if (::sigaction(h.sig, nullptr, &h.old) != 0) continue;
         // A signal the caller ignores (nohup, a background job) stays ignored.
-        if (g.old[i].sa_handler == SIG_IGN && sig != SIGPIPE) continue;
-        g.replaced[i] = true;
-        if (sig == SIGPIPE) {
-            struct sigaction sa{};
-            sa.sa_handler = SIG_IGN;
-            sigemptyset(&sa.sa_mask);
-            ::sigaction(sig, &sa, nullptr);
-        } else if (sig == SIGTSTP) {
-            set_handler(sig, on_stop, SA_RESTART | SA_ONSTACK);
-        } else if (sig == SIGCONT) {
-            set_handler(sig, on_continue, SA_RESTART | SA_ONSTACK);
-        } else if (sig == SIGWINCH) {
-            set_handler(sig, on_resize, SA_RESTART | SA_ONSTACK);
-        } else {
-            set_handler(sig, on_ending, SA_ONSTACK);
+        if (h.old.sa_handler == SIG_IGN && h.role != Role::ignore) continue;
+        h.replaced = true;
+        switch (h.role) {
+            case Role::end: set_handler(h.sig, on_ending, SA_ONSTACK); break;
+            case Role::stop: set_handler(h.sig, on_stop, SA_RESTART | SA_ONSTACK); break;
+            case Role::resume: set_handler(h.sig, on_continue, SA_RESTART | SA_ONSTACK); break;
+            case Role::resize: set_handler(h.sig, on_resize, SA_RESTART | SA_ONSTACK); break;
+            case Role::ignore: {
+                struct sigaction sa{};
+                sa.sa_handler = SIG_IGN;
+                sigemptyset(&sa.sa_mask);
+                ::sigaction(h.sig, &sa, nullptr);
+                break;
+            }
         }
     }
     g.installed = 1;
@@ -194,8 +248,8 @@ void install(int out_fd, std::string_view restore_bytes, int tty_fd, const termi
 
 void uninstall() {
     if (!g.installed) return;
-    for (std::size_t i = 0; i < n_all; ++i)
-        if (g.replaced[i]) ::sigaction(signal_at(i), &g.old[i], nullptr);
+    for (std::size_t i = 0; i < g.n_handled; ++i)
+        if (g.handled[i].replaced) ::sigaction(g.handled[i].sig, &g.handled[i].old, nullptr);
     g.installed = 0;
     g.held = 0;
     g.wake_fd = -1;

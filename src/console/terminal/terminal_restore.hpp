@@ -1,6 +1,8 @@
-// Giving the terminal back on every way out, signals included. What a signal
-// handler needs is prepared in advance, so the handlers only write() the
-// restore bytes, tcsetattr() the saved modes and re-raise the signal.
+// Giving the terminal back on every way out, signals included: every signal
+// whose default ends or stops the process. What a handler needs is prepared
+// in advance; a handler tcsetattr()s the saved modes, writes the restore
+// bytes without ever blocking (skipping them when the output cannot take
+// them) and re-raises the signal.
 #pragma once
 
 #include <signal.h>
@@ -35,7 +37,8 @@ bool take_resized();    // SIGWINCH
 bool take_continued();  // SIGCONT, or back from a stop
 
 // Blocks the handled signals while the terminal modes change, so a signal
-// never sees half a change.
+// never sees half a change. SIGTTIN and SIGTTOU stay open, so that a
+// process in the background stops instead of taking the terminal.
 class SignalBlock {
 public:
     SignalBlock();

@@ -1,8 +1,10 @@
-// Terminal bytes to keys: the sequences of the common terminals, the Esc
-// timeout, split reads, UTF-8 and recovery from garbage.
+// Terminal bytes to keys: the sequences of the common terminals, replies and
+// reports dropped whole, Esc and the key after it, sequences split across
+// reads, the timeout, UTF-8 and recovery from garbage.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,32 +110,20 @@ const Case cases[] = {
     // Shift-Tab, keypad in application mode.
     {E + "[Z" + E + "[1;5Z", {S(15), S(148)}},
     {E + "OM" + E + "Op" + E + "Oy" + E + "Ok" + E + "On", {C(13), C('0'), C('9'), C('+'), C('.')}},
-    // Alt as a leading ESC.
-    {E + E + "[A" + E + E + "OP" + E + E + "[5~", {S(152), S(104), S(153)}},
-    {E + "q" + E + "p" + E + "A" + E + "l" + E + "z" + E + "M", {S(16), S(25), S(30), S(38), S(44), S(50)}},
-    {E + "1" + E + "0" + E + "-" + E + "=" + E + "!", {S(120), S(129), S(130), S(131), S(120)}},
-    {E + E + "a", {esc, S(30)}},
-    {E + "\x01" + E + "\x7f", {esc, C(1), S(14)}},  // a control byte after ESC is no Alt key, except Backspace
-    {E + "\xc3\xa9", {esc, C(130)}},
     // Bracketed paste: the markers go, the text stays.
     {E + "[200~hi" + E + "[201~", {C('h'), C('i')}},
     // Unknown but well-formed sequences vanish whole.
     {E + "[99~x" + E + "[1;5Xy" + E + "Ozz", {C('x'), C('y'), C('z')}},
     {E + "[?1;2cx" + E + "[<0;10;5My" + E + "[1;99Az" + E + "[27;5;9~!", {C('x'), C('y'), C('z'), C('!')}},
     {E + "[1 qx" + E + "[1:2Ay", {C('x'), C('y')}},
-    // Broken sequences give up at the byte that breaks them.
-    {E + "[12\x01" + E + "[1;5" + E + "[A", {C(1), S(72)}},
-    {E + "[" + long_params + "~x", {C('x')}},
-    {E + "[" + long_params + "\ry", {C(13), C('y')}},
-    {E + "O" + long_params + "Px", {C('x')}},
-    {E + "[[\rx", {C(13), C('x')}},
-    // Cut off by the timeout.
-    {E, {esc}},
-    {E + E, {esc, esc}},
-    {E + "[", {S(26)}},  // Alt-[
-    {E + "O", {S(24)}},  // Alt-O
-    {E + "[1;", {}},
-    {E + E + "[", {esc, S(26)}},
+    // Terminal replies and reports: nothing of them is a key.
+    {E + "]11;rgb:0000/0000/0000\x07x" + E + "]0;title" + E + "\\y", {C('x'), C('y')}},  // OSC, BEL or ST
+    {E + "P1$r0;1m" + E + "\\x" + E + "_apc" + E + "\\y" + E + "^pm" + E + "\\z" + E + "Xsos" + E + "\\!",
+     {C('x'), C('y'), C('z'), C('!')}},  // DCS, APC, PM, SOS
+    {E + "]" + std::string(1000, 'o') + "\x07x", {C('x')}},
+    {E + "[?2004;2$yx" + E + "[2 qz", {C('x'), C('z')}},  // intermediate bytes
+    {E + "[M *%x" + E + "[M#!!y", {C('x'), C('y')}},                             // X10 mouse reports
+    {E + "[M \xc2\x80\xc3\xbfx", {C('x')}},                                       // its UTF-8 form
     // UTF-8 to code page 437.
     {"\xc3\xa9\xc3\x87\xe2\x96\x91\xc2\xa0", {C(130), C(128), C(176), C(255)}},
     {"\xce\xb2\xce\xbc", {C(225), C(230)}},  // look-alikes of the Greek letters
@@ -145,14 +135,50 @@ const Case cases[] = {
     {"\xe9\x82\xff", {C(0xE9), C(0x82), C(0xFF)}, false},
 };
 
+// Bytes whose keys rest on their coming in one read: an Alt key is ESC and
+// a key together, and a sequence cut short in one read is a terminal's.
+const Case one_read_cases[] = {
+    // Alt as a leading ESC.
+    {E + E + "[A" + E + E + "OP" + E + E + "[5~", {S(152), S(104), S(153)}},
+    {E + "q" + E + "p" + E + "A" + E + "l" + E + "z" + E + "M", {S(16), S(25), S(30), S(38), S(44), S(50)}},
+    {E + "1" + E + "0" + E + "-" + E + "=" + E + "!", {S(120), S(129), S(130), S(131), S(120)}},
+    {E + E + "a", {esc, S(30)}},
+    {E + "\x01" + E + "\x7f", {esc, C(1), S(14)}},  // a control byte after ESC is no Alt key, except Backspace
+    {E + "\xc3\xa9", {esc, C(130)}},
+    // A reply with "$" as its intermediate (at the end of a read, "$" ends
+    // an rxvt Shift key); a string cut off by the ESC of the next sequence.
+    {E + "[1$py", {C('y')}},
+    {E + "]0;t" + E + "[A", {S(72)}},
+    {E + "]0;ti\x15" "36" + E + "P\r", {C(21), C('3'), C('6'), S(25), C(13)}},  // a control byte cuts a string off
+    {E + "[M \x15x", {C(21), C('x')}},                                 // and a mouse report
+    // Broken sequences give up at the byte that breaks them.
+    {E + "[12\x01" + E + "[1;5" + E + "[A", {C(1), S(72)}},
+    {E + "[" + long_params + "~x", {C('x')}},
+    {E + "[" + long_params + "\ry", {C(13), C('y')}},
+    {E + "O" + long_params + "Px", {C('x')}},
+    {E + "[[\rx", {C(13), C('x')}},
+    // Cut off by the timeout.
+    {E, {esc}},
+    {E + E, {esc, esc}},
+    {E + "[", {S(26)}},  // Alt-[
+    {E + "O", {S(24)}},  // Alt-O
+    {E + "]", {S(27)}},  // Alt-]
+    {E + "P", {S(25)}},  // Alt-P
+    {E + "[1;", {}},
+    {E + E + "[", {esc, S(26)}},
+};
+
 TEST(KeyDecoder, DecodesTerminalBytes) {
-    for (const Case& c : cases) {
-        SCOPED_TRACE(shown(c.bytes) + (c.utf8 ? "" : " (8-bit)"));
-        EXPECT_EQ(decode(c.bytes, c.utf8), c.keys);
+    for (const auto& table : {std::span<const Case>(cases), std::span<const Case>(one_read_cases)}) {
+        for (const Case& c : table) {
+            SCOPED_TRACE(shown(c.bytes) + (c.utf8 ? "" : " (8-bit)"));
+            EXPECT_EQ(decode(c.bytes, c.utf8), c.keys);
+        }
     }
 }
 
-// Every sequence above, fed one byte per read, gives the same keys.
+// The key sequences, replies and characters above arrive in any number of
+// reads, each within the timeout of the one before: the same keys.
 TEST(KeyDecoder, ByteByByteReadsGiveTheSameKeys) {
     for (const Case& c : cases) {
         SCOPED_TRACE(shown(c.bytes));
@@ -169,6 +195,84 @@ TEST(KeyDecoder, ByteByByteReadsGiveTheSameKeys) {
     }
 }
 
+// Bytes as separate reads: each read with its time in ms.
+struct Read {
+    std::int64_t ms;
+    std::string bytes;
+};
+
+struct ReadsCase {
+    const char* what;
+    std::vector<Read> reads;
+    std::vector<Key> keys;
+};
+
+// The bytes one per read, gap ms apart.
+std::vector<Read> bytewise(std::string_view bytes, std::int64_t gap) {
+    std::vector<Read> r;
+    for (std::size_t i = 0; i < bytes.size(); ++i) r.push_back({std::int64_t(i) * gap, std::string(1, bytes[i])});
+    return r;
+}
+
+const std::int64_t T = key_sequence_timeout_ms;
+
+const ReadsCase read_cases[] = {
+    // A key after Esc is never lost nor made Alt: only a terminal sends both in one read.
+    {"12, Esc, 36 30 ms later", {{0, "12" + E}, {30, "36"}}, {C('1'), C('2'), esc, C('3'), C('6')}},
+    {"Esc, a key 1 ms later", {{0, E}, {1, "3"}}, {esc, C('3')}},
+    {"Esc, a key 49 ms later", {{0, E}, {T - 1, "3"}}, {esc, C('3')}},
+    {"Esc, Enter 49 ms later", {{0, E}, {T - 1, "\r"}}, {esc, C(13)}},
+    {"Esc, a key after the timeout", {{0, E}, {T, "a"}}, {esc, C('a')}},
+    {"Esc, Esc", {{0, E}, {10, E}}, {esc, esc}},
+    {"Esc, then Up", {{0, E}, {10, E + "[A"}}, {esc, S(72)}},
+    {"Alt-letter in one read", {{0, E + "a"}, {10, E + "\r"}}, {S(30), S(28)}},
+    {"Alt-Up in one read", {{0, E + E + "[A"}}, {S(152)}},
+    // Sequences split across reads complete within the timeout of each part.
+    {"Up split after ESC", {{0, E}, {T - 1, "[A"}}, {S(72)}},
+    {"Up byte by byte", bytewise(E + "[A", T - 1), {S(72)}},
+    {"Ctrl-Left byte by byte", bytewise(E + "[1;5D", T - 1), {S(115)}},
+    {"F1 of the Linux console byte by byte", bytewise(E + "[[A", T - 1), {S(59)}},
+    {"F1 in application mode byte by byte", bytewise(E + "OP", T - 1), {S(59)}},
+    {"UTF-8 byte by byte", bytewise("\xc3\xa9", T - 1), {C(130)}},
+    {"CSI split within the timeout", {{0, E + "[1;"}, {T - 1, "5D"}}, {S(115)}},
+    {"CSI split beyond the timeout", {{0, E + "[1;"}, {T, "5D"}}, {C('5'), C('D')}},
+    // A sequence begun in parts that never completes was typed: its keys come back.
+    {"Esc, [", {{0, E}, {10, "["}}, {esc, C('[')}},
+    {"Esc, [1", {{0, E}, {10, "["}, {20, "1"}}, {esc, C('['), C('1')}},
+    {"Esc, [12 and Ctrl-A", {{0, E}, {10, "[12\x01"}}, {esc, C('['), C('1'), C('2'), C(1)}},
+    {"Alt-[, then 1", {{0, E + "["}, {10, "1"}}, {S(26), C('1')}},
+    {"Alt-P, then 12", {{0, E + "P"}, {10, "12"}}, {S(25), C('1'), C('2')}},
+    {"Alt-], then Enter", {{0, E + "]"}, {10, "\r"}}, {S(27), C(13)}},
+    {"Alt-], then Esc", {{0, E + "]"}, {10, E}}, {S(27), esc}},
+    {"Esc, ] and half a character", {{0, E}, {10, "]\xc3"}}, {esc, C(']')}},
+    // Replies split across reads are still dropped whole.
+    {"OSC split", {{0, E + "]11;rgb:0/0/0"}, {10, "\x07x"}}, {C('x')}},
+    {"OSC split after ESC", {{0, E}, {10, "]0;t\x07"}, {20, "x"}}, {C('x')}},
+    {"OSC split inside ST", {{0, E + "]0;t" + E}, {10, "\\x"}}, {C('x')}},
+    {"CSI reply split at $", {{0, E + "[?2004;2$"}, {10, "y"}, {20, "x"}}, {C('x')}},
+    {"X10 report split", {{0, E + "[M"}, {10, " *"}, {20, "%x"}}, {C('x')}},
+    // rxvt's Shift keys end in "$": at the end of a read that is the key.
+    {"rxvt Shift-Del, then x", {{0, E + "[3$"}, {10, "x"}}, {S(83), C('x')}},
+};
+
+TEST(KeyDecoder, ReadsAndTheirTimes) {
+    for (const ReadsCase& c : read_cases) {
+        SCOPED_TRACE(c.what);
+        KeyDecoder d;
+        std::vector<Key> keys;
+        std::int64_t t = 0;
+        for (const Read& r : c.reads) {
+            t = r.ms;
+            for (Key k : drain(d, t)) keys.push_back(k);
+            feed(d, r.bytes, t);
+            for (Key k : drain(d, t)) keys.push_back(k);
+        }
+        for (Key k : drain(d, t + T)) keys.push_back(k);
+        EXPECT_FALSE(d.pending());
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
 TEST(KeyDecoder, LoneEscTimesOutExactlyAtItsDeadline) {
     KeyDecoder d;
     EXPECT_FALSE(d.deadline());
@@ -179,18 +283,6 @@ TEST(KeyDecoder, LoneEscTimesOutExactlyAtItsDeadline) {
     EXPECT_EQ(d.next(1000 + key_sequence_timeout_ms), esc);
     EXPECT_FALSE(d.pending());
     EXPECT_FALSE(d.deadline());
-}
-
-TEST(KeyDecoder, ByteJustInsideTheTimeoutJoinsTheEsc) {
-    KeyDecoder inside, outside;
-    feed(inside, E, 0);
-    feed(inside, "a", key_sequence_timeout_ms - 1);
-    EXPECT_EQ(drain(inside, key_sequence_timeout_ms - 1), std::vector<Key>{S(30)});
-
-    // The byte comes late even though nobody asked for a key in between.
-    feed(outside, E, 0);
-    feed(outside, "a", key_sequence_timeout_ms);
-    EXPECT_EQ(drain(outside, key_sequence_timeout_ms), (std::vector<Key>{esc, C('a')}));
 }
 
 TEST(KeyDecoder, LoneEscThenALetterLater) {
@@ -226,6 +318,14 @@ TEST(KeyDecoder, EndlessSequenceHoldsBoundedBytes) {
     }
     feed(d, "~x", 1000);
     EXPECT_EQ(drain(d, 1000), std::vector<Key>{C('x')});
+
+    feed(d, E + "]", 2000);
+    for (int i = 0; i < 10000; ++i) {
+        feed(d, "title", 2000 + i / 10);
+        ASSERT_LE(d.held_bytes(), key_sequence_max);
+    }
+    feed(d, "\x07y", 3000);
+    EXPECT_EQ(drain(d, 3000), std::vector<Key>{C('y')});
 }
 
 TEST(KeyDecoder, FlushAndClear) {

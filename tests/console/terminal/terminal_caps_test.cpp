@@ -29,6 +29,7 @@ constexpr CapsCase cases[] = {
     {"rxvt-unicode-256color", false, false, CursorShapes::decscusr, true, false},
     {"linuxish", false, false, CursorShapes::decscusr, false, false},  // a prefix alone is no match
     {"vt100", false, false, CursorShapes::decscusr, false, false},
+    {"dumb", false, false, CursorShapes::decscusr, false, false},
     {"", false, false, CursorShapes::decscusr, false, false},
 };
 
