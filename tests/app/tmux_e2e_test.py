@@ -36,6 +36,10 @@ class Cell:
         self.ch, self.fg, self.bg, self.blink = ch, fg, bg, blink
 
 
+# The background of cells that capture-pane does not show (tmux keeps it and
+# repaints them in it).
+ERASED = "erased"
+
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
 
@@ -53,10 +57,12 @@ def parse_capture(text, rows, cols):
             apply_sgr(pen, m.group(1))
         cells += [Cell(c, pen["fg"], pen["bg"], pen["blink"]) for c in line[pos:]]
         cells = cells[:cols]
-        cells += [Cell(" ", pen["fg"], pen["bg"], pen["blink"]) for _ in range(cols - len(cells))]
+        # capture-pane leaves out the erased cells at a line's end, whatever
+        # background the erase gave them: those count as erased blanks.
+        cells += [Cell(" ", pen["fg"], ERASED, False) for _ in range(cols - len(cells))]
         screen.append(cells)
     while len(screen) < rows:
-        screen.append([Cell(" ", "default", "default", False) for _ in range(cols)])
+        screen.append([Cell(" ", "default", ERASED, False) for _ in range(cols)])
     return screen
 
 
@@ -263,7 +269,7 @@ def mismatches(screen, expected, top=1):
             if w is None:
                 if cell.ch != " ":
                     why = f'expected a blank, found "{cell.ch}"'
-                elif cell.bg != 0:
+                elif cell.bg not in (0, ERASED):
                     why = f"blank on background {cell.bg}"
             else:
                 ch, fg, free_first = w
@@ -273,7 +279,7 @@ def mismatches(screen, expected, top=1):
                     why = "free line does not start here"
                 elif cell.ch != " " and cell.fg != fg:
                     why = f"foreground {cell.fg}, expected {fg}"
-                elif cell.bg != 0:
+                elif cell.bg != 0 and not (cell.ch == " " and cell.bg == ERASED):
                     why = f"background {cell.bg}, expected 0"
                 elif cell.blink:
                     why = "blinking"
@@ -432,7 +438,7 @@ def main():
         return SKIP
     binary = os.path.abspath(sys.argv[1])
     sessions = [(f"full case, TERM={t}", lambda t=t: full_case(binary, t))
-                for t in ("xterm-256color", "screen-256color", "linux")]
+                for t in ("xterm-256color", "screen-256color", "tmux-256color", "linux")]
     sessions.append(("overflow report, TERM=screen-256color", lambda: overflow_report(binary, "screen-256color")))
     sessions.append(("80x24 terminal", lambda: short_terminal(binary)))
     passed = failed = 0

@@ -89,7 +89,10 @@ void PosixTerminal::restore() {
     restored_ = true;
     {
         tr::SignalBlock block;
-        write_out(restore_bytes_.data(), restore_bytes_.size());
+        // A hidden cursor was left where drawing ended: put it where the model has it.
+        std::string bytes = have_model_ && !output_dead_ ? renderer_.cursor_place(model_) : std::string();
+        bytes += restore_bytes_;
+        write_out(bytes.data(), bytes.size());
         if (have_modes_) ::tcsetattr(in_fd_, TCSANOW, &saved_);
         tr::given_back();
         tr::uninstall();
@@ -151,7 +154,13 @@ void PosixTerminal::draw() {
     if (output_dead_) return;
     frame_.clear();
     renderer_.render(model_, size(), frame_);
-    write_out(frame_.data(), frame_.size());
+    // A frame with nothing visible in it is empty: no write at all.
+    if (!frame_.empty()) write_out(frame_.data(), frame_.size());
+    std::string place = renderer_.cursor_place(model_);
+    if (place != handler_place_) {
+        tr::set_cursor_place(place);
+        handler_place_ = place;
+    }
 }
 
 void PosixTerminal::present(const Screen& s) {

@@ -34,7 +34,7 @@ public:
     void pause_briefly() override;
 
     // Gives the terminal back: colours reset, cursor shown in the default
-    // shape where the last frame left it, the saved modes restored, the
+    // shape where the model has it, the saved modes restored, the
     // signal actions as they were. Safe to call more than once.
     void restore();
 
@@ -71,6 +71,7 @@ private:
     Renderer renderer_;
     KeyDecoder decoder_;
     std::string frame_;
+    std::string handler_place_;  // the cursor place the signal handlers have
 };
 
 }  // namespace console

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -28,6 +29,10 @@ struct State {
     int out_fd = -1;
     char bytes[max_restore_bytes + 2] = {};
     std::size_t n_bytes = 0;
+    // Two cursor places: the program fills the one not in use, then switches.
+    char place[2][max_place_bytes] = {};
+    std::size_t n_place[2] = {};
+    volatile sig_atomic_t place_in_use = 0;
     int tty_fd = -1;
     termios modes{};
     bool have_modes = false;
@@ -72,6 +77,8 @@ void give_back_from_signal() {
     if (!g.held) return;
     g.held = 0;
     if (g.output_live && g.out_fd >= 0) {
+        int p = g.place_in_use;
+        write_fully(g.out_fd, g.place[p], g.n_place[p]);
         write_fully(g.out_fd, g.bytes, g.n_bytes);
     }
     if (g.have_modes) ::tcsetattr(g.tty_fd, TCSANOW, &g.modes);
@@ -199,6 +206,14 @@ void uninstall() {
     g.installed = 0;
     g.held = 0;
     g.wake_fd = -1;
+}
+
+void set_cursor_place(std::string_view cup) {
+    int next = 1 - g.place_in_use;
+    g.n_place[next] = std::min(cup.size(), max_place_bytes);
+    std::copy_n(cup.data(), g.n_place[next], g.place[next]);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g.place_in_use = next;
 }
 
 void taken() { g.held = 1; }
