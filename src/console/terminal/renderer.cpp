@@ -186,14 +186,14 @@ bool Renderer::rewritable(int row, int col) const {
     return !cursor_cell || (f.fg_known && fg_of(f.attr) == fg_of(sgr_));
 }
 
-// The shortest of the ways from one place to another; CUP always works.
-// A column of 0 is unknown.
-int Renderer::plan_move(int from_row, int from_col, int row, int col, Way& way, int& n) const {
+// The shortest way along one row from column from_col (0: unknown) to col.
+int Renderer::plan_across(int row, int from_col, int col, Way& way, int& n) const {
     way = Way::none;
     n = 0;
-    if (from_row == row && from_col == col) return 0;
-    way = Way::cup;
-    int best = cup_len(row, col);
+    if (from_col == col) return 0;
+    way = Way::cr_forward;
+    n = col - 1;
+    int best = 1 + (col > 1 ? csi_n_len(col - 1) : 0);
     auto consider = [&](Way w, int len, int count) {
         if (len < best) {
             way = w;
@@ -201,43 +201,74 @@ int Renderer::plan_move(int from_row, int from_col, int row, int col, Way& way, 
             n = count;
         }
     };
-    if (from_row == row) {
-        if (from_col != 0 && col > from_col) {
-            int k = col - from_col;
-            consider(Way::forward, csi_n_len(k), k);
-            if (k <= max_rewrite) {
-                int len = 0;
-                bool ok = true;
-                for (int c = from_col; c < col && ok; ++c) {
-                    ok = rewritable(row, c);
-                    len += static_cast<int>(glyph_bytes(glyphs_, front_[row - 1][c - 1].ch).size());
-                }
-                if (ok) consider(Way::rewrite, len, k);
+    if (from_col != 0 && col > from_col) {
+        int k = col - from_col;
+        consider(Way::forward, csi_n_len(k), k);
+        if (k <= max_rewrite) {
+            int len = 0;
+            bool ok = true;
+            for (int c = from_col; c < col && ok; ++c) {
+                ok = rewritable(row, c);
+                len += static_cast<int>(glyph_bytes(glyphs_, front_[row - 1][c - 1].ch).size());
             }
-        } else if (from_col != 0 && col < from_col) {
-            int k = from_col - col;
-            consider(Way::back, k <= 2 ? k : csi_n_len(k), k);
+            if (ok) consider(Way::rewrite, len, k);
         }
-        consider(Way::cr_forward, 1 + (col > 1 ? csi_n_len(col - 1) : 0), col - 1);
+    } else if (from_col != 0 && col < from_col) {
+        int k = from_col - col;
+        consider(Way::back, k <= 2 ? k : csi_n_len(k), k);
+    }
+    return best;
+}
+
+// The shortest of the ways from one place to another: CUP, which always
+// works, or a move down or up (CR LF, CUD, CUU) and then along the row. A
+// line feed is always sent after a CR: where output processing is on, it
+// brings one itself.
+Renderer::Move Renderer::plan_move(int from_row, int from_col, int row, int col) const {
+    Move best;
+    if (from_row == row && from_col == col) return best;
+    best.down = Way::cup;
+    best.len = cup_len(row, col);
+    auto consider = [&](Way down, int k, int col_after, int extra) {
+        Move m;
+        m.down = down;
+        m.down_n = k;
+        m.len = extra + plan_across(row, col_after, col, m.across, m.across_n);
+        if (m.len < best.len) best = m;
+    };
+    if (from_row == row) {
+        consider(Way::none, 0, from_col, 0);
     } else if (from_row != 0 && row > from_row) {
         int k = row - from_row;
-        if (col == 1) consider(Way::cr_lf, 1 + k, k);
-        if (from_col == col) consider(Way::down, csi_n_len(k), k);
-    } else if (from_row != 0 && row < from_row) {
+        consider(Way::cr_lf, k, 1, 1 + k);
+        consider(Way::down, k, from_col, csi_n_len(k));
+    } else if (from_row != 0) {
         int k = from_row - row;
-        if (from_col == col) consider(Way::up, csi_n_len(k), k);
+        consider(Way::up, k, from_col, csi_n_len(k));
     }
     return best;
 }
 
 void Renderer::move_to(int row, int col, std::string& out) {
-    Way way;
-    int n;
-    plan_move(cur_row_, cur_col_, row, col, way, n);
-    switch (way) {
-        case Way::none: return;
-        case Way::cup: append_cup(out, row, col); break;
-        case Way::forward: append_csi_n(out, n, 'C'); break;
+    Move m = plan_move(cur_row_, cur_col_, row, col);
+    switch (m.down) {
+        case Way::cup:
+            append_cup(out, row, col);
+            cur_row_ = row;
+            cur_col_ = col;
+            return;
+        case Way::cr_lf:
+            out.push_back('\r');
+            out.append(static_cast<std::size_t>(m.down_n), '\n');
+            cur_col_ = 1;
+            break;
+        case Way::down: append_csi_n(out, m.down_n, 'B'); break;
+        case Way::up: append_csi_n(out, m.down_n, 'A'); break;
+        default: break;
+    }
+    cur_row_ = row;
+    switch (m.across) {
+        case Way::forward: append_csi_n(out, m.across_n, 'C'); break;
         case Way::rewrite:
             for (int c = cur_col_; c < col; ++c) {
                 Shown& f = front_[row - 1][c - 1];
@@ -247,23 +278,17 @@ void Renderer::move_to(int row, int col, std::string& out) {
             }
             break;
         case Way::back:
-            if (n <= 2)
-                out.append(static_cast<std::size_t>(n), '\b');
+            if (m.across_n <= 2)
+                out.append(static_cast<std::size_t>(m.across_n), '\b');
             else
-                append_csi_n(out, n, 'D');
+                append_csi_n(out, m.across_n, 'D');
             break;
         case Way::cr_forward:
             out.push_back('\r');
-            if (n > 0) append_csi_n(out, n, 'C');
+            if (m.across_n > 0) append_csi_n(out, m.across_n, 'C');
             break;
-        case Way::cr_lf:
-            out.push_back('\r');
-            out.append(static_cast<std::size_t>(n), '\n');
-            break;
-        case Way::down: append_csi_n(out, n, 'B'); break;
-        case Way::up: append_csi_n(out, n, 'A'); break;
+        default: break;
     }
-    cur_row_ = row;
     cur_col_ = col;
 }
 

@@ -95,12 +95,19 @@ private:
     void first_frame(std::string& out);
     void draw_row(int row, std::string& out);
     void draw_notice(TermSize size, std::string& out);
-    enum class Way : std::uint8_t { none, cup, forward, rewrite, back, cr_forward, cr_lf, down, up };
-    int plan_move(int from_row, int from_col, int row, int col, Way& way, int& n) const;
+    enum class Way : std::uint8_t { none, cup, cr_lf, down, up, forward, rewrite, back, cr_forward };
+    // A move: first to the row (or CUP straight there), then along it.
+    struct Move {
+        Way down = Way::none;
+        int down_n = 0;
+        Way across = Way::none;
+        int across_n = 0;
+        int len = 0;
+    };
+    int plan_across(int row, int from_col, int col, Way& way, int& n) const;
+    Move plan_move(int from_row, int from_col, int row, int col) const;
     int move_cost(int from_row, int from_col, int row, int col) const {
-        Way w;
-        int n;
-        return plan_move(from_row, from_col, row, col, w, n);
+        return plan_move(from_row, from_col, row, col).len;
     }
     bool rewritable(int row, int col) const;
     void move_to(int row, int col, std::string& out);
