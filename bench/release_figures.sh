@@ -206,6 +206,15 @@ class Vt:
             self.c = max(0, self.c - n)
         elif final == "J" and args[:1] in ([2], [3]):
             self.cells = [[(" ", None, self.bg, False)] * COLS for _ in range(ROWS)]
+        elif final == "J" and args[:1] in ([], [0], [1]):
+            here = (self.r, self.c)
+            for r in range(ROWS):
+                for c in range(COLS):
+                    if ((r, c) >= here) if not args or args[0] == 0 else ((r, c) <= here):
+                        self.cells[r][c] = (" ", None, self.bg, False)
+        elif final == "X":
+            for i in range(self.c, min(COLS, self.c + n)):
+                self.cells[self.r][i] = (" ", None, self.bg, False)
         elif final == "K":
             mode = args[0] if args else 0
             lo, hi = {0: (self.c, COLS), 1: (0, self.c + 1), 2: (0, COLS)}.get(mode, (0, 0))
