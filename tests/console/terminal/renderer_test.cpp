@@ -426,10 +426,12 @@ TEST(RendererView, TwentyFourRowsShowTheRowsThatMatter) {
         s.place_cursor(c.cursor_row, 3);
         EXPECT_EQ(view_top(s, 24), c.top) << c.what;
         EXPECT_EQ(view_top(s, 25), 1) << c.what;
-        Renderer r;
-        Emulator e(24, 80);
-        e.feed(r.render(s, TermSize{24, 80}));
-        EXPECT_TRUE(shows(e, s, 24, c.top)) << c.what;
+        for (TerminalCaps caps : {no_erase_caps, xterm_caps}) {
+            Renderer r(GlyphSet::utf8, caps);
+            Emulator e(24, 80);
+            e.feed(r.render(s, TermSize{24, 80}));
+            EXPECT_TRUE(shows(e, s, 24, c.top)) << c.what;
+        }
     }
     // A coloured blank row shows something too.
     Screen s;
@@ -442,12 +444,15 @@ TEST(RendererView, TwentyFourRowsShowTheRowsThatMatter) {
 TEST(RendererView, ViewFollowsTheCursorAcrossFrames) {
     Screen s = busy_screen();
     for (int col = 1; col <= 80; ++col) s.set_cell(1, col, Cell{' ', 0x07});
-    Renderer r;
-    Emulator e(24, 80);
-    for (int row : {3, 25, 1, 24, 25}) {
-        s.place_cursor(row, 10);
-        e.feed(r.render(s, TermSize{24, 80}));
-        EXPECT_TRUE(shows(e, s, 24, view_top(s, 24))) << "cursor on " << row;
+    for (TerminalCaps caps : {no_erase_caps, xterm_caps}) {
+        Renderer r(GlyphSet::utf8, caps);
+        Emulator e(24, 80);
+        for (int row : {3, 25, 1, 24, 25}) {
+            s.place_cursor(row, 10);
+            s.set_cursor_style(row == 1 ? CursorStyle::hidden : CursorStyle::underline);
+            e.feed(r.render(s, TermSize{24, 80}));
+            EXPECT_TRUE(shows(e, s, 24, view_top(s, 24))) << "cursor on " << row;
+        }
     }
 }
 
@@ -464,25 +469,27 @@ TEST(RendererView, SmallTerminalShowsANoticeUntilItGrows) {
         {{3, 4}, "80x2"},
     };
     for (const Case& c : cases) {
-        Screen s = busy_screen();
-        s.set_cursor_style(CursorStyle::underline);
-        Renderer r;
-        Emulator e(25, 80);
-        e.feed(r.render(s));
-        e.resize(c.size.rows, c.size.cols);
-        e.feed(r.render(s, c.size));
-        int row = (c.size.rows + 1) / 2;
-        int col = (c.size.cols - static_cast<int>(c.text.size())) / 2 + 1;
-        EXPECT_EQ(e.text(row, col, static_cast<int>(c.text.size())), c.text) << c.size.cols;
-        EXPECT_FALSE(e.visible);
-        EXPECT_TRUE(r.showing_notice());
-        // The run goes on meanwhile; nothing is sent until the size is enough.
-        s.put_char('#');
-        EXPECT_EQ(r.render(s, c.size), "");
-        e.resize(25, 80);
-        e.feed(r.render(s, TermSize{25, 80}));
-        EXPECT_TRUE(shows(e, s, 25, 1));
-        EXPECT_FALSE(r.showing_notice());
+        for (TerminalCaps caps : {no_erase_caps, xterm_caps}) {
+            Screen s = busy_screen();
+            s.set_cursor_style(CursorStyle::underline);
+            Renderer r(GlyphSet::utf8, caps);
+            Emulator e(25, 80);
+            e.feed(r.render(s));
+            e.resize(c.size.rows, c.size.cols);
+            e.feed(r.render(s, c.size));
+            int row = (c.size.rows + 1) / 2;
+            int col = (c.size.cols - static_cast<int>(c.text.size())) / 2 + 1;
+            EXPECT_EQ(e.text(row, col, static_cast<int>(c.text.size())), c.text) << c.size.cols;
+            EXPECT_FALSE(e.visible);
+            EXPECT_TRUE(r.showing_notice());
+            // The run goes on meanwhile; nothing is sent until the size is enough.
+            s.put_char('#');
+            EXPECT_EQ(r.render(s, c.size), "");
+            e.resize(25, 80);
+            e.feed(r.render(s, TermSize{25, 80}));
+            EXPECT_TRUE(shows(e, s, 25, 1));
+            EXPECT_FALSE(r.showing_notice());
+        }
     }
 }
 
@@ -574,6 +581,27 @@ TEST(RendererErase, EachFormWhereItIsCheapest) {
                 EXPECT_FALSE(has_erase(plain));
             }
         }
+    }
+}
+
+TEST(RendererErase, ABlankIsAGlyphThatShowsNothing) {
+    // Code 0 draws a blank in both glyph sets; 255 is a blank in ASCII but
+    // the no-break space in UTF-8, which is written, not erased.
+    struct Case {
+        GlyphSet glyphs;
+        std::uint8_t code;
+        bool erased;
+    };
+    const Case cases[] = {{GlyphSet::utf8, 0, true}, {GlyphSet::ascii, 0, true},
+                          {GlyphSet::ascii, 255, true}, {GlyphSet::utf8, 255, false}};
+    for (const Case& c : cases) {
+        Frames f(xterm_caps, {}, c.glyphs);
+        Screen s = text_screen();
+        f.show(s);
+        s.place_cursor(4, 1);
+        for (int i = 0; i < 80; ++i) s.put_char(c.code);
+        std::string bytes = f.show(s);
+        EXPECT_EQ(has_erase(bytes), c.erased) << int(c.code);
     }
 }
 
