@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstdio>
@@ -96,7 +97,8 @@ PeerBytes ncurses_bytes(const std::vector<PeerScreen>& screens) {
                 cchar_t cc;
                 attr_t attrs = (c.attr & 0x80) ? A_BLINK : A_NORMAL;
                 setcchar(&cc, wch, attrs, pair_of(c.attr, pairs, next), nullptr);
-                // The bottom right corner is put in place without moving past it.
+                // In the bottom right corner this reports the cursor that cannot
+                // move on; the cell is set all the same.
                 mvadd_wch(row - 1, col - 1, &cc);
             }
         }
