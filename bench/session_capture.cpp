@@ -18,7 +18,7 @@ const char* const answers[] = {
     "95\r", "80\r", "\r",   "500\r", "N\r",         // temperatures; no NEMA 12: fans, air conditioner
     "H\r",  "U\r",                                  // heater
     "R\r",  "N\r",  "T\r",  "\r",                   // redo, the top covered
-    "90\r", "100\r", "\r",  "1300\r", "Y\r", "M\r", // heat exchangers, back to the menu
+    "90\r", "100\r", "120\r", "Y\r", "M\r",        // measured 120: heat exchangers, back to the menu
     "Q\r",
 };
 

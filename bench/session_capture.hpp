@@ -26,8 +26,8 @@ struct Session {
 };
 
 // The session: the notice and title screens, a case through the fan
-// packages to an air conditioner, the heater, a redo through the heat
-// exchangers, quit. Each answer is typed one key at a time, as a person
+// packages to an air conditioner, the heater, a redo with a measured
+// temperature through the heat exchangers, quit. Each answer is typed one key at a time, as a person
 // types, with nothing typed ahead.
 Session capture_session();
 
