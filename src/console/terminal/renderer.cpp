@@ -125,7 +125,7 @@ void Renderer::invalidate() {
 
 // A blank shows only its background; its foreground shows only under a
 // shown cursor, which terminals draw in the cell's colour. Blink shows on a
-// blank where erasing takes it (the Linux console's blink is a bright
+// blank where erasing takes it (the Linux console may show blink as a bright
 // background); elsewhere a blinking blank looks like any other.
 bool Renderer::differs(const Shown& f, Cell want, bool cursor_cell) const {
     if (!f.known) return true;
