@@ -69,6 +69,10 @@ def sgr_codes(params):
 
 SGR = re.compile(r"\x1b\[([0-9;:]*)m")
 
+# The background of cells that capture-pane does not show (tmux keeps it and
+# repaints them in it).
+ERASED = "erased"
+
 
 def parse_capture(text, rows, cols):
     """capture-pane -p -e -N output as rows of cells. The pen carries on from
@@ -88,10 +92,12 @@ def parse_capture(text, rows, cols):
             apply_sgr(pen, sgr_codes(m.group(1)))
         cells += [cell(c) for c in line[pos:]]
         cells = cells[:cols]
-        cells += [cell(" ") for _ in range(cols - len(cells))]
+        # capture-pane leaves out the erased cells at a line's end, whatever
+        # background the erase gave them: those count as erased blanks.
+        cells += [Cell(" ", pen["fg"], ERASED, False) for _ in range(cols - len(cells))]
         screen.append(cells)
     while len(screen) < rows:
-        screen.append([Cell(" ", "default", "default", False) for _ in range(cols)])
+        screen.append([Cell(" ", "default", ERASED, False) for _ in range(cols)])
     return screen
 
 
@@ -198,8 +204,21 @@ class Vt:
             self.c = min(self.cols - 1, self.c + n)
         elif final == "D":
             self.c = max(0, self.c - n)
-        elif final == "J" and args[:1] in ([2], [3]):
-            self.cells = [self.blank_row() for _ in range(self.rows)]
+        elif final == "J":
+            mode = args[0] if args else 0
+            rows = {0: range(self.r + 1, self.rows), 1: range(0, self.r), 2: range(self.rows),
+                    3: range(self.rows)}.get(mode, range(0))
+            for r in rows:
+                self.cells[r] = self.blank_row()
+            if mode == 0:
+                for i in range(self.c, self.cols):
+                    self.cells[self.r][i] = self.blank()
+            elif mode == 1:
+                for i in range(0, self.c + 1):
+                    self.cells[self.r][i] = self.blank()
+        elif final == "X":
+            for i in range(self.c, min(self.cols, self.c + n)):
+                self.cells[self.r][i] = self.blank()
         elif final == "K":
             mode = args[0] if args else 0
             lo, hi = {0: (self.c, self.cols), 1: (0, self.c + 1), 2: (0, self.cols)}.get(mode, (0, 0))

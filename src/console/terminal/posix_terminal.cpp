@@ -104,14 +104,17 @@ void PosixTerminal::restore() {
     restored_ = true;
     // Under the size notice the end of the run is not to be seen: show what
     // fits of it, so that the shell goes on below it.
-    if (have_model_ && out_tty_ && !view_fits(size())) {
-        frame_.clear();
+    // Otherwise a hidden cursor was left where drawing ended: put it where
+    // the model has it.
+    frame_.clear();
+    if (have_model_ && out_tty_ && !view_fits(size()))
         clipped_frame(model_, size(), utf8_ ? GlyphSet::utf8 : GlyphSet::ascii, frame_);
-        write_out(frame_.data(), frame_.size());
-    }
+    else if (have_model_ && output_error_ == 0)
+        frame_ = renderer_.cursor_place(model_);
     // Tried even after a failure; a stalled output is waited for, and a
     // signal meanwhile still gives the terminal back through its handler.
-    write_out(restore_bytes_.data(), restore_bytes_.size());
+    frame_ += restore_bytes_;
+    write_out(frame_.data(), frame_.size());
     {
         tr::SignalBlock block;
         if (have_modes_) ::tcsetattr(in_fd_, TCSANOW, &saved_);
@@ -181,7 +184,13 @@ void PosixTerminal::draw() {
     if (output_error_ != 0) return;
     frame_.clear();
     renderer_.render(model_, size(), frame_);
-    write_out(frame_.data(), frame_.size());
+    // A frame with nothing visible in it is empty: no write at all.
+    if (!frame_.empty()) write_out(frame_.data(), frame_.size());
+    std::string place = renderer_.cursor_place(model_);
+    if (place != handler_place_) {
+        tr::set_cursor_place(place);
+        handler_place_ = place;
+    }
 }
 
 void PosixTerminal::present(const Screen& s) {

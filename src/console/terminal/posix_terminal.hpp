@@ -45,10 +45,9 @@ public:
     void pause_briefly() override;
 
     // Gives the terminal back: colours reset, cursor shown in the default
-    // shape where the last frame left it (on a terminal too small for the
-    // view, below what is left of the last screen), the saved modes
-    // restored, the signal actions as they were. Safe to call more than
-    // once; never throws.
+    // shape where the model has it (on a terminal too small for the view,
+    // below what is left of the last screen), the saved modes restored, the
+    // signal actions as they were. Safe to call more than once; never throws.
     void restore();
 
 private:
@@ -88,6 +87,7 @@ private:
     Renderer renderer_;
     KeyDecoder decoder_;
     std::string frame_;
+    std::string handler_place_;  // the cursor place the signal handlers have
 };
 
 }  // namespace console

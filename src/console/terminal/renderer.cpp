@@ -1,13 +1,18 @@
 #include "console/terminal/renderer.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace console {
 namespace {
 
 // ANSI colour numbers for the PC palette: PC 1 is blue, ANSI 4 is blue.
 constexpr std::array<std::uint8_t, 8> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr int fg_of(int attr) { return attr & 0x0F; }
+constexpr int bg_of(int attr) { return (attr >> 4) & 0x07; }
+constexpr bool blink_of(int attr) { return (attr & 0x80) != 0; }
+constexpr int fg_sgr(int attr) { return (fg_of(attr) < 8 ? 30 : 90) + ansi_of_pc[attr & 7]; }
+constexpr int bg_sgr(int attr) { return 40 + ansi_of_pc[bg_of(attr)]; }
 
 // The cursor shapes: DECSCUSR steady underline, and steady block as the
 // nearest thing to the PC's lower half block; the Linux console has both.
@@ -37,7 +42,7 @@ void append_csi_n(std::string& out, int n, char final) {
     if (n != 1) append_int(out, n);
     out.push_back(final);
 }
-int csi_n_len(int n, char) { return 3 + (n != 1 ? int_len(n) : 0); }
+int csi_n_len(int n) { return 3 + (n != 1 ? int_len(n) : 0); }
 
 void append_cup(std::string& out, int row, int col) {
     out += "\x1b[";
@@ -56,15 +61,28 @@ int cup_len(int row, int col) {
 }  // namespace
 
 std::string attribute_sgr(std::uint8_t attr) {
-    int fg = attr & 0x0F;
-    int bg = (attr >> 4) & 0x07;
     std::string s = "\x1b[0;";
-    if (attr & 0x80) s += "5;";
-    append_int(s, (fg < 8 ? 30 : 90) + ansi_of_pc[fg & 7]);
+    if (blink_of(attr)) s += "5;";
+    append_int(s, fg_sgr(attr));
     s.push_back(';');
-    append_int(s, 40 + ansi_of_pc[bg]);
+    append_int(s, bg_sgr(attr));
     s.push_back('m');
     return s;
+}
+
+std::string attribute_change(std::uint8_t from, std::uint8_t to) {
+    if (from == to) return {};
+    std::string s = "\x1b[";
+    auto add = [&](int p) {
+        if (s.size() > 2) s.push_back(';');
+        append_int(s, p);
+    };
+    if (blink_of(from) != blink_of(to)) add(blink_of(to) ? 5 : 25);
+    if (fg_of(from) != fg_of(to)) add(fg_sgr(to));
+    if (bg_of(from) != bg_of(to)) add(bg_sgr(to));
+    s.push_back('m');
+    std::string full = attribute_sgr(to);
+    return full.size() < s.size() ? full : s;
 }
 
 std::string restore_sequence(CursorShapes shapes) {
@@ -91,6 +109,11 @@ int view_top(const Screen& s, int term_rows) {
     return !row_blank(Screen::rows) && row_blank(1) ? 2 : 1;
 }
 
+Renderer::Renderer(GlyphSet glyphs, TerminalCaps caps) : glyphs_(glyphs), caps_(caps), shapes_(caps.cursor_shapes) {
+    for (int code = 0; code < 256; ++code)
+        blank_glyph_[code] = glyph_bytes(glyphs_, static_cast<std::uint8_t>(code)) == " ";
+}
+
 void Renderer::invalidate() {
     valid_ = false;
     notice_ = false;
@@ -98,6 +121,38 @@ void Renderer::invalidate() {
     sgr_ = -1;
     visible_ = -1;
     shape_ = -1;
+}
+
+// A blank shows only its background; its foreground shows only under a
+// shown cursor, which terminals draw in the cell's colour. Blink shows on a
+// blank where erasing takes it (the Linux console may show blink as a bright
+// background); elsewhere a blinking blank looks like any other.
+bool Renderer::differs(const Shown& f, Cell want, bool cursor_cell) const {
+    if (!f.known) return true;
+    if (!blank(want.ch)) return f.ch != want.ch || f.attr != want.attr;
+    if (!blank(f.ch) || bg_of(f.attr) != bg_of(want.attr)) return true;
+    if (caps_.erase_takes_blink && blink_of(f.attr) != blink_of(want.attr)) return true;
+    if (cursor_cell) return !f.fg_known || fg_of(f.attr) != fg_of(want.attr);
+    return false;
+}
+
+// The background a cell may be erased to, or -1 when it must be written:
+// no erase on this terminal, not a blank, or a blinking blank where erasing
+// would have to blink too.
+int Renderer::erase_key(Cell c) const {
+    if (!caps_.erases_in_background || !blank(c.ch)) return -1;
+    if (caps_.erase_takes_blink && blink_of(c.attr)) return -1;
+    return bg_of(c.attr);
+}
+
+bool Renderer::sgr_fits_blank(std::uint8_t target) const {
+    if (sgr_ < 0 || bg_of(sgr_) != bg_of(target)) return false;
+    return !caps_.erase_takes_blink || blink_of(sgr_) == blink_of(target);
+}
+
+bool Renderer::sgr_can_erase(std::uint8_t target) const {
+    if (sgr_ < 0 || bg_of(sgr_) != bg_of(target)) return false;
+    return !caps_.erase_takes_blink || !blink_of(sgr_);
 }
 
 void Renderer::draw_notice(TermSize size, std::string& out) {
@@ -120,104 +175,312 @@ void Renderer::draw_notice(TermSize size, std::string& out) {
     visible_ = 0;
 }
 
-void Renderer::move_to(int row, int col, std::string& out) {
-    if (cur_row_ == row && cur_col_ == col) return;
+// Whether re-sending the shown cell in the attribute in force leaves it
+// looking the same.
+bool Renderer::rewritable(int row, int col) const {
+    const Shown& f = front_[row - 1][col - 1];
+    if (!f.known || sgr_ < 0) return false;
+    if (!blank(f.ch)) return f.attr == sgr_;
+    if (!sgr_fits_blank(f.attr)) return false;
+    bool cursor_cell = row == cursor_row_ && col == cursor_col_;
+    return !cursor_cell || (f.fg_known && fg_of(f.attr) == fg_of(sgr_));
+}
 
-    // Pick the shortest of the ways there; CUP always works.
-    enum class Way { cup, forward, rewrite, back, cr_forward, cr_lf, down, up };
-    Way best = Way::cup;
-    int best_len = cup_len(row, col);
-    auto consider = [&](Way w, int len) {
-        if (len < best_len) {
-            best = w;
-            best_len = len;
+// The shortest way along one row from column from_col (0: unknown) to col.
+int Renderer::plan_across(int row, int from_col, int col, Way& way, int& n) const {
+    way = Way::none;
+    n = 0;
+    if (from_col == col) return 0;
+    way = Way::cr_forward;
+    n = col - 1;
+    int best = 1 + (col > 1 ? csi_n_len(col - 1) : 0);
+    auto consider = [&](Way w, int len, int count) {
+        if (len < best) {
+            way = w;
+            best = len;
+            n = count;
         }
     };
-    int n = 0;
-    if (cur_row_ == row) {
-        if (cur_col_ != 0 && col > cur_col_) {
-            n = col - cur_col_;
-            consider(Way::forward, csi_n_len(n, 'C'));
-            if (valid_ && n <= max_rewrite) {
-                int len = 0;
-                bool same_attr = true;
-                for (int c = cur_col_; c < col && same_attr; ++c) {
-                    Cell f = front_[row - 1][c - 1];
-                    same_attr = f.attr == sgr_;
-                    len += static_cast<int>(glyph_bytes(glyphs_, f.ch).size());
-                }
-                if (same_attr) consider(Way::rewrite, len);
+    if (from_col != 0 && col > from_col) {
+        int k = col - from_col;
+        consider(Way::forward, csi_n_len(k), k);
+        if (k <= max_rewrite) {
+            int len = 0;
+            bool ok = true;
+            for (int c = from_col; c < col && ok; ++c) {
+                ok = rewritable(row, c);
+                len += static_cast<int>(glyph_bytes(glyphs_, front_[row - 1][c - 1].ch).size());
             }
-        } else if (cur_col_ != 0 && col < cur_col_) {
-            n = cur_col_ - col;
-            consider(Way::back, n <= 2 ? n : csi_n_len(n, 'D'));
+            if (ok) consider(Way::rewrite, len, k);
         }
-        consider(Way::cr_forward, 1 + (col > 1 ? csi_n_len(col - 1, 'C') : 0));
-    } else if (cur_row_ != 0 && row > cur_row_) {
-        n = row - cur_row_;
-        if (col == 1) consider(Way::cr_lf, 1 + n);
-        if (cur_col_ == col) consider(Way::down, csi_n_len(n, 'B'));
-    } else if (cur_row_ != 0 && row < cur_row_) {
-        n = cur_row_ - row;
-        if (cur_col_ == col) consider(Way::up, csi_n_len(n, 'A'));
+    } else if (from_col != 0 && col < from_col) {
+        int k = from_col - col;
+        consider(Way::back, k <= 2 ? k : csi_n_len(k), k);
     }
+    return best;
+}
 
-    switch (best) {
-        case Way::cup: append_cup(out, row, col); break;
-        case Way::forward: append_csi_n(out, n, 'C'); break;
+// The shortest of the ways from one place to another: CUP, which always
+// works, or a move down or up (CR LF, CUD, CUU) and then along the row. A
+// line feed is always sent after a CR: where output processing is on, it
+// brings one itself.
+Renderer::Move Renderer::plan_move(int from_row, int from_col, int row, int col) const {
+    Move best;
+    if (from_row == row && from_col == col) return best;
+    best.down = Way::cup;
+    best.len = cup_len(row, col);
+    auto consider = [&](Way down, int k, int col_after, int extra) {
+        Move m;
+        m.down = down;
+        m.down_n = k;
+        m.len = extra + plan_across(row, col_after, col, m.across, m.across_n);
+        if (m.len < best.len) best = m;
+    };
+    if (from_row == row) {
+        consider(Way::none, 0, from_col, 0);
+    } else if (from_row != 0 && row > from_row) {
+        int k = row - from_row;
+        consider(Way::cr_lf, k, 1, 1 + k);
+        consider(Way::down, k, from_col, csi_n_len(k));
+    } else if (from_row != 0) {
+        int k = from_row - row;
+        consider(Way::up, k, from_col, csi_n_len(k));
+    }
+    return best;
+}
+
+void Renderer::move_to(int row, int col, std::string& out) {
+    Move m = plan_move(cur_row_, cur_col_, row, col);
+    switch (m.down) {
+        case Way::cup:
+            append_cup(out, row, col);
+            cur_row_ = row;
+            cur_col_ = col;
+            return;
+        case Way::cr_lf:
+            out.push_back('\r');
+            out.append(static_cast<std::size_t>(m.down_n), '\n');
+            cur_col_ = 1;
+            break;
+        case Way::down: append_csi_n(out, m.down_n, 'B'); break;
+        case Way::up: append_csi_n(out, m.down_n, 'A'); break;
+        default: break;
+    }
+    cur_row_ = row;
+    switch (m.across) {
+        case Way::forward: append_csi_n(out, m.across_n, 'C'); break;
         case Way::rewrite:
-            for (int c = cur_col_; c < col; ++c) out += glyph_bytes(glyphs_, front_[row - 1][c - 1].ch);
+            for (int c = cur_col_; c < col; ++c) {
+                Shown& f = front_[row - 1][c - 1];
+                out += glyph_bytes(glyphs_, f.ch);
+                f.attr = static_cast<std::uint8_t>(sgr_);
+                f.fg_known = true;
+            }
             break;
         case Way::back:
-            if (n <= 2)
-                out.append(static_cast<std::size_t>(n), '\b');
+            if (m.across_n <= 2)
+                out.append(static_cast<std::size_t>(m.across_n), '\b');
             else
-                append_csi_n(out, n, 'D');
+                append_csi_n(out, m.across_n, 'D');
             break;
         case Way::cr_forward:
             out.push_back('\r');
-            if (col > 1) append_csi_n(out, col - 1, 'C');
+            if (m.across_n > 0) append_csi_n(out, m.across_n, 'C');
             break;
-        case Way::cr_lf:
-            out.push_back('\r');
-            out.append(static_cast<std::size_t>(n), '\n');
-            break;
-        case Way::down: append_csi_n(out, n, 'B'); break;
-        case Way::up: append_csi_n(out, n, 'A'); break;
+        default: break;
     }
-    cur_row_ = row;
     cur_col_ = col;
+}
+
+void Renderer::set_sgr(std::uint8_t attr, std::string& out) {
+    if (sgr_ == attr) return;
+    out += sgr_ < 0 ? attribute_sgr(attr) : attribute_change(static_cast<std::uint8_t>(sgr_), attr);
+    sgr_ = attr;
+}
+
+void Renderer::sgr_for_blank(std::uint8_t attr, std::string& out) {
+    if (!sgr_fits_blank(attr)) set_sgr(attr, out);
+}
+
+void Renderer::sgr_for_erase(std::uint8_t attr, std::string& out) {
+    if (!sgr_can_erase(attr)) set_sgr(attr, out);
 }
 
 void Renderer::put_cell(int row, int col, Cell c, std::string& out) {
     move_to(row, col, out);
-    if (sgr_ != c.attr) {
-        out += attribute_sgr(c.attr);
-        sgr_ = c.attr;
-    }
+    set_sgr(c.attr, out);
     out += glyph_bytes(glyphs_, c.ch);
-    front_[row - 1][col - 1] = c;
+    front_[row - 1][col - 1] = Shown{c.ch, c.attr, true, true};
     // After column 80 the terminal either waits to wrap or stands beyond the
     // view; either way only absolute or CR-based moves are safe.
     cur_col_ = col < Screen::cols ? col + 1 : 0;
 }
 
-void Renderer::finish_cursor(const Screen& s, int top, std::string& out) {
-    int row = std::clamp(s.cursor_row() - top + 1, 1, Screen::rows);
-    int col = std::clamp(s.cursor_col(), 1, Screen::cols);  // a full row shows the mark on column 80
+// A blank needs only its background (and blink, where that shows): the
+// attribute in force serves when it has them.
+void Renderer::put_blank(int row, int col, Cell c, std::string& out) {
     move_to(row, col, out);
+    sgr_for_blank(c.attr, out);
+    out.push_back(' ');
+    front_[row - 1][col - 1] = Shown{' ', static_cast<std::uint8_t>(sgr_), true, true};
+    cur_col_ = col < Screen::cols ? col + 1 : 0;
+}
+
+// Erased cells take the background in force; what else they take (the
+// foreground, blink) differs between terminals, so only what counts is kept.
+void Renderer::mark_erased(int row, int from, int to) {
+    auto attr = static_cast<std::uint8_t>(sgr_ & (caps_.erase_takes_blink ? 0xFF : 0x7F));
+    for (int c = from; c <= to; ++c) front_[row - 1][c - 1] = Shown{' ', attr, true, false};
+}
+
+void Renderer::take_frame(const Screen& s, int top) {
+    for (int row = 1; row <= height_; ++row) {
+        auto& want = want_[row - 1];
+        auto& key = key_[row - 1];
+        for (int c = 1; c <= Screen::cols; ++c) {
+            want[c - 1] = s.cell(row + top - 1, c);
+            // The cell under a shown cursor is written, so its foreground is known.
+            bool cursor_cell = row == cursor_row_ && c == cursor_col_;
+            key[c - 1] = static_cast<std::int8_t>(cursor_cell ? -1 : erase_key(want[c - 1]));
+        }
+        int start = Screen::cols + 1;
+        while (start > 1 && key[start - 2] >= 0 && key[start - 2] == key[Screen::cols - 1]) --start;
+        row_tail_[row - 1] = start;
+    }
+    // The view's tail: whole rows of one erase key, and the tail of the row above.
+    tail_row_ = height_ + 1;
+    tail_col_ = 1;
+    const int k = key_[height_ - 1][Screen::cols - 1];
+    if (k < 0) return;
+    int r = height_;
+    while (r >= 1 && row_tail_[r - 1] == 1 && key_[r - 1][0] == k) --r;
+    if (r >= 1 && key_[r - 1][Screen::cols - 1] == k) {
+        tail_row_ = r;
+        tail_col_ = row_tail_[r - 1];
+    } else {
+        tail_row_ = r + 1;
+    }
+}
+
+// Where the whole view may be erased, the colour of most blanks is set and
+// the screen erased in it, so that only the rest is drawn; elsewhere the
+// terminal is cleared in its default colours and every cell is drawn.
+void Renderer::first_frame(std::string& out) {
+    cur_row_ = cur_col_ = 1;
+    if (erase_screen_) {
+        std::array<int, 8> count{};
+        for (int row = 1; row <= height_; ++row)
+            for (std::int8_t k : key_[row - 1])
+                if (k >= 0) ++count[static_cast<std::size_t>(k)];
+        auto most = std::max_element(count.begin(), count.end());
+        if (*most > 0) {
+            int k = static_cast<int>(most - count.begin());
+            std::uint8_t attr = 0;
+            for (int row = 1, found = 0; row <= height_ && !found; ++row)
+                for (int c = 1; c <= Screen::cols && !found; ++c)
+                    if (key_[row - 1][c - 1] == k) {
+                        attr = want_[row - 1][c - 1].attr;
+                        found = 1;
+                    }
+            out += attribute_sgr(attr);
+            sgr_ = attr;
+            out += "\x1b[H\x1b[2J";
+            for (int row = 1; row <= height_; ++row) mark_erased(row, 1, Screen::cols);
+            return;
+        }
+    }
+    out += "\x1b[0m\x1b[H\x1b[2J";
+    sgr_ = -1;
+    for (auto& row : front_) row.fill(Shown{});
+}
+
+void Renderer::draw_row(int row, std::string& out) {
+    const auto& want = want_[row - 1];
+    const auto& key = key_[row - 1];
+    std::array<bool, Screen::cols> diff{};
+    bool any = false;
+    for (int c = 1; c <= Screen::cols; ++c) {
+        diff[c - 1] = differs(front_[row - 1][c - 1], want[c - 1], row == cursor_row_ && c == cursor_col_);
+        any = any || diff[c - 1];
+    }
+    if (!any) return;
+    for (int c = 1; c <= Screen::cols; ++c) {
+        if (!diff[c - 1]) continue;
+        const Cell w = want[c - 1];
+        const int k = key[c - 1];
+        if (k < 0) {
+            if (blank(w.ch) && !(row == cursor_row_ && c == cursor_col_))
+                put_blank(row, c, w, out);
+            else
+                put_cell(row, c, w, out);
+            continue;
+        }
+        if (erase_screen_ && (row > tail_row_ || (row == tail_row_ && c >= tail_col_))) {
+            move_to(row, c, out);
+            sgr_for_erase(w.attr, out);
+            out += "\x1b[J";
+            mark_erased(row, c, Screen::cols);
+            for (int r = row + 1; r <= height_; ++r) mark_erased(r, 1, Screen::cols);
+            return;
+        }
+        if (erase_rows_ && c >= row_tail_[row - 1]) {
+            move_to(row, c, out);
+            sgr_for_erase(w.attr, out);
+            out += "\x1b[K";
+            mark_erased(row, c, Screen::cols);
+            return;
+        }
+        // A run of blanks of one background: erased (ECH, the cursor stays)
+        // when that and the longer move after it cost less than writing it.
+        int end = c;
+        while (end < Screen::cols && key[end] == k) ++end;
+        int last = c;
+        for (int x = c; x <= end; ++x)
+            if (diff[x - 1]) last = x;
+        int n = last - c + 1;
+        int next = 0;
+        for (int x = last + 1; x <= Screen::cols && next == 0; ++x)
+            if (diff[x - 1]) next = x;
+        int erase_cost = csi_n_len(n);
+        if (next != 0)
+            erase_cost += move_cost(row, c, row, next) - move_cost(row, last + 1, row, next);
+        if (erase_cost < n) {
+            move_to(row, c, out);
+            sgr_for_erase(w.attr, out);
+            append_csi_n(out, n, 'X');
+            mark_erased(row, c, last);
+        } else {
+            for (int x = c; x <= last; ++x) put_blank(row, x, want[x - 1], out);
+        }
+        c = last;
+    }
+}
+
+void Renderer::finish_cursor(const Screen& s, int top, std::string& out) {
     CursorStyle style = s.cursor_style();
     if (style == CursorStyle::hidden) {
+        // A hidden cursor stays where drawing left it; it is placed when shown.
         if (visible_ != 0) out += "\x1b[?25l";
         visible_ = 0;
         return;
     }
+    int row = std::clamp(s.cursor_row() - top + 1, 1, Screen::rows);
+    int col = std::clamp(s.cursor_col(), 1, Screen::cols);  // a full row shows the mark on column 80
+    move_to(row, col, out);
     if (shape_ != static_cast<int>(style)) {
         out += shape_sequence(shapes_, style);
         shape_ = static_cast<int>(style);
     }
     if (visible_ != 1) out += "\x1b[?25h";
     visible_ = 1;
+}
+
+std::string Renderer::cursor_place(const Screen& s) const {
+    if (!valid_ || notice_) return {};
+    int top = view_top(s, size_.rows);
+    std::string out;
+    append_cup(out, std::clamp(s.cursor_row() - top + 1, 1, Screen::rows), std::clamp(s.cursor_col(), 1, Screen::cols));
+    return out;
 }
 
 void Renderer::render(const Screen& s, TermSize size, std::string& out) {
@@ -232,23 +495,19 @@ void Renderer::render(const Screen& s, TermSize size, std::string& out) {
     }
     if (notice_) invalidate();
 
-    const int height = std::min(size.rows, Screen::rows);
+    height_ = std::min(size.rows, Screen::rows);
     const int top = view_top(s, size.rows);
-    const bool full = !valid_;
-    if (full) {
-        out += "\x1b[0m\x1b[H\x1b[2J";
-        cur_row_ = cur_col_ = 1;
-        sgr_ = -1;
+    // Erasing past the view would paint the rest of a larger terminal.
+    erase_rows_ = caps_.erases_in_background && size.cols == Screen::cols;
+    erase_screen_ = erase_rows_ && size.rows == height_;
+    cursor_row_ = cursor_col_ = 0;
+    if (s.cursor_style() != CursorStyle::hidden) {
+        cursor_row_ = std::clamp(s.cursor_row() - top + 1, 1, Screen::rows);
+        cursor_col_ = std::clamp(s.cursor_col(), 1, Screen::cols);
     }
-    std::array<Cell, Screen::cols> want;
-    for (int row = 1; row <= height; ++row) {
-        const int model_row = row + top - 1;
-        for (int c = 1; c <= Screen::cols; ++c) want[c - 1] = s.cell(model_row, c);
-        auto& shown = front_[row - 1];
-        if (!full && std::memcmp(want.data(), shown.data(), sizeof want) == 0) continue;
-        for (int c = 1; c <= Screen::cols; ++c)
-            if (full || want[c - 1] != shown[c - 1]) put_cell(row, c, want[c - 1], out);
-    }
+    take_frame(s, top);
+    if (!valid_) first_frame(out);
+    for (int row = 1; row <= height_; ++row) draw_row(row, out);
     valid_ = true;
     finish_cursor(s, top, out);
 }

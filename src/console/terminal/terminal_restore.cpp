@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
@@ -61,6 +62,10 @@ struct State {
     int out_fd = -1;
     char bytes[max_restore_bytes + 2] = {};
     std::size_t n_bytes = 0;
+    // Two cursor places: the program fills the one not in use, then switches.
+    char place[2][max_place_bytes] = {};
+    std::size_t n_place[2] = {};
+    volatile sig_atomic_t place_in_use = 0;
     int tty_fd = -1;
     termios modes{};
     bool have_modes = false;
@@ -118,7 +123,16 @@ void give_back_from_signal() {
     if (!g.held) return;
     g.held = 0;
     if (g.have_modes) ::tcsetattr(g.tty_fd, TCSANOW, &g.modes);
-    if (g.output_live && g.out_fd >= 0) write_without_blocking(g.out_fd, g.bytes, g.n_bytes);
+    if (g.output_live && g.out_fd >= 0) {
+        // The cursor's place first (a hidden cursor was never moved), then
+        // the restore bytes, in one bounded write.
+        char out[max_place_bytes + sizeof g.bytes];
+        const int p = g.place_in_use;
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < g.n_place[p]; ++i) out[n++] = g.place[p][i];
+        for (std::size_t i = 0; i < g.n_bytes; ++i) out[n++] = g.bytes[i];
+        write_without_blocking(g.out_fd, out, n);
+    }
 }
 
 void set_default_and_raise(int sig) {
@@ -253,6 +267,14 @@ void uninstall() {
     g.installed = 0;
     g.held = 0;
     g.wake_fd = -1;
+}
+
+void set_cursor_place(std::string_view cup) {
+    int next = 1 - g.place_in_use;
+    g.n_place[next] = std::min(cup.size(), max_place_bytes);
+    std::copy_n(cup.data(), g.n_place[next], g.place[next]);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    g.place_in_use = next;
 }
 
 void taken() { g.held = 1; }

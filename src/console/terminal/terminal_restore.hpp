@@ -22,6 +22,12 @@ inline constexpr std::size_t max_restore_bytes = 48;
 // or resume so that a poll loop wakes up.
 void install(int out_fd, std::string_view restore_bytes, int tty_fd, const termios* modes, int wake_fd);
 
+// Where the handlers put the cursor before the restore bytes (a CUP of at
+// most max_place_bytes, or empty): a hidden cursor is not moved while the
+// program runs, so the way out places it. Safe to call at any time.
+inline constexpr std::size_t max_place_bytes = 16;
+void set_cursor_place(std::string_view cup);
+
 // The previous signal actions come back. No handler acts after this.
 void uninstall();
 

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "console/terminal/cp437.hpp"
 #include "console/screen/screen.hpp"
@@ -71,37 +73,44 @@ private:
     VTermScreenCallbacks callbacks_{};
 };
 
-// Every cell of the view, the cursor and its mark match the model; top is
-// the model row shown on terminal row 1.
+// Every cell of the view looks as the model has it, and the cursor's mark;
+// top is the model row shown on terminal row 1. A blank shows only its
+// background (and its blink where erasing takes blink), and its foreground
+// only under a shown cursor; a hidden cursor has no place to check.
 ::testing::AssertionResult shows(const Emulator& e, const Screen& s, int height, int top,
-                                 GlyphSet glyphs = GlyphSet::utf8) {
+                                 GlyphSet glyphs = GlyphSet::utf8, TerminalCaps caps = {}) {
+    const bool cursor_shown = s.cursor_style() != CursorStyle::hidden;
+    const int cursor_row = s.cursor_row() - top + 1;
+    const int cursor_col = std::min(s.cursor_col(), Screen::cols);
     for (int row = 1; row <= height; ++row) {
         for (int col = 1; col <= Screen::cols; ++col) {
             Cell want = s.cell(row + top - 1, col);
             VTermScreenCell got = e.cell(row, col);
             char32_t ch = got.chars[0] == 0 ? U' ' : got.chars[0];
+            bool want_blank = glyph_bytes(glyphs, want.ch) == " ";
             char32_t want_ch = glyphs == GlyphSet::utf8
                                    ? cp437_unicode(want.ch)
                                    : static_cast<unsigned char>(glyph_bytes(glyphs, want.ch)[0]);
-            bool colours = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg) &&
-                           got.fg.indexed.idx == ansi_index[want.attr & 0x0F] &&
-                           got.bg.indexed.idx == ansi_index[(want.attr >> 4) & 0x07];
-            if (ch != want_ch || !colours || bool(got.attrs.blink) != bool(want.attr & 0x80))
+            if (want_blank) want_ch = U' ';
+            bool indexed = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg);
+            bool fg_counts = !want_blank || (cursor_shown && row == cursor_row && col == cursor_col);
+            bool blink_counts = !want_blank || caps.erase_takes_blink;
+            bool ok = ch == want_ch && indexed && got.bg.indexed.idx == ansi_index[(want.attr >> 4) & 0x07] &&
+                      (!fg_counts || got.fg.indexed.idx == ansi_index[want.attr & 0x0F]) &&
+                      (!blink_counts || bool(got.attrs.blink) == bool(want.attr & 0x80));
+            if (!ok)
                 return ::testing::AssertionFailure()
                        << "terminal cell (" << row << "," << col << ") shows U+" << std::hex << uint32_t(ch)
-                       << " fg " << int(got.fg.indexed.idx) << " bg " << int(got.bg.indexed.idx) << " blink "
-                       << got.attrs.blink << ", model has code " << std::dec << int(want.ch) << " attr 0x"
-                       << std::hex << int(want.attr);
+                       << std::dec << " fg " << int(got.fg.indexed.idx) << " bg " << int(got.bg.indexed.idx)
+                       << " blink " << got.attrs.blink << ", model has code " << int(want.ch) << " attr 0x"
+                       << std::hex << int(want.attr) << std::dec;
         }
     }
-    int want_row = s.cursor_row() - top + 1;
-    int want_col = std::min(s.cursor_col(), Screen::cols);
-    if (e.cursor_row() != want_row || e.cursor_col() != want_col)
-        return ::testing::AssertionFailure() << "cursor at " << e.cursor_row() << "," << e.cursor_col()
-                                             << ", model " << want_row << "," << want_col;
-    bool want_visible = s.cursor_style() != CursorStyle::hidden;
-    if (e.visible != want_visible) return ::testing::AssertionFailure() << "cursor visibility " << e.visible;
-    if (want_visible) {
+    if (e.visible != cursor_shown) return ::testing::AssertionFailure() << "cursor visibility " << e.visible;
+    if (cursor_shown) {
+        if (e.cursor_row() != cursor_row || e.cursor_col() != cursor_col)
+            return ::testing::AssertionFailure() << "cursor at " << e.cursor_row() << "," << e.cursor_col()
+                                                 << ", model " << cursor_row << "," << cursor_col;
         int want_shape = s.cursor_style() == CursorStyle::underline ? VTERM_PROP_CURSORSHAPE_UNDERLINE
                                                                     : VTERM_PROP_CURSORSHAPE_BLOCK;
         if (e.shape != want_shape || e.blinking)
@@ -109,6 +118,61 @@ private:
     }
     return ::testing::AssertionSuccess();
 }
+
+// The capability sets the rules depend on.
+constexpr TerminalCaps xterm_caps{CursorShapes::decscusr, true, false};
+constexpr TerminalCaps no_erase_caps{CursorShapes::decscusr, false, false};
+// The Linux console's erase, with the cursor shapes the emulator reads.
+constexpr TerminalCaps linux_caps{CursorShapes::decscusr, true, true};
+
+// The CSI sequences of a byte string, as "params" + final.
+std::vector<std::string> csi_sequences(const std::string& bytes) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] != '\x1b' || bytes[i + 1] != '[') continue;
+        std::size_t j = i + 2;
+        while (j < bytes.size() && !(bytes[j] >= 0x40 && bytes[j] <= 0x7e)) ++j;
+        if (j < bytes.size()) out.push_back(bytes.substr(i + 2, j - i - 1));
+        i = j;
+    }
+    return out;
+}
+
+bool has_erase(const std::string& bytes) {
+    for (const std::string& seq : csi_sequences(bytes)) {
+        char final = seq.back();
+        if (final == 'K' || final == 'X' || (final == 'J' && seq != "2J")) return true;
+    }
+    return false;
+}
+
+// Follows blink through the SGRs of successive frames and tells whether an
+// erase was sent while blink was on.
+struct SgrTracker {
+    bool blink = false;
+    bool erases_with_blink(const std::string& bytes) {
+        bool bad = false;
+        for (const std::string& seq : csi_sequences(bytes)) {
+            char final = seq.back();
+            if (final == 'm') {
+                std::string params = seq.substr(0, seq.size() - 1);
+                if (params.empty()) blink = false;
+                std::size_t at = 0;
+                while (at <= params.size() && !params.empty()) {
+                    std::size_t semi = params.find(';', at);
+                    std::string p = params.substr(at, semi == std::string::npos ? std::string::npos : semi - at);
+                    if (p == "0" || p.empty() || p == "25") blink = false;
+                    if (p == "5") blink = true;
+                    if (semi == std::string::npos) break;
+                    at = semi + 1;
+                }
+            } else if (final == 'K' || final == 'J' || final == 'X') {
+                bad = bad || blink;
+            }
+        }
+        return bad;
+    }
+};
 
 void write(Screen& s, int row, int col, std::string_view text) {
     s.place_cursor(row, col);
@@ -229,7 +293,7 @@ TEST(RendererFrames, LinuxConsoleGetsItsOwnCursorShapes) {
     Renderer r(GlyphSet::utf8, TerminalCaps{CursorShapes::linux_console});
     r.render(s);
     s.set_cursor_style(CursorStyle::half_block);
-    EXPECT_EQ(r.render(s), "\x1b[?4c\x1b[?25h");
+    EXPECT_EQ(r.render(s), "\x1b[H\x1b[?4c\x1b[?25h") << "a hidden cursor was left where drawing ended";
     s.set_cursor_style(CursorStyle::underline);
     EXPECT_EQ(r.render(s), "\x1b[?2c");
 }
@@ -246,23 +310,30 @@ TEST(RendererFrames, InvalidateRedrawsEverything) {
 }
 
 // Random edits, each frame checked against the model: catches any cursor
-// shortcut or attribute elision that goes wrong.
+// shortcut, erase or attribute elision that goes wrong.
 TEST(RendererFrames, RandomEditsKeepTheTerminalEqualToTheModel) {
     struct Setup {
         TermSize size;
         GlyphSet glyphs;
+        TerminalCaps caps;
     };
-    for (Setup setup : {Setup{{25, 80}, GlyphSet::utf8}, Setup{{24, 80}, GlyphSet::utf8},
-                        Setup{{40, 132}, GlyphSet::utf8}, Setup{{25, 80}, GlyphSet::ascii}}) {
+    const Setup setups[] = {
+        {{25, 80}, GlyphSet::utf8, xterm_caps},    {{24, 80}, GlyphSet::utf8, xterm_caps},
+        {{40, 132}, GlyphSet::utf8, xterm_caps},   {{25, 80}, GlyphSet::ascii, xterm_caps},
+        {{25, 80}, GlyphSet::utf8, no_erase_caps}, {{24, 80}, GlyphSet::ascii, no_erase_caps},
+        {{25, 80}, GlyphSet::utf8, linux_caps},    {{30, 80}, GlyphSet::utf8, linux_caps},
+    };
+    for (const Setup& setup : setups) {
         std::mt19937 rng(1234);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         Screen s;
-        Renderer r(setup.glyphs);
+        Renderer r(setup.glyphs, setup.caps);
         Emulator e(setup.size.rows, setup.size.cols, setup.glyphs == GlyphSet::utf8);
+        SgrTracker sgr;
         for (int frame = 0; frame < 600; ++frame) {
             int edits = pick(0, 6);
             for (int i = 0; i < edits; ++i) {
-                switch (pick(0, 9)) {
+                switch (pick(0, 11)) {
                     case 0: s.set_colour_pair(pick(0, 31), pick(0, 15)); break;
                     case 1: s.place_cursor(pick(1, 25), pick(1, 81)); break;
                     case 2: s.new_line(); break;
@@ -271,6 +342,13 @@ TEST(RendererFrames, RandomEditsKeepTheTerminalEqualToTheModel) {
                         if (pick(0, 20) == 0) s.clear();
                         break;
                     case 5: s.plain_put(static_cast<std::uint8_t>(pick(32, 126))); break;
+                    case 6: s.blank_row(pick(1, 25)); break;
+                    case 7: {  // blanks, often in a colour of their own
+                        if (pick(0, 1)) s.set_colour_pair(pick(0, 31), pick(0, 2));
+                        int n = pick(1, 40);
+                        for (int k = 0; k < n; ++k) s.put_char(pick(0, 3) ? ' ' : 0);
+                        break;
+                    }
                     default: {
                         int n = pick(1, 90);
                         bool printable = pick(0, 3) != 0;
@@ -279,10 +357,14 @@ TEST(RendererFrames, RandomEditsKeepTheTerminalEqualToTheModel) {
                     }
                 }
             }
-            e.feed(r.render(s, setup.size));
+            std::string bytes = r.render(s, setup.size);
+            e.feed(bytes);
             int top = view_top(s, setup.size.rows);
-            ASSERT_TRUE(shows(e, s, std::min(setup.size.rows, 25), top, setup.glyphs))
+            ASSERT_TRUE(shows(e, s, std::min(setup.size.rows, 25), top, setup.glyphs, setup.caps))
                 << "frame " << frame << " on " << setup.size.rows << "x" << setup.size.cols;
+            if (setup.caps.erase_takes_blink) {
+                ASSERT_FALSE(sgr.erases_with_blink(bytes)) << "frame " << frame;
+            }
         }
     }
 }
@@ -344,10 +426,12 @@ TEST(RendererView, TwentyFourRowsShowTheRowsThatMatter) {
         s.place_cursor(c.cursor_row, 3);
         EXPECT_EQ(view_top(s, 24), c.top) << c.what;
         EXPECT_EQ(view_top(s, 25), 1) << c.what;
-        Renderer r;
-        Emulator e(24, 80);
-        e.feed(r.render(s, TermSize{24, 80}));
-        EXPECT_TRUE(shows(e, s, 24, c.top)) << c.what;
+        for (TerminalCaps caps : {no_erase_caps, xterm_caps}) {
+            Renderer r(GlyphSet::utf8, caps);
+            Emulator e(24, 80);
+            e.feed(r.render(s, TermSize{24, 80}));
+            EXPECT_TRUE(shows(e, s, 24, c.top)) << c.what;
+        }
     }
     // A coloured blank row shows something too.
     Screen s;
@@ -360,12 +444,15 @@ TEST(RendererView, TwentyFourRowsShowTheRowsThatMatter) {
 TEST(RendererView, ViewFollowsTheCursorAcrossFrames) {
     Screen s = busy_screen();
     for (int col = 1; col <= 80; ++col) s.set_cell(1, col, Cell{' ', 0x07});
-    Renderer r;
-    Emulator e(24, 80);
-    for (int row : {3, 25, 1, 24, 25}) {
-        s.place_cursor(row, 10);
-        e.feed(r.render(s, TermSize{24, 80}));
-        EXPECT_TRUE(shows(e, s, 24, view_top(s, 24))) << "cursor on " << row;
+    for (TerminalCaps caps : {no_erase_caps, xterm_caps}) {
+        Renderer r(GlyphSet::utf8, caps);
+        Emulator e(24, 80);
+        for (int row : {3, 25, 1, 24, 25}) {
+            s.place_cursor(row, 10);
+            s.set_cursor_style(row == 1 ? CursorStyle::hidden : CursorStyle::underline);
+            e.feed(r.render(s, TermSize{24, 80}));
+            EXPECT_TRUE(shows(e, s, 24, view_top(s, 24))) << "cursor on " << row;
+        }
     }
 }
 
@@ -382,25 +469,305 @@ TEST(RendererView, SmallTerminalShowsANoticeUntilItGrows) {
         {{3, 4}, "80x2"},
     };
     for (const Case& c : cases) {
-        Screen s = busy_screen();
+        for (TerminalCaps caps : {no_erase_caps, xterm_caps}) {
+            Screen s = busy_screen();
+            s.set_cursor_style(CursorStyle::underline);
+            Renderer r(GlyphSet::utf8, caps);
+            Emulator e(25, 80);
+            e.feed(r.render(s));
+            e.resize(c.size.rows, c.size.cols);
+            e.feed(r.render(s, c.size));
+            int row = (c.size.rows + 1) / 2;
+            int col = (c.size.cols - static_cast<int>(c.text.size())) / 2 + 1;
+            EXPECT_EQ(e.text(row, col, static_cast<int>(c.text.size())), c.text) << c.size.cols;
+            EXPECT_FALSE(e.visible);
+            EXPECT_TRUE(r.showing_notice());
+            // The run goes on meanwhile; nothing is sent until the size is enough.
+            s.put_char('#');
+            EXPECT_EQ(r.render(s, c.size), "");
+            e.resize(25, 80);
+            e.feed(r.render(s, TermSize{25, 80}));
+            EXPECT_TRUE(shows(e, s, 25, 1));
+            EXPECT_FALSE(r.showing_notice());
+        }
+    }
+}
+
+
+// --- The byte-saving rules, each frame read back through the emulator ------
+
+// One renderer and one emulator, every frame checked against the model.
+struct Frames {
+    explicit Frames(TerminalCaps caps, TermSize size = {}, GlyphSet glyphs = GlyphSet::utf8)
+        : caps(caps), size(size), glyphs(glyphs), r(glyphs, caps), e(size.rows, size.cols, glyphs == GlyphSet::utf8) {}
+    // The frame's bytes; the terminal must then show the model.
+    std::string show(const Screen& s) {
+        std::string bytes = r.render(s, size);
+        e.feed(bytes);
+        EXPECT_TRUE(shows(e, s, std::min(size.rows, 25), view_top(s, size.rows), glyphs, caps));
+        return bytes;
+    }
+    TerminalCaps caps;
+    TermSize size;
+    GlyphSet glyphs;
+    Renderer r;
+    Emulator e;
+};
+
+// A dialogue-like screen: white and yellow text on black, cursor hidden.
+Screen text_screen() {
+    Screen s;
+    s.set_colour_pair(15, 0);
+    for (int row = 2; row <= 22; row += 2) {
+        s.set_colour_pair(row % 4 == 0 ? 14 : 15, 0);
+        write(s, row, 3, "ENCLOSURE HEIGHT [in.] =  72  WIDTH [in.] =  36  DEPTH =  24");
+    }
+    s.set_colour_pair(15, 0);
+    return s;
+}
+
+void blanks(Screen& s, int row, int col, int n) {
+    s.place_cursor(row, col);
+    for (int i = 0; i < n; ++i) s.put_char(' ');
+}
+
+TEST(RendererErase, EachFormWhereItIsCheapest) {
+    struct Case {
+        const char* what;
+        void (*change)(Screen&);
+        const char* erase;  // the CSI expected in the frame, nullptr: none at all
+    };
+    const Case cases[] = {
+        {"rest of a row", [](Screen& s) { blanks(s, 6, 20, 61); }, "K"},
+        {"a run inside a row", [](Screen& s) { blanks(s, 6, 10, 30); }, "30X"},
+        {"a short run is written", [](Screen& s) { blanks(s, 6, 10, 3); }, nullptr},
+        {"the rest of the screen", [](Screen& s) {
+             for (int row = 10; row <= 25; ++row) blanks(s, row, 1, 80);
+             blanks(s, 8, 30, 51);
+         }, "J"},
+        {"the whole screen", [](Screen& s) { s.clear(); }, "J"},
+        {"blue blanks", [](Screen& s) {
+             s.set_colour_pair(7, 1);
+             s.blank_row(12);
+         }, "K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Frames f(xterm_caps);
+        Screen s = text_screen();
+        f.show(s);
+        c.change(s);
+        std::string bytes = f.show(s);
+        std::vector<std::string> seqs = csi_sequences(bytes);
+        if (c.erase)
+            EXPECT_NE(std::find(seqs.begin(), seqs.end(), c.erase), seqs.end()) << "no CSI " << c.erase;
+        else
+            EXPECT_FALSE(has_erase(bytes));
+        EXPECT_EQ(f.r.render(s), "");
+
+        // The same change where erasing does not fill with the background
+        // (GNU screen, an unknown terminal), or past a wider terminal's view,
+        // is drawn with blanks alone.
+        for (TermSize size : {TermSize{25, 80}, TermSize{25, 100}}) {
+            Frames g(size.cols == 80 ? no_erase_caps : xterm_caps, size);
+            Screen t = text_screen();
+            g.show(t);
+            c.change(t);
+            std::string plain = g.show(t);
+            std::vector<std::string> found = csi_sequences(plain);
+            EXPECT_EQ(std::count(found.begin(), found.end(), "K"), 0) << size.cols;
+            EXPECT_EQ(std::count(found.begin(), found.end(), "J"), 0) << size.cols;
+            if (size.cols == 80) {
+                EXPECT_FALSE(has_erase(plain));
+            }
+        }
+    }
+}
+
+TEST(RendererErase, ABlankIsAGlyphThatShowsNothing) {
+    // Code 0 draws a blank in both glyph sets; 255 is a blank in ASCII but
+    // the no-break space in UTF-8, which is written, not erased.
+    struct Case {
+        GlyphSet glyphs;
+        std::uint8_t code;
+        bool erased;
+    };
+    const Case cases[] = {{GlyphSet::utf8, 0, true}, {GlyphSet::ascii, 0, true},
+                          {GlyphSet::ascii, 255, true}, {GlyphSet::utf8, 255, false}};
+    for (const Case& c : cases) {
+        Frames f(xterm_caps, {}, c.glyphs);
+        Screen s = text_screen();
+        f.show(s);
+        s.place_cursor(4, 1);
+        for (int i = 0; i < 80; ++i) s.put_char(c.code);
+        std::string bytes = f.show(s);
+        EXPECT_EQ(has_erase(bytes), c.erased) << int(c.code);
+    }
+}
+
+TEST(RendererErase, FirstFrameErasesInTheColourOfMostBlanks) {
+    Frames f(xterm_caps);
+    Screen s = text_screen();
+    std::string bytes = f.show(s);
+    EXPECT_EQ(bytes.rfind("\x1b[0;37;40m\x1b[H\x1b[2J", 0), 0u) << bytes.substr(0, 20);
+    EXPECT_EQ(bytes.find("   "), std::string::npos) << "blanks after the erase";
+    EXPECT_LT(bytes.size(), 11u * 75u) << "the text, a move and a colour per row";
+
+    // Blanks on blue, most of the screen: erased in blue.
+    Frames g(xterm_caps);
+    Screen blue;
+    blue.set_colour_pair(15, 1);
+    blue.clear();
+    write(blue, 5, 5, "TEXT");
+    EXPECT_EQ(g.show(blue).rfind("\x1b[0;97;44m\x1b[H\x1b[2J", 0), 0u);
+
+    // Without erase in the background colour, the terminal is cleared in its
+    // default colours and every cell drawn.
+    Frames h(no_erase_caps);
+    EXPECT_GT(h.show(s).size(), 2000u);
+}
+
+TEST(RendererErase, LinuxConsoleErasesOnlyWithBlinkOff) {
+    Frames f(linux_caps);
+    SgrTracker sgr;
+    Screen s = text_screen();
+    EXPECT_FALSE(sgr.erases_with_blink(f.show(s)));
+    // Blinking text, then non-blinking blanks right behind it.
+    s.set_colour_pair(30, 0);
+    write(s, 6, 1, "BLINK");
+    EXPECT_FALSE(sgr.erases_with_blink(f.show(s)));
+    s.set_colour_pair(15, 0);
+    blanks(s, 6, 6, 75);
+    std::string bytes = f.show(s);
+    EXPECT_TRUE(has_erase(bytes));
+    EXPECT_FALSE(sgr.erases_with_blink(bytes));
+    // Blinking blanks show there (a bright background): written, not erased.
+    s.set_colour_pair(23, 1);
+    s.blank_row(9);
+    bytes = f.show(s);
+    EXPECT_FALSE(has_erase(bytes));
+    EXPECT_FALSE(sgr.erases_with_blink(bytes));
+    // Elsewhere a blinking blank looks like any blank of its background.
+    Frames g(xterm_caps);
+    Screen t = text_screen();
+    g.show(t);
+    t.set_colour_pair(23, 1);
+    t.blank_row(9);
+    EXPECT_TRUE(has_erase(g.show(t)));
+}
+
+TEST(RendererBlanks, ForegroundOfABlankShowsOnlyUnderAShownCursor) {
+    for (TerminalCaps caps : {xterm_caps, no_erase_caps}) {
+        Frames f(caps);
+        Screen s = text_screen();
+        f.show(s);
+        s.set_colour_pair(12, 0);
+        blanks(s, 3, 1, 80);  // was white-on-black blanks: only the foreground changed
+        EXPECT_EQ(f.show(s), "");
+        // Under the cursor the colour shows: that one cell is sent.
+        s.place_cursor(3, 40);
         s.set_cursor_style(CursorStyle::underline);
-        Renderer r;
-        Emulator e(25, 80);
-        e.feed(r.render(s));
-        e.resize(c.size.rows, c.size.cols);
-        e.feed(r.render(s, c.size));
-        int row = (c.size.rows + 1) / 2;
-        int col = (c.size.cols - static_cast<int>(c.text.size())) / 2 + 1;
-        EXPECT_EQ(e.text(row, col, static_cast<int>(c.text.size())), c.text) << c.size.cols;
-        EXPECT_FALSE(e.visible);
-        EXPECT_TRUE(r.showing_notice());
-        // The run goes on meanwhile; nothing is sent until the size is enough.
-        s.put_char('#');
-        EXPECT_EQ(r.render(s, c.size), "");
-        e.resize(25, 80);
-        e.feed(r.render(s, TermSize{25, 80}));
-        EXPECT_TRUE(shows(e, s, 25, 1));
-        EXPECT_FALSE(r.showing_notice());
+        std::string bytes = f.show(s);
+        EXPECT_NE(bytes.find("91m "), std::string::npos) << "the cell under the cursor in its colour";
+        EXPECT_LT(bytes.size(), 30u);
+        // An erased cell's foreground is the terminal's own: a cursor put on
+        // one has the cell written first.
+        s.set_cursor_style(CursorStyle::hidden);
+        blanks(s, 4, 1, 80);
+        f.show(s);
+        s.place_cursor(4, 10);
+        s.set_cursor_style(CursorStyle::half_block);
+        f.show(s);
+        VTermScreenCell under = f.e.cell(4, 10);
+        EXPECT_EQ(under.fg.indexed.idx, ansi_index[12]);
+    }
+}
+
+TEST(RendererCursor, HiddenCursorIsNotMovedAndIsPlacedWhenShown) {
+    Frames f(xterm_caps);
+    Screen s = text_screen();
+    f.show(s);
+    struct Place {
+        int row, col;
+        const char* cup;
+    };
+    for (Place p : {Place{13, 60, "\x1b[13;60H"}, Place{25, 1, "\x1b[25H"}, Place{1, 81, "\x1b[1;80H"}}) {
+        s.place_cursor(p.row, p.col);
+        EXPECT_EQ(f.show(s), "") << p.cup;
+        EXPECT_EQ(f.r.cursor_place(s), p.cup);
+    }
+    s.place_cursor(13, 60);
+    s.set_cursor_style(CursorStyle::underline);
+    // The cell there was erased: it is written in its colour, then the cursor shown on it.
+    EXPECT_EQ(f.show(s), "\x1b[13;60H\x1b[37m \b\x1b[4 q\x1b[?25h");
+    // Text written while hidden leaves the terminal's cursor behind it.
+    s.set_cursor_style(CursorStyle::hidden);
+    write(s, 20, 1, "NEXT");
+    s.place_cursor(23, 3);
+    std::string bytes = f.show(s);
+    EXPECT_EQ(bytes.find("\x1b[23;3H"), std::string::npos);
+    EXPECT_EQ(f.e.cursor_row(), 20);
+    EXPECT_EQ(f.r.cursor_place(s), "\x1b[23;3H");
+
+    Renderer fresh;
+    EXPECT_EQ(fresh.cursor_place(s), "") << "nothing is shown yet";
+}
+
+TEST(RendererSgr, OnlyTheParametersThatChange) {
+    struct Case {
+        int from_fg, from_bg, to_fg, to_bg;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {15, 0, 14, 0, "\x1b[93m"},         {15, 0, 15, 1, "\x1b[44m"},
+        {7, 0, 23, 0, "\x1b[5m"},           {23, 0, 7, 0, "\x1b[25m"},
+        {15, 0, 4, 2, "\x1b[31;42m"},       {31, 0, 14, 1, "\x1b[0;93;44m"},  // full form is shorter
+        {15, 0, 15, 8, ""},                  // background 8 shows as 0
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(attribute_change(make_attribute(c.from_fg, c.from_bg), make_attribute(c.to_fg, c.to_bg)), c.bytes)
+            << c.from_fg << "/" << c.from_bg << " to " << c.to_fg << "/" << c.to_bg;
+    }
+    // In a frame: the change only; after invalidate, the full form first.
+    Frames f(xterm_caps);
+    Screen s = text_screen();
+    f.show(s);
+    s.set_colour_pair(12, 0);
+    write(s, 24, 1, "RED");
+    std::string bytes = f.show(s);
+    EXPECT_NE(bytes.find("\x1b[91mRED"), std::string::npos) << bytes;
+    f.r.invalidate();
+    bytes = f.show(s);
+    EXPECT_EQ(bytes.rfind("\x1b[0;", 0), 0u);
+}
+
+TEST(RendererFrames, NothingVisibleChangedWritesNothing) {
+    struct Case {
+        const char* what;
+        void (*change)(Screen&);
+    };
+    const Case cases[] = {
+        {"nothing", [](Screen&) {}},
+        {"hidden cursor moved", [](Screen& s) { s.place_cursor(17, 44); }},
+        {"colour pair set, nothing written", [](Screen& s) { s.set_colour_pair(9, 3); }},
+        {"same text written again", [](Screen& s) {
+             s.set_colour_pair(14, 0);
+             write(s, 4, 3, "ENCLOSURE");
+         }},
+        {"blanks in another foreground", [](Screen& s) {
+             s.set_colour_pair(9, 0);
+             blanks(s, 23, 1, 80);
+         }},
+        {"hidden stays hidden", [](Screen& s) { s.set_cursor_style(CursorStyle::hidden); }},
+    };
+    for (TerminalCaps caps : {xterm_caps, no_erase_caps, linux_caps}) {
+        for (const Case& c : cases) {
+            Frames f(caps);
+            Screen s = text_screen();
+            f.show(s);
+            c.change(s);
+            EXPECT_EQ(f.show(s), "") << c.what;
+        }
     }
 }
 

@@ -1,0 +1,29 @@
+// The same screens drawn through ncurses, as its users draw: every cell put
+// into stdscr with a colour pair, clear() where the screen was cleared, one
+// refresh per screen, the cursor left alone while hidden. The output goes to
+// a pipe, so every byte ncurses writes is counted.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "console/screen/screen.hpp"
+
+namespace bench {
+
+struct PeerScreen {
+    const console::Screen* screen;
+    bool cleared;
+};
+
+struct PeerBytes {
+    std::size_t setup = 0;  // newterm and its first refresh of nothing
+    std::vector<std::size_t> per_screen;
+    std::size_t teardown = 0;  // endwin
+};
+
+// Draws the screens on an 80x25 xterm-256color; ends the process with a
+// message if ncurses cannot start.
+PeerBytes ncurses_bytes(const std::vector<PeerScreen>& screens);
+
+}  // namespace bench
