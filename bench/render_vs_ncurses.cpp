@@ -39,13 +39,14 @@ int main() {
     std::printf("%-6s %-9s %7s | %9s %9s | %13s %7s %7s\n", "screen", "answer", "changed", "ours", "ncurses",
                 "ours by frame", "frames", "writes");
     std::size_t total_ours = 0, total_peer = 0, total_frames = 0, writes = 0;
-    long changed = 0, text = 0;
+    long changed = 0, text = 0, any = 0;
     console::Screen before = bench::blank_screen();
     for (std::size_t i = 0; i < session.screens.size(); ++i) {
         const bench::SessionScreen& sc = session.screens[i];
         bench::Changes ch = bench::changed_cells(before, sc.screen);
         int cells = ch.cells;
         text += ch.text;
+        any += ch.any;
         before = sc.screen;
         std::size_t ours = per_screen.render(sc.screen).size();
         std::size_t frame_bytes = 0, frame_writes = 0;
@@ -68,7 +69,12 @@ int main() {
                 total_frames, session.frames.size(), writes);
     std::printf("%-6s %-9s %7s | %9.2f %9.2f | %13.2f\n", "bytes", "per cell", "", per_cell(total_ours),
                 per_cell(total_peer), per_cell(total_frames));
-    std::printf("\n%ld of the changed cells show a character (%.2f of them), at least a byte each.\n", text,
+    std::printf("\nCounting every cell whose character or colours changed (%ld cells, a blank's foreground\n"
+                "included): ours %.2f, ncurses %.2f bytes per cell; frame by frame %.2f.\n",
+                any, static_cast<double>(total_ours) / static_cast<double>(any),
+                static_cast<double>(total_peer) / static_cast<double>(any),
+                static_cast<double>(total_frames) / static_cast<double>(any));
+    std::printf("%ld of the changed cells show a character (%.2f of them), at least a byte each.\n", text,
                 static_cast<double>(text) / static_cast<double>(changed));
     std::printf("ncurses besides: %zu bytes to start (newterm, first refresh), %zu to end (endwin).\n", peer.setup,
                 peer.teardown);

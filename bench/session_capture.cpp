@@ -91,6 +91,7 @@ Changes changed_cells(const Screen& before, const Screen& after) {
     for (int row = 1; row <= Screen::rows; ++row) {
         for (int col = 1; col <= Screen::cols; ++col) {
             console::Cell a = before.cell(row, col), b = after.cell(row, col);
+            if (!(a == b)) ++n.any;
             bool same = blank_glyph(a.ch) && blank_glyph(b.ch) ? (a.attr & 0x70) == (b.attr & 0x70) : a == b;
             if (same) continue;
             ++n.cells;

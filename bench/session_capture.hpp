@@ -32,11 +32,13 @@ struct Session {
 Session capture_session();
 
 // Cells that look different between two screens: a blank counts by its
-// background alone.
-// Of those, how many show a character, each at least one byte to send.
+// background alone. Of those, how many show a character, each at least one
+// byte to send. And the cells whose character or colours changed at all, as
+// a terminal's cell memory sees them (a blank's foreground included).
 struct Changes {
     int cells = 0;
     int text = 0;
+    int any = 0;
 };
 Changes changed_cells(const console::Screen& before, const console::Screen& after);
 
