@@ -10,7 +10,6 @@ to 25 while row 25 holds something and row 1 is blank.
 
 Exits 77 (a skip for ctest) when tmux is not installed.
 """
-import codecs
 import fcntl
 import os
 import pty
@@ -27,7 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from screen_reader import ERASED, parse_capture  # noqa: E402
+from screen_reader import ERASED, Vt, parse_capture  # noqa: E402
 
 SKIP = 77
 TIMEOUT = 20.0  # seconds a stage may take to show, sanitizer builds included
@@ -229,8 +228,8 @@ def painted_backgrounds(pane):
     """The background tmux paints in every cell, read from what a client
     attached on a pseudo-terminal receives: capture-pane does not show erased
     cells, the client's screen does. The client has a row more for the
-    status line, so the pane keeps its size. Rows of ANSI background numbers,
-    None for the terminal's default."""
+    status line, so the pane keeps its size. Rows of backgrounds as PC
+    palette numbers, "default" for the terminal's default."""
     pid, fd = pty.fork()
     if pid == 0:
         try:
@@ -256,129 +255,16 @@ def painted_backgrounds(pane):
     os.kill(pid, signal.SIGKILL)
     os.waitpid(pid, 0)
     os.close(fd)
-    return ClientScreen(pane.rows + 1).feed(data)[:pane.rows]
-
-
-class ClientScreen:
-    """Just enough of a terminal for tmux's repaint: text, CUP and relative
-    moves, EL, ED, ECH and background colours. Sequences that place nothing
-    are skipped; anything else it does not know fails the test."""
-
-    def __init__(self, rows):
-        self.rows = rows
-        self.bg = [[None] * 80 for _ in range(rows)]
-        self.r = self.c = 0
-        self.pen = None
-        self.wrap = False
-
-    def feed(self, data):
-        text = codecs.decode(data, "utf-8", errors="replace")
-        i = 0
-        while i < len(text):
-            ch = text[i]
-            if ch == "\x1b":
-                i = self.escape(text, i + 1)
-                continue
-            if ch == "\r":
-                self.c, self.wrap = 0, False
-            elif ch == "\n":
-                self.r = min(self.rows - 1, self.r + 1)
-                self.wrap = False
-            elif ch == "\b":
-                self.c, self.wrap = max(0, self.c - 1), False
-            elif ch >= " ":
-                if self.wrap:
-                    self.c, self.wrap = 0, False
-                    self.r = min(self.rows - 1, self.r + 1)
-                self.bg[self.r][self.c] = self.pen
-                if self.c == 79:
-                    self.wrap = True
-                else:
-                    self.c += 1
-            i += 1
-        return self.bg
-
-    def escape(self, text, i):
-        if i >= len(text):
-            return i
-        kind = text[i]
-        if kind in "()":
-            return i + 2  # character set designation
-        if kind in "]P_":
-            end = i + 1  # a string: up to BEL or ST
-            while end < len(text) and text[end] != "\a" and text[end:end + 2] != "\x1b\\":
-                end += 1
-            return end + (1 if end < len(text) and text[end] == "\a" else 2)
-        if kind != "[":
-            return i + 1  # ESC =, ESC >, ESC 7, ...
-        m = re.compile(r"([<=>?]?)([0-9;:]*)([ -/]*)([@-~])").match(text, i + 1)
-        if not m:
-            raise Failure("client repaint: a CSI sequence this test does not read: %r" % text[i - 1:i + 12])
-        private, body, inter, final = m.groups()
-        if private or inter or final in "hlnqctr":
-            if final == "r":
-                self.r = self.c = 0
-            return m.end()
-        args = [int(p) if p.isdigit() else 0 for p in body.split(";")] if body else []
-        n = max(1, args[0]) if args else 1
-        self.wrap = False
-        erase = lambda r, lo, hi: self.bg[r].__setitem__(slice(lo, hi), [self.pen] * (hi - lo))
-        if final in "Hf":
-            self.r = min(self.rows, max(1, args[0] if args else 1)) - 1
-            self.c = min(80, max(1, args[1] if len(args) > 1 else 1)) - 1
-        elif final == "A":
-            self.r = max(0, self.r - n)
-        elif final == "B":
-            self.r = min(self.rows - 1, self.r + n)
-        elif final == "C":
-            self.c = min(79, self.c + n)
-        elif final == "D":
-            self.c = max(0, self.c - n)
-        elif final == "G":
-            self.c = min(80, n) - 1
-        elif final == "d":
-            self.r = min(self.rows, n) - 1
-        elif final == "K":
-            mode = args[0] if args else 0
-            erase(self.r, *{0: (self.c, 80), 1: (0, self.c + 1), 2: (0, 80)}[mode])
-        elif final == "J":
-            mode = args[0] if args else 0
-            rows = {0: range(self.r + 1, self.rows), 1: range(0, self.r), 2: range(self.rows)}[mode]
-            for r in rows:
-                erase(r, 0, 80)
-            if mode == 0:
-                erase(self.r, self.c, 80)
-            elif mode == 1:
-                erase(self.r, 0, self.c + 1)
-        elif final == "X":
-            erase(self.r, self.c, min(80, self.c + n))
-        elif final in "ST":  # scroll up or down, the new rows in the pen's background
-            for _ in range(min(n, self.rows)):
-                if final == "S":
-                    self.bg.pop(0)
-                    self.bg.append([self.pen] * 80)
-                else:
-                    self.bg.pop()
-                    self.bg.insert(0, [self.pen] * 80)
-        elif final == "m":
-            codes = [int(p) if p.isdigit() else 0 for p in re.split("[;:]", body)] if body else [0]
-            k = 0
-            while k < len(codes):
-                c = codes[k]
-                if c == 0 or c == 49:
-                    self.pen = None
-                elif 40 <= c <= 47:
-                    self.pen = c - 40
-                elif 100 <= c <= 107:
-                    self.pen = c - 100 + 8
-                elif c in (38, 48) and k + 2 < len(codes) and codes[k + 1] == 5:
-                    if c == 48:
-                        self.pen = codes[k + 2]
-                    k += 2
-                k += 1
-        else:
-            raise Failure("client repaint: CSI %s%s is not read by this test" % (body, final))
-        return m.end()
+    vt = Vt(pane.rows + 1, 80)
+    vt.feed(data)
+    # Unknown SGR codes place nothing and leave the background, except
+    # reverse video; the client starts on a blank alternate screen, which
+    # tmux then paints whole. Anything else could misplace cells.
+    misread = [k for k in vt.unknown
+               if k != "CSI ?1049h" and not (k.startswith("SGR ") and k != "SGR 7")]
+    if misread:
+        raise Failure("client repaint: sequences this test does not read: %s" % ", ".join(misread))
+    return [[cell[2] for cell in row] for row in vt.cells[:pane.rows]]
 
 
 def expect_painted_black(pane, what):
@@ -386,7 +272,7 @@ def expect_painted_black(pane, what):
     bgs = painted_backgrounds(pane)
     wrong = [(r + 1, c + 1, bg) for r, row in enumerate(bgs) for c, bg in enumerate(row) if bg != 0]
     if wrong:
-        raise Failure(f"{what}: cells tmux paints on another background than black (row, column, ANSI bg): "
+        raise Failure(f"{what}: cells tmux paints on another background than black (row, column, PC bg): "
                       f"{wrong[:10]}, {len(wrong)} in all")
 
 

@@ -2,9 +2,10 @@
 and background as PC palette numbers (or "default"), and blink.
 
 Two sources share the colour rules here: the text and SGR codes that tmux's
-capture-pane gives (parse_capture, for tests/app/tmux_e2e_test.py), and the
-raw output of the program on a pseudo-terminal (Vt, for
-bench/release_figures.py). Standard library only.
+capture-pane gives (parse_capture, for tests/app/tmux_e2e_test.py), and a
+terminal's raw input (Vt): the program's output on a pseudo-terminal, for
+bench/release_figures.py, and what tmux paints to an attached client, for
+tests/app/tmux_e2e_test.py. Standard library only.
 """
 import codecs
 import re
@@ -101,16 +102,28 @@ def parse_capture(text, rows, cols):
     return screen
 
 
+# CSI text before the final byte: a private marker, numbers, intermediates.
+CSI_PARTS = re.compile(r"([<=>?]?)([0-9;:]*)([ -/]*)")
+
+# Private modes that change no cell: cursor keys, cursor blink and
+# visibility, mouse and focus reports, bracketed paste.
+MODES_WITHOUT_CELLS = {1, 12, 25, 1000, 1002, 1003, 1004, 1005, 1006, 2004}
+
+
 class Vt:
-    """Just enough of a VT100/xterm screen for the renderer's output: text
-    with pending wrap and scrolling, CUP, relative moves, erase, SGR colours
-    and blink. Sequences it does not know are counted, not guessed at."""
+    """Just enough of a VT100/xterm screen for the renderer's output and for
+    tmux's repaint of a client: text with pending wrap and scrolling, a
+    scroll region, absolute and relative moves, erase, scrolling, SGR
+    colours and blink; character set designations and strings (OSC, DCS,
+    APC) are skipped. Sequences it does not know are counted in unknown,
+    not guessed at."""
 
     def __init__(self, rows=25, cols=80):
         self.rows, self.cols = rows, cols
         self.pen = new_pen()
         self.cells = [self.blank_row() for _ in range(rows)]
         self.r = self.c = 0
+        self.top, self.bottom = 0, rows - 1
         self.wrap = False
         self.state, self.seq = "ground", ""
         self.decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
@@ -135,8 +148,28 @@ class Vt:
             self.state = "ground"
             if ch == "[":
                 self.state, self.seq = "csi", ""
-            else:
+            elif ch in "()":
+                self.state = "charset"
+            elif ch in "]P_":
+                self.state = "string"
+            elif ch not in "=>":  # keypad modes change no cell
                 self.note("ESC " + ch)
+            return
+        if self.state == "charset":  # the set's name
+            self.state = "ground"
+            return
+        if self.state == "string":  # up to BEL or ST (ESC \)
+            if ch == "\a":
+                self.state = "ground"
+            elif ch == "\x1b":
+                self.state = "string esc"
+            return
+        if self.state == "string esc":  # ST, or an escape that cuts the string short
+            if ch == "\\":
+                self.state = "ground"
+            else:
+                self.state = "esc"
+                self.char(ch)
             return
         if self.state == "csi":
             if "\x40" <= ch <= "\x7e":
@@ -168,27 +201,33 @@ class Vt:
                 self.c += 1
 
     def line_feed(self):
-        if self.r == self.rows - 1:
-            self.cells.pop(0)
-            self.cells.append(self.blank_row())
-        else:
+        if self.r == self.bottom:
+            self.scroll(1)
+        elif self.r < self.rows - 1:
             self.r += 1
 
+    def scroll(self, n):
+        """Scrolls the region up n rows (down for n < 0); the new rows are blank."""
+        for _ in range(min(abs(n), self.bottom - self.top + 1)):
+            if n > 0:
+                del self.cells[self.top]
+                self.cells.insert(self.bottom, self.blank_row())
+            else:
+                del self.cells[self.bottom]
+                self.cells.insert(self.top, self.blank_row())
+
     def csi(self, seq, final):
-        private = seq.startswith("?")
-        body = seq.lstrip("?")
-        inter = body.endswith(" ")
-        body = body.rstrip(" ")
-        try:
-            args = [int(p) if p else 0 for p in body.split(";")] if body else []
-        except ValueError:
+        parts = CSI_PARTS.fullmatch(seq)
+        if not parts:
             self.note("CSI %s%s" % (seq, final))
             return
+        mark, body, inter = parts.groups()
+        args = [int(p) if p.isdigit() else 0 for p in body.split(";")] if body else []
         n = max(1, args[0]) if args else 1
-        if private or inter:
-            if (private and final in "hl" and args == [25]) or (inter and final == "q") or \
-               (private and final == "c"):
-                return  # cursor visibility and shape: no cell changes
+        if final in "cnt" or (final == "q" and (inter == " " or mark == ">")) or \
+           (mark == "?" and final in "hl" and args and set(args) <= MODES_WITHOUT_CELLS):
+            return  # reports, window operations, cursor shape, modes: no cell changes
+        if mark or inter:
             self.note("CSI %s%s" % (seq, final))
             return
         self.wrap = False
@@ -204,6 +243,18 @@ class Vt:
             self.c = min(self.cols - 1, self.c + n)
         elif final == "D":
             self.c = max(0, self.c - n)
+        elif final == "G":
+            self.c = min(n, self.cols) - 1
+        elif final == "d":
+            self.r = min(n, self.rows) - 1
+        elif final in "ST":
+            self.scroll(n if final == "S" else -n)
+        elif final == "r":
+            top = args[0] if args and args[0] else 1
+            bottom = args[1] if len(args) > 1 and args[1] else self.rows
+            if top < bottom <= self.rows:
+                self.top, self.bottom = top - 1, bottom - 1
+            self.r = self.c = 0
         elif final == "J":
             mode = args[0] if args else 0
             rows = {0: range(self.r + 1, self.rows), 1: range(0, self.r), 2: range(self.rows),
@@ -225,7 +276,7 @@ class Vt:
             for i in range(lo, hi):
                 self.cells[self.r][i] = self.blank()
         elif final == "m":
-            for code in apply_sgr(self.pen, args or [0]):
+            for code in apply_sgr(self.pen, sgr_codes(body)):
                 self.note("SGR %d" % code)
         else:
             self.note("CSI %s%s" % (seq, final))
