@@ -15,7 +15,7 @@ build() {  # dir, extra cmake args...
 
 common=(-DCORV00_BUILD_TESTS=ON -DCORV00_WERROR=ON)
 build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCORV00_SANITIZE=ON "${common[@]}"
-build "$root/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORV00_BUILD_BENCHMARKS=ON "${common[@]}"
+build "$root/build-test" -DCMAKE_BUILD_TYPE=Release -DCORV00_BUILD_BENCHMARKS=ON "${common[@]}"
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   "$root/scripts/fuzz.sh"

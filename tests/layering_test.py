@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""The layers' include rules, read from the sources: every file of a source
-folder includes only the folders that folder may use (each folder's
-README.md says which), and no chain of includes comes back to where it
-started.
+"""The layers' include rules, checked against the sources: every file of a
+source folder includes only the folders that folder may use (the table
+below; each folder's README.md says the same in words), and no chain of
+includes comes back to where it started.
 
     layering_test.py SOURCE_ROOT      (the src/ folder)
 """
@@ -16,11 +16,11 @@ PORT = ["console/keys.hpp", "console/terminal.hpp"]
 MAY_USE = {
     "console/numeric": ["console/numeric"],
     "console/screen": ["console/screen"],
-    "console/entry": ["console/entry", "console/numeric", "console/screen"] + PORT,
+    "console/entry": ["console/entry", "console/numeric", "console/screen", "console/keys.hpp"],
     "console/terminal": ["console/terminal", "console/screen"] + PORT,
     "console": ["console", "console/numeric", "console/screen", "console/entry"],
     "selection/figures": ["selection/figures", "console/numeric"],
-    "selection": ["selection", "selection/figures", "console", "console/numeric", "console/screen"],
+    "selection": ["selection", "selection/figures", "console", "console/numeric"],
     "batch": ["batch", "selection/figures", "console/numeric", "console/entry"],
     "app": ["app", "batch", "selection", "selection/figures", "console", "console/numeric", "console/screen",
             "console/entry", "console/terminal"],

@@ -42,7 +42,8 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
     if (f.measured) row[Out::measured] = figure_text(f.measured_f);
     row[Out::heat_watts] = figure_text(f.heat_watts);
     if (!f.measured) row[Out::enclosure_temp] = figure_text(f.enclosure_temp);
-    row[Out::cooling] = f.cooling ? "Y" : "N";
+    // One character appended: assigning a literal here trips a false -Wrestrict at -O3.
+    row[Out::cooling].assign(1, f.cooling ? 'Y' : 'N');
     for (std::size_t m = 0; m < f.hx.size(); ++m) {
         if (!f.hx[m]) continue;
         row[hx_units_column(m)] = figure_text(f.hx[m]->units);

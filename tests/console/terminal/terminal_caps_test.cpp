@@ -25,6 +25,7 @@ constexpr CapsCase cases[] = {
     {"linux", false, true, CursorShapes::decscusr, true, true},  // inside GNU screen
     {"screen-256color", false, true, CursorShapes::decscusr, false, false},
     {"screen-256color", true, false, CursorShapes::decscusr, true, false},
+    {"screen", true, true, CursorShapes::decscusr, false, false},  // one inside the other: no erase
     {"tmux-256color", true, false, CursorShapes::decscusr, true, false},
     {"rxvt-unicode-256color", false, false, CursorShapes::decscusr, true, false},
     {"linuxish", false, false, CursorShapes::decscusr, false, false},  // a prefix alone is no match
