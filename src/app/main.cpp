@@ -1,8 +1,11 @@
 // Sets up the console on the real terminal and runs the dialogue. Every end
 // of the run arrives here as RunEnded, and a screen that can no longer be
 // written as OutputFailed; the terminal is given back first.
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "console/console.hpp"
@@ -13,13 +16,16 @@
 extern char** environ;
 
 namespace {
-void write_all(int fd, const std::string& s) {
+// False, with errno set, when the output fails for good.
+bool write_all(int fd, const std::string& s) {
     std::size_t done = 0;
     while (done < s.size()) {
         ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
+    return true;
 }
 
 // The one owner of the terminal's restore. The terminal is given back on
@@ -50,7 +56,15 @@ private:
 
 int main() {
     console::No87Setting no87 = console::apply_no87(environ);
-    if (!no87.echo.empty()) write_all(STDOUT_FILENO, no87.echo + "\r\n");
+    if (!no87.echo.empty()) {
+        // Before the terminal is taken, so a closed output must not end the
+        // program by SIGPIPE: it is reported as the screen's failure is.
+        ::signal(SIGPIPE, SIG_IGN);
+        if (!write_all(STDOUT_FILENO, no87.echo + "\r\n")) {
+            write_all(STDERR_FILENO, std::string("corv00: cannot write the screen: ") + std::strerror(errno) + "\n");
+            return 1;
+        }
+    }
 
     console::PosixTerminal term;
     const TerminalGiveBack give_back(term);

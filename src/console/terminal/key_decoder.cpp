@@ -247,7 +247,7 @@ void KeyDecoder::esc_byte(unsigned char b) {
     if (b == esc) {
         // Two ESCs in one read may prefix an Alt sequence; in two reads they
         // are two Esc keys.
-        if (first_in_read_) emit(esc_key);
+        if (first_in_read_ || !alt_keys_) emit(esc_key);
         else state_ = State::esc_esc;
         return;
     }
@@ -262,7 +262,7 @@ void KeyDecoder::esc_byte(unsigned char b) {
         }
         return;
     }
-    const Key alt = first_in_read_ ? Key{} : key_table::alt_key(b);
+    const Key alt = first_in_read_ || !alt_keys_ ? Key{} : key_table::alt_key(b);
     reset_sequence();
     if (alt.kind != Key::Kind::none) {
         emit(alt);

@@ -35,7 +35,10 @@ public:
     // utf8: the terminal sends UTF-8 (characters are mapped to code page 437,
     // those without a code there are dropped); otherwise bytes 128..255 are
     // characters as they are.
-    explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+    // alt_keys: ESC and a byte in one read may be an Alt key. A keyboard that
+    // is not a terminal (a pipe, a file) has no Alt keys, and its reads cut
+    // the bytes anywhere: there ESC is always the Esc key.
+    explicit KeyDecoder(bool utf8 = true, bool alt_keys = true) : utf8_(utf8), alt_keys_(alt_keys) {}
 
     // One read of n bytes, arrived at now_ms.
     void feed(const unsigned char* p, std::size_t n, std::int64_t now_ms);
@@ -98,6 +101,7 @@ private:
     bool append(unsigned char b);
 
     bool utf8_;
+    bool alt_keys_;
     State state_ = State::ground;
     std::int64_t last_ms_ = 0;  // arrival of the latest byte of the held sequence
     // Where the byte being decoded stands in its read.

@@ -71,7 +71,7 @@ PosixTerminal::PosixTerminal(int in_fd, int out_fd)
       caps_(terminal_caps(terminal_environment())),
       restore_bytes_(restore_sequence(caps_.cursor_shapes)),
       renderer_(utf8_ ? GlyphSet::utf8 : GlyphSet::ascii, caps_),
-      decoder_(utf8_) {
+      decoder_(utf8_, ::isatty(in_fd) == 1) {
     in_tty_ = ::isatty(in_fd_) == 1;
     out_tty_ = ::isatty(out_fd_) == 1;
     interactive_ = in_tty_ && out_tty_;

@@ -44,9 +44,11 @@ TerminalCaps terminal_caps(TerminalEnvironment env) {
             break;
         }
     }
-    // TERM=screen* with TMUX is tmux, unless STY says GNU screen runs in it
-    // too: then the innermost could be either, and blanks are safe on both.
-    if (matches(env.term, "screen") && env.in_tmux && !env.in_screen) caps.erases_in_background = true;
+    // TERM=screen* with TMUX is tmux. GNU screen (STY) does not erase in the
+    // background colour, whatever TERM says, and with both in the
+    // environment the innermost could be either: blanks are safe on both.
+    if (matches(env.term, "screen") && env.in_tmux) caps.erases_in_background = true;
+    if (env.in_screen) caps.erases_in_background = false;
     // The Linux console's own cursor codes reach it only when nothing sits in
     // between: tmux and screen pass DECSCUSR on instead.
     if (caps.cursor_shapes == CursorShapes::linux_console && (env.in_tmux || env.in_screen))

@@ -357,3 +357,29 @@ TEST(KeyDecoder, EveryHighCodeTypedAsItsGlyphComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A keyboard that is not a terminal has no Alt keys: wherever its reads cut
+// the bytes, ESC is the Esc key, and the sequences still decode.
+TEST(KeyDecoder, PipedKeyboardHasNoAltKeys) {
+    const std::string E = "\x1b";
+    const struct {
+        std::string bytes;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"12" + E + "36\r", {C('1'), C('2'), Key::ch(27), C('3'), C('6'), C(13)}},
+        {E + "a", {Key::ch(27), C('a')}},
+        {E + "[A", {S(72)}},
+        {E + E + "[A", {Key::ch(27), S(72)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        KeyDecoder d(true, false);
+        feed(d, c.bytes, 0);
+        std::vector<Key> keys = drain(d, key_sequence_timeout_ms);
+        EXPECT_EQ(keys, c.keys);
+    }
+}
+
+}  // namespace

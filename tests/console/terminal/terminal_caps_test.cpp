@@ -22,7 +22,8 @@ constexpr CapsCase cases[] = {
     {"linux", false, false, CursorShapes::linux_console, true, true},
     {"linux-16color", false, false, CursorShapes::linux_console, true, true},
     {"linux", true, false, CursorShapes::decscusr, true, true},  // inside tmux
-    {"linux", false, true, CursorShapes::decscusr, true, true},  // inside GNU screen
+    {"linux", false, true, CursorShapes::decscusr, false, true},  // inside GNU screen
+    {"xterm-256color", false, true, CursorShapes::decscusr, false, false},  // TERM kept inside GNU screen
     {"screen-256color", false, true, CursorShapes::decscusr, false, false},
     {"screen-256color", true, false, CursorShapes::decscusr, true, false},
     {"screen", true, true, CursorShapes::decscusr, false, false},  // one inside the other: no erase
