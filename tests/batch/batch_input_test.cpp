@@ -184,6 +184,16 @@ TEST(BatchRun, EachReasonACaseIsNotSized) {
     }
 }
 
+TEST(BatchRun, AStopInTheAirConditionerOfTheAAnswerKeepsTheOtherFigures) {
+    // Two WV-6400-P are enough; the answer M would go on to the heater.
+    const Outcome r = run(header + "60,60,30,,40,150,,9600,Y,U\n");
+    EXPECT_EQ(r.result.status, RunResult::Status::some_not_sized);
+    EXPECT_EQ(r.result.not_sized, 1);
+    const std::vector<std::string> rows = rows_of(r.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], "2,,60,60,30,100,100,40,150,,9600,426,Y,,,,,,,2,141,,,,,,,,4032,,Overflow,ac_btuh");
+}
+
 TEST(BatchRun, FieldsTheScreensWouldNotAskForAreNotRead) {
     // A measured temperature: the heat is not asked. No cooling needed: the
     // NEMA 12 question is not asked.
