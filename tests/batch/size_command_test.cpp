@@ -143,6 +143,10 @@ TEST(SizeCommand, HelpAndDescribe) {
     EXPECT_EQ(d.status, 0);
     for (const auto& c : batch::input_columns) EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
     for (const auto& c : batch::output_columns) EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
+    // Beside a heat exchanger that is enough, the air conditioner is not a requirement.
+    const auto ac = d.out.find("  ac_btuh"), note = d.out.find("  ac_note");
+    ASSERT_LT(ac, note);
+    EXPECT_NE(d.out.substr(ac, note - ac).find("optional"), std::string::npos) << d.out.substr(ac, note - ac);
 }
 
 TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
