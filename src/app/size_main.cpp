@@ -43,9 +43,11 @@ int usage_error(const std::string& message) {
     return 2;
 }
 
+// As the batch reports an output it cannot write, with its status.
 int print(std::string_view t) {
-    put(stdout, t);
-    return std::fflush(stdout) == 0 ? 0 : 2;
+    if (std::fwrite(t.data(), 1, t.size(), stdout) == t.size() && std::fflush(stdout) == 0) return 0;
+    put(stderr, std::string(program) + ": cannot write the output: " + std::strerror(errno) + "\n");
+    return 2;
 }
 
 }  // namespace

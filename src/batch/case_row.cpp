@@ -72,7 +72,8 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, CaseAnswers& a) {
         return;
     }
     if (r.count != map.field_count) {
-        a.row_problem = std::to_string(r.count) + " fields where the header has " + std::to_string(map.field_count);
+        a.row_problem = std::to_string(r.count) + (r.count == 1 ? " field" : " fields") + " where the header has " +
+                        std::to_string(map.field_count);
         return;
     }
     auto field = [&](In c) -> std::string_view {

@@ -52,7 +52,8 @@ void air_conditioner(const EnclosureCase& c, CaseFigures& f) {
     f.ac_model = selection::select_ac_model(s.ac_btuh);
 }
 
-void heat_exchangers(const EnclosureCase& c, CaseFigures& f) {
+void heat_exchangers(const EnclosureCase& c, CaseOutcome& out) {
+    CaseFigures& f = out.figures;
     const selection::HxTemps t = selection::hx_temperatures(c);
     // Even two of the largest model are not enough: straight to the air conditioner.
     if (t[3][1] > c.desired_f) return air_conditioner(c, f);
@@ -60,8 +61,14 @@ void heat_exchangers(const EnclosureCase& c, CaseFigures& f) {
         if (t[m][0] <= c.desired_f) f.hx[m] = HxLine{1_s, t[m][0]};
         else if (t[m][1] <= c.desired_f) f.hx[m] = HxLine{2_s, t[m][1]};
     }
-    // The A answer at the A/M prompt.
-    air_conditioner(c, f);
+    // The A answer at the A/M prompt. The answer M reaches the heater
+    // without it, so its stop leaves the case's other figures standing.
+    try {
+        air_conditioner(c, f);
+    } catch (const console::Fault& e) {
+        out.failure = CaseFailure{e.message, figure_of_calculation(e.place.id)};
+        out.figures_kept = true;
+    }
 }
 
 void fan_packages(const EnclosureCase& c, CaseFigures& f) {
@@ -74,7 +81,8 @@ void fan_packages(const EnclosureCase& c, CaseFigures& f) {
     for (std::size_t k = first; k < t.size(); ++k) f.fan[k] = t[k];
 }
 
-void size(const CaseAnswers& a, CaseFigures& f) {
+void size(const CaseAnswers& a, CaseOutcome& out) {
+    CaseFigures& f = out.figures;
     EnclosureCase c;
     c.height_in = f.height_in = dimension(a.height, In::height);
     c.width_in = f.width_in = dimension(a.width, In::width);
@@ -105,7 +113,7 @@ void size(const CaseAnswers& a, CaseFigures& f) {
     f.cooling = selection::cooling_needed(c);
     if (f.cooling) {
         const char nema = need(a.nema, In::nema, refusal::not_y_or_n);
-        if (nema == 'Y' || nema == 'y') heat_exchangers(c, f);
+        if (nema == 'Y' || nema == 'y') heat_exchangers(c, out);
         else fan_packages(c, f);
     }
 
@@ -125,11 +133,13 @@ CaseOutcome size_case(const CaseAnswers& a) {
         return out;
     }
     try {
-        size(a, out.figures);
+        size(a, out);
     } catch (const Stop& s) {
         out.failure = s.failure;
+        out.figures_kept = false;
     } catch (const console::Fault& e) {
         out.failure = CaseFailure{e.message, figure_of_calculation(e.place.id)};
+        out.figures_kept = false;
     }
     return out;
 }

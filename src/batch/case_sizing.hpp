@@ -2,7 +2,8 @@
 // figures from the same calculations, taken in the dialogue's order, with the
 // answers of a row standing in for the keyboard. The user's answer at the
 // heat exchangers' A/M prompt is taken as A, so an air conditioner is sized
-// wherever the screens can reach one.
+// wherever the screens can reach one; should that optional one stop the run,
+// the other figures stand as the answer M would leave them.
 #pragma once
 
 #include <array>
@@ -56,6 +57,10 @@ struct CaseFailure {
 
 struct CaseOutcome {
     std::optional<CaseFailure> failure;
+    // The failure is the stop of the air conditioner asked for by the A
+    // answer alone: every other figure stands, and the case still counts as
+    // one that could not be sized.
+    bool figures_kept = false;
     CaseFigures figures;
 };
 

@@ -27,6 +27,18 @@ bool CsvReader::fill() {
     return true;
 }
 
+void CsvReader::fill_to(std::size_t n) {
+    while (!eof_ && end_ - pos_ < n) {
+        const std::ptrdiff_t k = src_.read(buf_.data() + end_, buf_.size() - end_);
+        if (k <= 0) {
+            eof_ = true;
+            failed_ = k < 0;
+            return;
+        }
+        end_ += static_cast<std::size_t>(k);
+    }
+}
+
 int CsvReader::peek() {
     if (pos_ == end_ && !fill()) return -1;
     return static_cast<unsigned char>(buf_[pos_]);
@@ -60,8 +72,9 @@ bool CsvReader::next(CsvRecord& r) {
     if (!started_) {
         started_ = true;
         static constexpr std::string_view bom = "\xEF\xBB\xBF";
-        if (peek() == 0xEF && end_ - pos_ >= bom.size() && std::string_view(buf_.data() + pos_, bom.size()) == bom)
-            pos_ += bom.size();
+        // A pipe may hand the mark over a byte at a time.
+        fill_to(bom.size());
+        if (end_ - pos_ >= bom.size() && std::string_view(buf_.data() + pos_, bom.size()) == bom) pos_ += bom.size();
     }
     for (;;) {
         r.count = 0;
@@ -69,8 +82,10 @@ bool CsvReader::next(CsvRecord& r) {
         r.line = line_;
         if (peek() < 0) return false;
         const bool first_quoted = read_record(r);
-        // An empty line is no record; a line of "" is one empty field.
-        if (r.count == 1 && r.fields[0].empty() && !first_quoted && r.problem == CsvRecord::Problem::none) continue;
+        // An empty or blank line is no record; a line of "" is one empty field.
+        if (r.count == 1 && !first_quoted && r.problem == CsvRecord::Problem::none &&
+            r.fields[0].find_first_not_of(" \t") == std::string::npos)
+            continue;
         return true;
     }
 }

@@ -1,7 +1,7 @@
 // CSV records from a byte stream: fields separated by commas, records by LF
 // or CR LF, double quotes around a field that holds commas, quotes ("") or
-// line ends. A UTF-8 byte-order mark before the first record is skipped and
-// empty lines are passed over. Memory stays bounded whatever the input: a
+// line ends. A UTF-8 byte-order mark before the first record is skipped, and
+// lines that are empty or hold only blanks are passed over. Memory stays bounded whatever the input: a
 // field keeps at most max_field_bytes, a record at most max_fields fields;
 // beyond that the record is marked and read on to its end.
 #pragma once
@@ -46,6 +46,7 @@ private:
     int get();   // next byte or -1
     int peek();  // the same without taking it
     bool fill();
+    void fill_to(std::size_t n);
     void add_char(CsvRecord& r, std::string& f, char c);
     std::string& start_field(CsvRecord& r);
     bool read_record(CsvRecord& r);  // true when its first field was quoted

@@ -57,12 +57,16 @@ std::string describe_text() {
     for (const OutputColumn& c : output_columns) append_column(out, c.name, c.unit, "", c.meaning);
     out +=
         "\nThe heat exchangers are followed by an air conditioner, as the answer A\n"
-        "at the screens' A/M question would. Reasons in error besides the entry's\n"
-        "own: not above 0 (a dimension), not a face code, more than six face codes,\n"
-        "not Y or N, not I or U, longer than an entry line (255 characters), and\n"
-        "for a row that cannot be read: quoted field not closed, text after a\n"
-        "closing quote, field too long, too many fields, or a field count that is\n"
-        "not the header's.\n";
+        "at the screens' A/M question would; beside a heat exchanger that is\n"
+        "enough it is an option, not a requirement. Should that optional one stop\n"
+        "the run, ac_btuh and ac_model are empty, error and error_at name the stop,\n"
+        "and the other figures stand as the answer M leaves them (the case still\n"
+        "counts as not sized).\n\n"
+        "Reasons in error besides the entry's own: not above 0 (a dimension), not\n"
+        "a face code, more than six face codes, not Y or N, not I or U, longer\n"
+        "than an entry line (255 characters), and for a row that cannot be read:\n"
+        "quoted field not closed, text after a closing quote, field too long, too\n"
+        "many fields, or a field count that is not the header's.\n";
     return out;
 }
 

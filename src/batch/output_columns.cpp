@@ -30,15 +30,18 @@ const std::array<OutputColumn, output_column_count> output_columns{{
     {"fp700_temp", "F", "enclosure temperature with the FP-700-RS fan package, when listed"},
     {"fp710_temp", "F", "enclosure temperature with the FP-710-RS fan package, when listed"},
     {"fp7200_temp", "F", "enclosure temperature with the FP-7200-RS fan package, when listed"},
-    {"ac_btuh", "BTU/hr", "air conditioning required, where an air conditioner is sized"},
-    {"ac_model", "", "catalog number of that air conditioner"},
+    {"ac_btuh", "BTU/hr",
+     "air conditioning required, where an air conditioner is sized; for NEMA 12 where a heat exchanger is enough, "
+     "not required: the capacity the optional answer A sizes"},
+    {"ac_model", "", "catalog number of that air conditioner (likewise optional beside a heat exchanger)"},
     {"ac_note", "", "the limit note shown instead of a capacity (65 F low temperature, 125 F high ambient)"},
     {"heater_watts", "W", "required heat, when a heater is asked for and needed"},
     {"heater_note", "", "HEATER IS NOT REQUIRED, when a heater is asked for and not needed"},
     {"error", "",
      "why the case could not be sized: the entry's refusal of a field (Redo from start, Overflow, Type "
      "mismatch), an answer the screens would ask again for, a row that cannot be read, or the run-time stop "
-     "of a figure (Overflow, Division by zero)"},
+     "of a figure (Overflow, Division by zero), the other figures beside it when that figure is the optional air "
+     "conditioner's"},
     {"error_at", "",
      "the input column refused, or the output column whose figure stopped the run; empty for a row that "
      "cannot be read"},

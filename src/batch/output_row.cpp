@@ -29,7 +29,7 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
     if (o.failure) {
         row[Out::error] = o.failure->reason;
         row[Out::error_at] = o.failure->at;
-        return;
+        if (!o.figures_kept) return;
     }
     const CaseFigures& f = o.figures;
     row[Out::height] = figure_text(f.height_in);

@@ -2,7 +2,8 @@
 // factors among them, typed into the real dialogue through the in-memory
 // terminal by a user who reads each question off the screen, and the figures
 // read back off the screen rows compared with the batch's output, column by
-// column. A case that stops the run must stop the batch at the same figure.
+// column. A case that stops the run must stop the batch at the same figure,
+// and a field the batch refuses must be one the screens ask for again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,11 +65,13 @@ std::string number_after(const std::string& row, std::string_view label) {
 // the screen decides the answer, and the figures in view are noted.
 class ScreenUser : public Terminal {
 public:
-    ScreenUser(Fields f, std::vector<std::string> codes) : f_(std::move(f)), codes_(std::move(codes)) {}
+    ScreenUser(Fields f, std::vector<std::string> codes, std::string am)
+        : f_(std::move(f)), codes_(std::move(codes)), am_(std::move(am)) {}
 
     const Screen* screen = nullptr;
     Figures seen;
-    std::string unexpected;  // a question this user does not know
+    std::string unexpected;   // a question this user does not know
+    std::string asked_again;  // the input column of an answer the screens refused; the user then stops
 
     void present(const Screen& s) override {
         // The size line, before the total-area text from column 45 covers its end.
@@ -98,6 +101,17 @@ private:
         if (enter) keys_.push_back(Key::ch('\r'));
     }
     std::string row(int r) const { return row_text(*screen, r); }
+
+    // The answer to the question for an input column; that question again at
+    // once means the screens refused the answer.
+    void give(std::string_view column, const std::string& t) {
+        if (column == last_column_) {
+            asked_again = column;
+            return;
+        }
+        last_column_ = column;
+        type(t);
+    }
 
     void note_dimensions() {
         const std::string sizes = size_line_.substr(std::string("   ENCLOSURE SIZE IS").size(), 41);
@@ -159,28 +173,34 @@ private:
             return;
         }
         const std::string r2 = row(2), r14 = row(14), r15 = row(15);
-        if (r2.substr(11, 13) == "C O R V A N E") return type("k", false);
         const int cr = screen->cursor_row();
-        if (cr == 13 && row(13).find("HEIGHT = ") != std::string::npos) return type(f_.height);
-        if (cr == 15 && r15.find("WIDTH = ") != std::string::npos) return type(f_.width);
-        if (cr == 17 && row(17).find("DEPTH = ") != std::string::npos) return type(f_.depth);
+        // The entry's own refusal: its messages end in this line, above the prompt again.
+        if (cr > 1 && starts(row(cr - 1), "Redo from start")) {
+            asked_again = last_column_;
+            return;
+        }
+        if (r2.substr(11, 13) == "C O R V A N E") return type("k", false);
+        if (cr == 13 && row(13).find("HEIGHT = ") != std::string::npos) return give("height", f_.height);
+        if (cr == 15 && r15.find("WIDTH = ") != std::string::npos) return give("width", f_.width);
+        if (cr == 17 && row(17).find("DEPTH = ") != std::string::npos) return give("depth", f_.depth);
         if (starts(r14, "ARE ALL SIDES")) {
             note_dimensions();
-            return type(codes_.empty() ? "Y" : "N");
+            return give("covered", codes_.empty() ? "Y" : "N");
         }
-        if (starts(r15, "ENTER MAXIMUM AMBIENT")) return type(f_.ambient);
-        if (starts(r15, "ENTER TEMPERATURE DESIRED")) return type(f_.desired);
-        if (starts(r15, "ENTER THE MEASURED")) return type(f_.measured);
-        if (starts(r15, "ENTER THE AMOUNT OF HEAT")) return type(f_.watts);
+        if (starts(r15, "ENTER MAXIMUM AMBIENT")) return give("ambient", f_.ambient);
+        if (starts(r15, "ENTER TEMPERATURE DESIRED")) return give("desired", f_.desired);
+        if (starts(r15, "ENTER THE MEASURED")) return give("measured", f_.measured);
+        if (starts(r15, "ENTER THE AMOUNT OF HEAT")) return give("watts", f_.watts);
         if (starts(row(16), "ENCLOSURE REQUIRES COOLING")) {
             seen["cooling"] = "Y";
-            return type(f_.nema);
+            return give("nema", f_.nema);
         }
+        if (starts(r15, "ENTER 'I' - IF ENCLOSURE")) return give("heater", f_.heater);
+        last_column_ = {};
         if (starts(row(21), "ENTER 'A' TO SIZE")) {
             note_heat_exchangers();
-            return type("A");
+            return type(am_);
         }
-        if (starts(r15, "ENTER 'I' - IF ENCLOSURE")) return type(f_.heater);
         if (starts(row(20), "CHOOSE ONE:")) {
             if (++menus_ == 1) {
                 note_case_rows();
@@ -202,6 +222,8 @@ private:
 
     Fields f_;
     std::vector<std::string> codes_;
+    std::string am_;
+    std::string_view last_column_;
     std::size_t next_code_ = 0;
     std::deque<Key> keys_;
     std::string size_line_;
@@ -214,17 +236,19 @@ struct ScreenRun {
     std::string fault;        // the message of a run-time stop
     std::uint16_t place = 0;  // its calculation id
     std::string unexpected;
+    std::string asked_again;
 };
 
-ScreenRun run_screens(const Fields& f) {
+// am: the answer at the heat exchangers' A/M question.
+ScreenRun run_screens(const Fields& f, const std::string& am = "A") {
     std::vector<std::string> codes;
     for (char c : f.covered)
         if (c != ' ') codes.emplace_back(1, c);
-    ScreenUser user(f, codes);
+    ScreenUser user(f, codes, am);
     Console con(user);
     user.screen = &con.screen();
     EXPECT_THROW(selection::run_dialogue(con), RunEnded);
-    ScreenRun r{user.seen, {}, 0, user.unexpected};
+    ScreenRun r{user.seen, {}, 0, user.unexpected, user.asked_again};
     for (int row = 1; row <= Screen::rows; ++row) {
         const std::string t = row_text(con.screen(), row);
         const auto at = t.find(" in module CORV00   at address ");
@@ -280,6 +304,7 @@ public:
         f.watts = chance(0.05) ? pick_text({"1E5", "30000", "-500", "0"}) : number(uniform(0, 3000));
         f.nema = pick_text({"Y", "y", "N", "n"});
         f.heater = pick_text({"", "I", "i", "U", "u"});
+        if (chance(0.05)) heavy_heat(f, a);
         if (chance(0.03)) refuse_one(f);
         return f;
     }
@@ -288,6 +313,18 @@ public:
     int uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
 
 private:
+    // A large enclosure whose heat is near the top of the air conditioner's
+    // figure, held well above the ambient: heat exchangers may still be enough.
+    void heavy_heat(Fields& f, double ambient) {
+        f.height = number(uniform(48, 120));
+        f.width = number(uniform(48, 120));
+        f.depth = number(uniform(24, 60));
+        f.desired = number(static_cast<int>(ambient) + uniform(50, 150));
+        f.measured = "";
+        f.watts = number(uniform(9000, 14000));
+        f.nema = pick_text({"Y", "y", "N"});
+    }
+
     // A field the screens would not take, in one of the ways they refuse it.
     void refuse_one(Fields& f) {
         std::string* number_fields[] = {&f.height, &f.width, &f.depth, &f.ambient, &f.desired, &f.watts};
@@ -419,18 +456,29 @@ TEST_P(BatchEqualsScreens, RandomCases) {
             const bool refused_input =
                 std::find_if(input_columns.begin(), input_columns.end(),
                              [&](const InputColumn& c) { return c.name == at; }) != input_columns.end();
-            ++outcomes[refused_input ? "refused field" : "run-time stop"];
-            // The screens ask a refused field again; there is nothing to compare.
-            if (refused_input) continue;
-            const ScreenRun s = run_screens(f);
+            // Figures beside the error: the stop is the A answer's alone.
+            const bool figures_kept = batch.count("cooling") > 0;
+            ++outcomes[refused_input ? "refused field" : figures_kept ? "stop after A alone" : "run-time stop"];
+            // M at the A/M question: a refused heater answer is met that way even
+            // where an air conditioner would stop the run first.
+            const ScreenRun s = run_screens(f, refused_input ? "M" : "A");
             ASSERT_EQ(s.unexpected, "");
+            if (refused_input) {
+                EXPECT_EQ(s.asked_again, at);
+                continue;
+            }
             EXPECT_EQ(s.fault, e->second);
             ASSERT_TRUE(stop_columns.count(s.place)) << std::hex << s.place;
             EXPECT_EQ(stop_columns.at(s.place), at);
-            continue;
+            if (!figures_kept) continue;
+            EXPECT_EQ(at, "ac_btuh");
+            batch.erase("error");
+            batch.erase("error_at");
         }
-        const ScreenRun s = run_screens(f);
+        // M where the A answer would stop the run; the figures are those it leaves.
+        const ScreenRun s = run_screens(f, rows[i].count("error") ? "M" : "A");
         ASSERT_EQ(s.unexpected, "");
+        EXPECT_EQ(s.asked_again, "");
         EXPECT_EQ(s.fault, "");
         EXPECT_EQ(s.figures, batch);
         if (batch.at("cooling") == "N") ++outcomes["no cooling"];
@@ -445,8 +493,9 @@ TEST_P(BatchEqualsScreens, RandomCases) {
             if (batch.count(u) && batch.at(u) == "2") ++outcomes["two units"];
     }
     // Every road was taken often enough to mean something.
-    for (const char* road : {"refused field", "run-time stop", "air conditioner", "fan packages", "heat exchangers",
-                             "limit note", "heater", "no cooling", "measured", "all three fan packages", "two units"})
+    for (const char* road : {"refused field", "run-time stop", "stop after A alone", "air conditioner", "fan packages",
+                             "heat exchangers", "limit note", "heater", "no cooling", "measured",
+                             "all three fan packages", "two units"})
         EXPECT_GE(outcomes[road], 10) << road;
 }
 

@@ -2,6 +2,7 @@
 // reason a case cannot be sized, and the two output forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,19 @@ std::ostream& operator<<(std::ostream& o, const Record& r) {
     return o;
 }
 
-std::vector<Record> records(const std::string& text) {
-    StringSource src(text);
+// Hands the text over at most chunk bytes a read, as a pipe may.
+class ChunkSource : public ByteSource {
+public:
+    ChunkSource(std::string text, std::size_t chunk) : text_(std::move(text)), chunk_(chunk) {}
+    std::ptrdiff_t read(char* buf, std::size_t n) override { return text_.read(buf, std::min(n, chunk_)); }
+
+private:
+    StringSource text_;
+    std::size_t chunk_;
+};
+
+std::vector<Record> records(const std::string& text, std::size_t chunk = std::string::npos) {
+    ChunkSource src(text, chunk);
     CsvReader reader(src);
     CsvRecord r;
     std::vector<Record> out;
@@ -50,12 +62,17 @@ TEST(CsvReader, FieldsQuotesAndLineEnds) {
         {"empty fields", ",,\n", {{1, {"", "", ""}, P::none}}},
         {"empty lines are no records, a quoted empty field is one", "\n\r\na\n\n\"\"\n",
          {{3, {"a"}, P::none}, {5, {""}, P::none}}},
+        {"a line of blanks is no record, quoted blanks are a field", " \t\r\na\n\" \"\n",
+         {{2, {"a"}, P::none}, {3, {" "}, P::none}}},
         {"byte-order mark before the header", "\xEF\xBB\xBFheight\n", {{1, {"height"}, P::none}}},
         {"quote not closed", "a,\"b\nc", {{1, {"a", "b\nc"}, P::unterminated_quote}}},
         {"text after the closing quote", "\"a\"b,c\nd\n", {{1, {"ab", "c"}, P::text_after_quote}, {2, {"d"}, P::none}}},
         {"a lone CR is part of the field", "a\rb,c\n", {{1, {"a\rb", "c"}, P::none}}},
     };
-    for (const Case& k : cases) EXPECT_EQ(records(k.text), k.want) << k.name;
+    for (const Case& k : cases) {
+        EXPECT_EQ(records(k.text), k.want) << k.name;
+        EXPECT_EQ(records(k.text, 1), k.want) << k.name << ", a byte a read";
+    }
 }
 
 TEST(CsvReader, MemoryStaysBoundedOnHugeRecords) {
@@ -171,6 +188,7 @@ TEST(BatchRun, EachReasonACaseIsNotSized) {
         {"air conditioner out of range", "36,24,12,,95,80,,10000,Y,", "Overflow", "ac_btuh"},
         {"heater out of range", "500,500,500,,0,100,,0,N,U", "Overflow", "heater_watts"},
         {"wrong field count", "36,24,12,,95,80,,500,N", "9 fields where the header has 10", ""},
+        {"a single field", "36", "1 field where the header has 10", ""},
         {"quote not closed", "36,24,12,,95,80,,500,N,\"U", "quoted field not closed", ""},
     };
     for (const Case& k : cases) {
@@ -182,6 +200,16 @@ TEST(BatchRun, EachReasonACaseIsNotSized) {
         const std::string tail = "," + k.error + "," + k.error_at;
         EXPECT_EQ(rows[0], "2," + std::string(28, ',') + tail) << k.name;
     }
+}
+
+TEST(BatchRun, AStopInTheAirConditionerOfTheAAnswerKeepsTheOtherFigures) {
+    // Two WV-6400-P are enough; the answer M would go on to the heater.
+    const Outcome r = run(header + "60,60,30,,40,150,,9600,Y,U\n");
+    EXPECT_EQ(r.result.status, RunResult::Status::some_not_sized);
+    EXPECT_EQ(r.result.not_sized, 1);
+    const std::vector<std::string> rows = rows_of(r.out);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], "2,,60,60,30,100,100,40,150,,9600,426,Y,,,,,,,2,141,,,,,,,,4032,,Overflow,ac_btuh");
 }
 
 TEST(BatchRun, FieldsTheScreensWouldNotAskForAreNotRead) {

@@ -143,6 +143,10 @@ TEST(SizeCommand, HelpAndDescribe) {
     EXPECT_EQ(d.status, 0);
     for (const auto& c : batch::input_columns) EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
     for (const auto& c : batch::output_columns) EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
+    // Beside a heat exchanger that is enough, the air conditioner is not a requirement.
+    const auto ac = d.out.find("  ac_btuh"), note = d.out.find("  ac_note");
+    ASSERT_LT(ac, note);
+    EXPECT_NE(d.out.substr(ac, note - ac).find("optional"), std::string::npos) << d.out.substr(ac, note - ac);
 }
 
 TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
@@ -167,6 +171,34 @@ TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
         EXPECT_EQ(r.status, 2) << k.name;
         EXPECT_EQ(r.err.substr(0, k.message.size()), k.message) << k.name;
         EXPECT_EQ(r.out, "") << k.name;
+    }
+}
+
+TEST(SizeCommand, AnOutputThatCannotBeWrittenIsReported) {
+    const TempFile good(header + "36,24,12,,95,80,,500,N,\n");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--help"}, {"--version"}, {"--describe"}, {good.path}}) {
+        int err[2];
+        ASSERT_EQ(pipe2(err, O_CLOEXEC), 0);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(open("/dev/full", O_WRONLY), 1);
+            dup2(err[1], 2);
+            std::vector<char*> argv{const_cast<char*>(CORV00_SIZE_BINARY)};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(err[1]);
+        std::string message;
+        char buf[256];
+        for (ssize_t n; (n = read(err[0], buf, sizeof buf)) > 0;) message.append(buf, static_cast<std::size_t>(n));
+        close(err[0]);
+        int ws = 0;
+        waitpid(pid, &ws, 0);
+        EXPECT_EQ(WIFEXITED(ws) ? WEXITSTATUS(ws) : -1, 2) << args[0];
+        EXPECT_EQ(message, "corv00-size: cannot write the output: No space left on device\n") << args[0];
     }
 }
 
