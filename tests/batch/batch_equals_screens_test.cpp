@@ -23,6 +23,7 @@
 #include "console/numeric/value.hpp"
 #include "selection/figures/catalogue.hpp"
 #include "selection/dialogue.hpp"
+#include "support/both_evaluators.hpp"
 
 using namespace console;
 using namespace batch;
@@ -421,15 +422,10 @@ void aim_at_an_edge(Fields& f, const std::map<std::string, std::string>& first, 
     if (!temps.empty()) f.desired = temps[static_cast<std::size_t>(rng.uniform(0, static_cast<int>(temps.size()) - 1))];
 }
 
-class BatchEqualsScreens : public ::testing::TestWithParam<Evaluator> {
-protected:
-    void SetUp() override { set_evaluator(GetParam()); }
-    void TearDown() override { set_evaluator(Evaluator::hardware); }
-};
+class BatchEqualsScreens : public test_support::BothEvaluators {};
 
-INSTANTIATE_TEST_SUITE_P(BothEvaluators, BatchEqualsScreens,
-                         ::testing::Values(Evaluator::software, Evaluator::hardware),
-                         [](const auto& info) { return info.param == Evaluator::software ? "software" : "hardware"; });
+INSTANTIATE_TEST_SUITE_P(BothEvaluators, BatchEqualsScreens, test_support::both_evaluators(),
+                         test_support::evaluator_name);
 
 TEST_P(BatchEqualsScreens, RandomCases) {
     constexpr int count = 3000;
