@@ -34,6 +34,9 @@ int main() {
 
     console::Renderer per_screen(console::GlyphSet::utf8, caps);
     console::Renderer per_frame(console::GlyphSet::utf8, caps);
+    // The program takes the terminal with output processing off.
+    per_screen.set_line_feed_keeps_column(true);
+    per_frame.set_line_feed_keeps_column(true);
     std::printf("Session of %zu screens, %d keys, %zu frames; 80x25, TERM=xterm-256color, UTF-8\n\n",
                 session.screens.size(), session.keys, session.frames.size());
     std::printf("%-6s %-9s %7s | %9s %9s | %13s %7s %7s\n", "screen", "answer", "changed", "ours", "ncurses",

@@ -201,6 +201,7 @@ int Renderer::plan_across(int row, int from_col, int col, Way& way, int& n) cons
             n = count;
         }
     };
+    consider(Way::cha, csi_n_len(col), col);
     if (from_col != 0 && col > from_col) {
         int k = col - from_col;
         consider(Way::forward, csi_n_len(k), k);
@@ -221,9 +222,9 @@ int Renderer::plan_across(int row, int from_col, int col, Way& way, int& n) cons
 }
 
 // The shortest of the ways from one place to another: CUP, which always
-// works, or a move down or up (CR LF, CUD, CUU) and then along the row. A
-// line feed is always sent after a CR: where output processing is on, it
-// brings one itself.
+// works, or a move to the row (CR LF, LF, CUD, CUU, VPA) and then along it.
+// A line feed is sent alone only where it is known to keep the column;
+// elsewhere output processing may bring a CR with it.
 Renderer::Move Renderer::plan_move(int from_row, int from_col, int row, int col) const {
     Move best;
     if (from_row == row && from_col == col) return best;
@@ -238,14 +239,18 @@ Renderer::Move Renderer::plan_move(int from_row, int from_col, int row, int col)
     };
     if (from_row == row) {
         consider(Way::none, 0, from_col, 0);
-    } else if (from_row != 0 && row > from_row) {
+        return best;
+    }
+    if (from_row != 0 && row > from_row) {
         int k = row - from_row;
         consider(Way::cr_lf, k, 1, 1 + k);
+        if (lf_keeps_column_ && from_col != 0) consider(Way::lf, k, from_col, k);
         consider(Way::down, k, from_col, csi_n_len(k));
     } else if (from_row != 0) {
         int k = from_row - row;
         consider(Way::up, k, from_col, csi_n_len(k));
     }
+    consider(Way::vpa, row, from_col, csi_n_len(row));
     return best;
 }
 
@@ -262,8 +267,10 @@ void Renderer::move_to(int row, int col, std::string& out) {
             out.append(static_cast<std::size_t>(m.down_n), '\n');
             cur_col_ = 1;
             break;
+        case Way::lf: out.append(static_cast<std::size_t>(m.down_n), '\n'); break;
         case Way::down: append_csi_n(out, m.down_n, 'B'); break;
         case Way::up: append_csi_n(out, m.down_n, 'A'); break;
+        case Way::vpa: append_csi_n(out, m.down_n, 'd'); break;
         default: break;
     }
     cur_row_ = row;
@@ -287,6 +294,7 @@ void Renderer::move_to(int row, int col, std::string& out) {
             out.push_back('\r');
             if (m.across_n > 0) append_csi_n(out, m.across_n, 'C');
             break;
+        case Way::cha: append_csi_n(out, m.across_n, 'G'); break;
         default: break;
     }
     cur_col_ = col;
@@ -394,17 +402,65 @@ void Renderer::first_frame(std::string& out) {
     for (auto& row : front_) row.fill(Shown{});
 }
 
+// Tries the row as it comes and, where the row ends in blanks that EL may
+// erase, with EL sent early, at the start of each run of changed cells: the
+// cells after it that are blanks then need nothing. The shortest wins. On
+// the view's erasable tail ED is sent instead, which serves the rows below.
 void Renderer::draw_row(int row, std::string& out) {
-    const auto& want = want_[row - 1];
     const auto& key = key_[row - 1];
     std::array<bool, Screen::cols> diff{};
     bool any = false;
     for (int c = 1; c <= Screen::cols; ++c) {
-        diff[c - 1] = differs(front_[row - 1][c - 1], want[c - 1], row == cursor_row_ && c == cursor_col_);
+        diff[c - 1] = differs(front_[row - 1][c - 1], want_[row - 1][c - 1], row == cursor_row_ && c == cursor_col_);
         any = any || diff[c - 1];
     }
     if (!any) return;
+    if (!erase_rows_ || key[Screen::cols - 1] < 0 || (erase_screen_ && row >= tail_row_)) {
+        draw_row_from(row, 0, out);
+        return;
+    }
+    const Row saved_front = front_[row - 1];
+    const int saved_row = cur_row_, saved_col = cur_col_, saved_sgr = sgr_;
+    auto cost = [&](int erase_at) {
+        std::string trial;
+        draw_row_from(row, erase_at, trial);
+        front_[row - 1] = saved_front;
+        cur_row_ = saved_row;
+        cur_col_ = saved_col;
+        sgr_ = saved_sgr;
+        return trial.size();
+    };
+    std::size_t best = cost(0);
+    int best_at = 0;
+    for (int c = 1; c < row_tail_[row - 1]; ++c) {
+        if (!diff[c - 1] || (c > 1 && diff[c - 2])) continue;
+        std::size_t n = cost(c);
+        if (n < best) {
+            best = n;
+            best_at = c;
+        }
+    }
+    draw_row_from(row, best_at, out);
+}
+
+// The row's changed cells, with EL sent at column erase_at first (0: none).
+void Renderer::draw_row_from(int row, int erase_at, std::string& out) {
+    const auto& want = want_[row - 1];
+    const auto& key = key_[row - 1];
+    std::array<bool, Screen::cols> diff{};
+    auto find_diff = [&](int from) {
+        for (int c = from; c <= Screen::cols; ++c)
+            diff[c - 1] = differs(front_[row - 1][c - 1], want[c - 1], row == cursor_row_ && c == cursor_col_);
+    };
+    find_diff(1);
     for (int c = 1; c <= Screen::cols; ++c) {
+        if (c == erase_at) {
+            move_to(row, c, out);
+            sgr_for_erase(want[Screen::cols - 1].attr, out);
+            out += "\x1b[K";
+            mark_erased(row, c, Screen::cols);
+            find_diff(c);
+        }
         if (!diff[c - 1]) continue;
         const Cell w = want[c - 1];
         const int k = key[c - 1];
@@ -415,19 +471,26 @@ void Renderer::draw_row(int row, std::string& out) {
                 put_cell(row, c, w, out);
             continue;
         }
+        // ED or EL may start anywhere on the erasable tail before the
+        // changed cell: where the cursor already is, if it is there.
+        auto erase_from = [&](int tail) {
+            return cur_row_ == row && cur_col_ >= tail && cur_col_ < c ? cur_col_ : c;
+        };
         if (erase_screen_ && (row > tail_row_ || (row == tail_row_ && c >= tail_col_))) {
-            move_to(row, c, out);
+            int from = erase_from(row > tail_row_ ? 1 : tail_col_);
+            move_to(row, from, out);
             sgr_for_erase(w.attr, out);
             out += "\x1b[J";
-            mark_erased(row, c, Screen::cols);
+            mark_erased(row, from, Screen::cols);
             for (int r = row + 1; r <= height_; ++r) mark_erased(r, 1, Screen::cols);
             return;
         }
         if (erase_rows_ && c >= row_tail_[row - 1]) {
-            move_to(row, c, out);
+            int from = erase_from(row_tail_[row - 1]);
+            move_to(row, from, out);
             sgr_for_erase(w.attr, out);
             out += "\x1b[K";
-            mark_erased(row, c, Screen::cols);
+            mark_erased(row, from, Screen::cols);
             return;
         }
         // A run of blanks of one background: erased (ECH, the cursor stays)

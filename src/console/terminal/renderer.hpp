@@ -69,6 +69,10 @@ public:
 
     bool showing_notice() const { return notice_; }
 
+    // Whether a line feed reaches the terminal as it is and keeps the
+    // column: no output processing turns it into CR LF. Off by default.
+    void set_line_feed_keeps_column(bool on) { lf_keeps_column_ = on; }
+
     // A cursor move to where the model has the cursor on the last frame's
     // view, for the way out: a hidden cursor stays where drawing left it.
     // Empty while no view is shown (before the first frame, the notice).
@@ -94,8 +98,9 @@ private:
     void take_frame(const Screen& s, int top);
     void first_frame(std::string& out);
     void draw_row(int row, std::string& out);
+    void draw_row_from(int row, int erase_at, std::string& out);
     void draw_notice(TermSize size, std::string& out);
-    enum class Way : std::uint8_t { none, cup, cr_lf, down, up, forward, rewrite, back, cr_forward };
+    enum class Way : std::uint8_t { none, cup, cr_lf, lf, down, up, vpa, forward, rewrite, back, cr_forward, cha };
     // A move: first to the row (or CUP straight there), then along it.
     struct Move {
         Way down = Way::none;
@@ -123,6 +128,7 @@ private:
     TerminalCaps caps_;
     CursorShapes shapes_;
     std::array<bool, 256> blank_glyph_{};  // the glyph is exactly one blank
+    bool lf_keeps_column_ = false;
     bool valid_ = false;   // front_ holds what the terminal shows
     bool notice_ = false;  // the terminal shows the size notice
     TermSize size_{0, 0};

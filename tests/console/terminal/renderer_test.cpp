@@ -316,18 +316,22 @@ TEST(RendererFrames, RandomEditsKeepTheTerminalEqualToTheModel) {
         TermSize size;
         GlyphSet glyphs;
         TerminalCaps caps;
+        bool bare_lf = false;
     };
     const Setup setups[] = {
-        {{25, 80}, GlyphSet::utf8, xterm_caps},    {{24, 80}, GlyphSet::utf8, xterm_caps},
-        {{40, 132}, GlyphSet::utf8, xterm_caps},   {{25, 80}, GlyphSet::ascii, xterm_caps},
-        {{25, 80}, GlyphSet::utf8, no_erase_caps}, {{24, 80}, GlyphSet::ascii, no_erase_caps},
-        {{25, 80}, GlyphSet::utf8, linux_caps},    {{30, 80}, GlyphSet::utf8, linux_caps},
+        {{25, 80}, GlyphSet::utf8, xterm_caps},          {{24, 80}, GlyphSet::utf8, xterm_caps},
+        {{40, 132}, GlyphSet::utf8, xterm_caps},         {{25, 80}, GlyphSet::ascii, xterm_caps},
+        {{25, 80}, GlyphSet::utf8, no_erase_caps},       {{24, 80}, GlyphSet::ascii, no_erase_caps},
+        {{25, 80}, GlyphSet::utf8, linux_caps},          {{30, 80}, GlyphSet::utf8, linux_caps},
+        {{25, 80}, GlyphSet::utf8, xterm_caps, true},    {{24, 80}, GlyphSet::ascii, no_erase_caps, true},
+        {{30, 80}, GlyphSet::utf8, linux_caps, true},
     };
     for (const Setup& setup : setups) {
         std::mt19937 rng(1234);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
         Screen s;
         Renderer r(setup.glyphs, setup.caps);
+        r.set_line_feed_keeps_column(setup.bare_lf);
         Emulator e(setup.size.rows, setup.size.cols, setup.glyphs == GlyphSet::utf8);
         SgrTracker sgr;
         for (int frame = 0; frame < 600; ++frame) {
@@ -365,6 +369,9 @@ TEST(RendererFrames, RandomEditsKeepTheTerminalEqualToTheModel) {
             if (setup.caps.erase_takes_blink) {
                 ASSERT_FALSE(sgr.erases_with_blink(bytes)) << "frame " << frame;
             }
+            // Where output processing may be on, every line feed follows a CR.
+            for (std::size_t i = bytes.find('\n'); !setup.bare_lf && i != std::string::npos; i = bytes.find('\n', i + 1))
+                ASSERT_TRUE(bytes[i - 1] == '\r' || bytes[i - 1] == '\n') << "frame " << frame;
         }
     }
 }
@@ -536,6 +543,7 @@ TEST(RendererErase, EachFormWhereItIsCheapest) {
         const char* what;
         void (*change)(Screen&);
         const char* erase;  // the CSI expected in the frame, nullptr: none at all
+        std::size_t most = 0;  // the frame's length at most (0: any)
     };
     const Case cases[] = {
         {"rest of a row", [](Screen& s) { blanks(s, 6, 20, 61); }, "K"},
@@ -546,6 +554,14 @@ TEST(RendererErase, EachFormWhereItIsCheapest) {
              blanks(s, 8, 30, 51);
          }, "J"},
         {"the whole screen", [](Screen& s) { s.clear(); }, "J"},
+        {"text moved along its row: EL, then the text", [](Screen& s) {
+             blanks(s, 6, 3, 78);
+             write(s, 6, 30, "NEW");
+         }, "K", 17},
+        {"the screen's end blanked just after a change: ED where the cursor is", [](Screen& s) {
+             write(s, 22, 29, "99");
+             blanks(s, 22, 31, 50);
+         }, "J", 10},
         {"blue blanks", [](Screen& s) {
              s.set_colour_pair(7, 1);
              s.blank_row(12);
@@ -563,6 +579,9 @@ TEST(RendererErase, EachFormWhereItIsCheapest) {
             EXPECT_NE(std::find(seqs.begin(), seqs.end(), c.erase), seqs.end()) << "no CSI " << c.erase;
         else
             EXPECT_FALSE(has_erase(bytes));
+        if (c.most) {
+            EXPECT_LE(bytes.size(), c.most) << testing::PrintToString(bytes);
+        }
         EXPECT_EQ(f.r.render(s), "");
 
         // The same change where erasing does not fill with the background
@@ -711,6 +730,44 @@ TEST(RendererCursor, HiddenCursorIsNotMovedAndIsPlacedWhenShown) {
 
     Renderer fresh;
     EXPECT_EQ(fresh.cursor_place(s), "") << "nothing is shown yet";
+}
+
+// Each cursor move form where it is the shortest, on a screen full of text
+// so that only the move is sent. A bare LF is sent only where the renderer
+// is told it keeps the column.
+TEST(RendererCursor, EachMoveFormWhereItIsShortest) {
+    struct Case {
+        int from_row, from_col, row, col;
+        const char* move;     // line feeds may be translated
+        const char* bare_lf;  // line feeds keep the column
+    };
+    const Case cases[] = {
+        {10, 30, 10, 5, "\x1b[5G", "\x1b[5G"},          // CHA
+        {20, 30, 3, 30, "\x1b[3d", "\x1b[3d"},          // VPA
+        {10, 30, 9, 30, "\x1b[A", "\x1b[A"},            // CUU
+        {10, 30, 13, 30, "\x1b[3B", "\n\n\n"},        // CUD or LF
+        {10, 30, 12, 32, "\x1b[2Bxx", "\n\nxx"},       // then the cells re-sent
+        {10, 30, 12, 1, "\r\n\n", "\r\n\n"},        // CR LF
+        {10, 30, 10, 39, "\x1b[9C", "\x1b[9C"},         // CUF
+        {10, 30, 10, 28, "\b\b", "\b\b"},             // BS
+        {10, 30, 10, 25, "\x1b[5D", "\x1b[5D"},         // CUB
+        {10, 30, 18, 60, "\x1b[18;60H", "\x1b[18;60H"}, // CUP
+    };
+    Screen s;
+    for (int row = 1; row <= Screen::rows; ++row)
+        for (int col = 1; col <= Screen::cols; ++col) s.set_cell(row, col, Cell{'x', 0x07});
+    s.set_cursor_style(CursorStyle::underline);
+    for (bool bare_lf : {false, true}) {
+        for (const Case& c : cases) {
+            Frames f(xterm_caps);
+            f.r.set_line_feed_keeps_column(bare_lf);
+            s.place_cursor(c.from_row, c.from_col);
+            f.show(s);
+            s.place_cursor(c.row, c.col);
+            EXPECT_EQ(f.show(s), bare_lf ? c.bare_lf : c.move) << c.row << "," << c.col << " bare LF " << bare_lf;
+            EXPECT_EQ(f.e.cursor_row(), c.row);
+        }
+    }
 }
 
 TEST(RendererSgr, OnlyTheParametersThatChange) {
