@@ -99,12 +99,13 @@ void PosixTerminal::take_modes() {
         if (have_modes_) ::tcsetattr(in_fd_, TCSANOW, &raw_);
         tr::taken();
     }
-    // A bare line feed keeps the column only where nothing turns it into
-    // CR LF: output to a file or pipe, or a terminal with OPOST off (ours
-    // when it is the keyboard's; a redirected keyboard leaves it as found).
+    // A bare line feed keeps the column only on a terminal with OPOST off
+    // (ours when it is the keyboard's; a redirected keyboard leaves it as
+    // found). Output into a pipe or file may reach a terminal that turns LF
+    // into CR LF, so it gets CR LF.
     termios out_modes{};
-    renderer_.set_line_feed_keeps_column(
-        !out_tty_ || (::tcgetattr(out_fd_, &out_modes) == 0 && (out_modes.c_oflag & OPOST) == 0));
+    renderer_.set_line_feed_keeps_column(out_tty_ && ::tcgetattr(out_fd_, &out_modes) == 0 &&
+                                         (out_modes.c_oflag & OPOST) == 0);
 }
 
 void PosixTerminal::restore() {
