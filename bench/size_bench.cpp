@@ -76,7 +76,7 @@ void BM_SizeCases(benchmark::State& state) {
     for (auto _ : state) {
         GeneratedCases in(cases);
         Discard out;
-        const RunResult r = run_batch(in, out, Format::csv);
+        const RunResult r = run_batch(in, out, {Format::csv});
         if (r.cases != cases) state.SkipWithError("not every case came through");
         bytes += out.bytes;
         benchmark::DoNotOptimize(bytes);

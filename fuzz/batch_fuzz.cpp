@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (Format f : {Format::csv, Format::json_lines}) {
         StringSource in(text);
         StringSink out;
-        const RunResult r = run_batch(in, out, f);
+        const RunResult r = run_batch(in, out, {f});
         if (r.status == RunResult::Status::usage_error && !out.text.empty()) std::abort();
         if (r.status != RunResult::Status::usage_error && (r.not_sized > 0) != (r.status == RunResult::Status::some_not_sized))
             std::abort();

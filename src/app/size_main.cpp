@@ -53,7 +53,7 @@ int print(std::string_view t) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    batch::Format format = batch::Format::csv;
+    batch::RunOptions options;
     const char* path = nullptr;
     bool options_done = false;
     for (int i = 1; i < argc; ++i) {
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
             else if (a == "--help" || a == "-h") return print(help_text);
             else if (a == "--version") return print(std::string(program) + " " + std::string(batch::version) + "\n");
             else if (a == "--describe") return print(batch::describe_text());
-            else if (a == "--json") format = batch::Format::json_lines;
+            else if (a == "--json") options.format = batch::Format::json_lines;
             else return usage_error("unknown option '" + std::string(a) + "'");
             continue;
         }
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     }
     batch::FdSource in(fd);
     batch::FdSink out(STDOUT_FILENO);
-    const batch::RunResult r = batch::run_batch(in, out, format);
+    const batch::RunResult r = batch::run_batch(in, out, options);
     if (fd != STDIN_FILENO) ::close(fd);
 
     if (!r.message.empty()) put(stderr, std::string(program) + ": " + r.message + "\n");

@@ -29,7 +29,8 @@ std::string read_error(const CsvReader& reader) {
 
 }  // namespace
 
-RunResult run_batch(ByteSource& in, ByteSink& out, Format format) {
+RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options) {
+    const Format format = options.format;
     CsvReader reader(in);
     CsvRecord record;
     if (!reader.next(record)) {

@@ -6,10 +6,9 @@
 
 #include "batch/byte_sink.hpp"
 #include "batch/byte_source.hpp"
+#include "batch/run_options.hpp"
 
 namespace batch {
-
-enum class Format { csv, json_lines };
 
 struct RunResult {
     enum class Status { all_sized = 0, some_not_sized = 1, usage_error = 2 };
@@ -19,6 +18,6 @@ struct RunResult {
     std::string message;  // for standard error, on a usage, read or write error
 };
 
-RunResult run_batch(ByteSource& in, ByteSink& out, Format format);
+RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options);
 
 }  // namespace batch

@@ -104,7 +104,7 @@ struct Outcome {
 Outcome run(const std::string& in, Format f = Format::csv) {
     StringSource src(in);
     StringSink sink;
-    RunResult r = run_batch(src, sink, f);
+    RunResult r = run_batch(src, sink, {f});
     return {r, sink.text};
 }
 
