@@ -24,6 +24,7 @@ MAY_USE = {
     "batch": ["batch", "selection/figures", "console/numeric", "console/entry"],
     "app": ["app", "batch", "selection", "selection/figures", "console", "console/numeric", "console/screen",
             "console/entry", "console/terminal"],
+    "wasm": ["wasm", "batch", "selection/figures", "console/numeric"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

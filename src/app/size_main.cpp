@@ -88,9 +88,6 @@ int main(int argc, char** argv) {
     const batch::RunResult r = batch::run_batch(in, out, options);
     if (fd != STDIN_FILENO) ::close(fd);
 
-    if (!r.message.empty()) put(stderr, std::string(program) + ": " + r.message + "\n");
-    if (r.status == batch::RunResult::Status::some_not_sized)
-        put(stderr, std::string(program) + ": " + std::to_string(r.not_sized) + " of " + std::to_string(r.cases) +
-                        " cases could not be sized\n");
+    put(stderr, batch::run_messages(r, program));
     return static_cast<int>(r.status);
 }

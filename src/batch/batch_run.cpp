@@ -66,4 +66,13 @@ RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options) {
     return result;
 }
 
+std::string run_messages(const RunResult& r, std::string_view program) {
+    const std::string lead = std::string(program) + ": ";
+    std::string t;
+    if (!r.message.empty()) t += lead + r.message + "\n";
+    if (r.status == RunResult::Status::some_not_sized)
+        t += lead + std::to_string(r.not_sized) + " of " + std::to_string(r.cases) + " cases could not be sized\n";
+    return t;
+}
+
 }  // namespace batch

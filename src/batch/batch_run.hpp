@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "batch/byte_sink.hpp"
 #include "batch/byte_source.hpp"
@@ -19,5 +20,9 @@ struct RunResult {
 };
 
 RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options);
+
+// What the program writes to standard error after the run: the message and
+// the count of cases not sized, each line led by the program's name.
+std::string run_messages(const RunResult& r, std::string_view program);
 
 }  // namespace batch

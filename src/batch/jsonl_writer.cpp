@@ -27,7 +27,9 @@ std::size_t utf8_length(std::string_view s, std::size_t i) {
     return n;
 }
 
-void append_string(std::string_view t, std::string& out) {
+}  // namespace
+
+void append_json_string(std::string_view t, std::string& out) {
     static constexpr char hex[] = "0123456789abcdef";
     out += '"';
     for (std::size_t i = 0; i < t.size();) {
@@ -57,8 +59,6 @@ void append_string(std::string_view t, std::string& out) {
     out += '"';
 }
 
-}  // namespace
-
 void append_json_row(const OutputRow& row, std::string& out) {
     out += '{';
     for (std::size_t i = 0; i < output_column_count; ++i) {
@@ -69,7 +69,7 @@ void append_json_row(const OutputRow& row, std::string& out) {
         const std::string& t = row.text[i];
         if (static_cast<Out>(i) == Out::line) out += t;
         else if (t.empty()) out += "null";
-        else append_string(t, out);
+        else append_json_string(t, out);
     }
     out += "}\n";
 }

@@ -12,4 +12,8 @@ namespace batch {
 
 void append_json_row(const OutputRow& row, std::string& out);
 
+// t as a JSON string, quotes included, with the same rule for bytes that are
+// not UTF-8.
+void append_json_string(std::string_view t, std::string& out);
+
 }  // namespace batch

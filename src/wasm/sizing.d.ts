@@ -1,0 +1,61 @@
+// Types of sizing.mjs: the corv00 sizing in WebAssembly.
+
+/** The input columns of corv00-size, each a field of one case. */
+export type InputColumn =
+  | "name" | "height" | "width" | "depth" | "covered" | "ambient"
+  | "desired" | "measured" | "watts" | "nema" | "heater";
+
+export declare const inputColumns: readonly InputColumn[];
+
+/** One case's answers, as texts typed into the screens (absent = empty). */
+export type CaseFields = Partial<Record<InputColumn, string>>;
+
+/** corv00-size's options. Only the values listed in `features` are accepted. */
+export interface SizeOptions {
+  /** JSON Lines instead of CSV (--json). */
+  json?: boolean;
+  /** "screen" (F, inches, sq. ft.); other units once the batch has them. */
+  units?: string;
+  /** The HTML report, once the batch has it. */
+  report?: boolean;
+}
+
+export interface SizeCsvResult {
+  /** Exactly the bytes corv00-size writes to standard output. */
+  bytes: Uint8Array;
+  /** The same bytes decoded as UTF-8. */
+  output: string;
+  /** Its exit status: 0 all sized, 1 some not, 2 usage or input error. */
+  status: 0 | 1 | 2;
+  /** Exactly what it writes to standard error (empty, or lines led by "corv00-size: "). */
+  message: string;
+}
+
+/** One output row, keyed by column name: the screens' number text, or null where empty. */
+export type OutputRow = { line: number } & Record<string, string | null>;
+
+export interface CaseResult {
+  /** The row corv00-size --json gives for the case. */
+  row: OutputRow;
+  /** Every input column whose text the screens' entry would refuse, with its message. */
+  refused: Partial<Record<InputColumn, string>>;
+  /** What the case comes to, in lines of words. */
+  decision: string[];
+  /** The report's SVG chart of the case, where the module has one; else null. */
+  chart: string | null;
+}
+
+export interface Sizing {
+  sizeCsv(input: string | Uint8Array, options?: SizeOptions): SizeCsvResult;
+  /** Throws when an option is refused or the fields cannot make a case at all. */
+  sizeCase(fields: CaseFields, options?: SizeOptions): CaseResult;
+  /** corv00-size --describe. */
+  describe(): string;
+  version: string;
+  /** Each option this build takes, with the values it accepts. */
+  features: Record<string, string[]>;
+}
+
+/** Loads the module. In Node the .wasm beside this file is read; pass
+ *  { wasmBinary } to give the bytes yourself. */
+export declare function loadSizing(moduleOptions?: { wasmBinary?: ArrayBuffer | Uint8Array }): Promise<Sizing>;

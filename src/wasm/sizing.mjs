@@ -1,0 +1,95 @@
+// The sizing of corv00 and corv00-size, compiled to WebAssembly: the same
+// C++ and so the same figures, to the last digit.
+//
+//   import { loadSizing } from "corv00-sizing";
+//   const sizing = await loadSizing();
+//   sizing.sizeCsv(text, { json: true })  -> { bytes, output, status, message }
+//   sizing.sizeCase({ height: "36", ... }, options) -> { row, refused, decision, chart }
+import createCore from "./corv00_core.mjs";
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+// The input columns, in the order of corv00-size's header.
+export const inputColumns = Object.freeze(
+  ["name", "height", "width", "depth", "covered", "ambient", "desired", "measured", "watts", "nema", "heater"]);
+
+function isNode() {
+  return typeof process === "object" && process.versions != null && process.versions.node != null;
+}
+
+// Node's loader cannot fetch the .wasm beside it: hand it the bytes.
+async function nodeWasmBinary() {
+  const { readFile } = await import("node:fs/promises");
+  return readFile(new URL("./corv00_core.wasm", import.meta.url));
+}
+
+function csvField(text) {
+  const t = String(text ?? "");
+  return /[",\r\n]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t;
+}
+
+// The options object as the lines the module reads; unknown names are
+// passed on so that the module, not this wrapper, refuses them.
+function optionLines(options) {
+  const lines = [];
+  for (const [name, value] of Object.entries(options ?? {})) {
+    if (value === undefined) continue;
+    const v = typeof value === "boolean" ? (value ? "1" : "0") : String(value);
+    if (/[\n=]/.test(name) || v.includes("\n")) throw new TypeError(`option ${name}: no line ends or '=' in it`);
+    lines.push(`${name}=${v}`);
+  }
+  return lines.join("\n");
+}
+
+export async function loadSizing(moduleOptions = {}) {
+  const given = { ...moduleOptions };
+  if (given.wasmBinary === undefined && isNode()) given.wasmBinary = await nodeWasmBinary();
+  const core = await createCore(given);
+
+  // Copies bytes into the module's memory for the length of one call.
+  function withBytes(bytes, use) {
+    const p = core._malloc(Math.max(bytes.length, 1));
+    try {
+      core.HEAPU8.set(bytes, p);
+      return use(p, bytes.length);
+    } finally {
+      core._free(p);
+    }
+  }
+  const take = (data, size) => core.HEAPU8.slice(data, data + size);
+  const resultBytes = () => take(core._corv00_result_data(), core._corv00_result_size());
+  const resultText = () => decoder.decode(resultBytes());
+  const toBytes = (input) => (typeof input === "string" ? encoder.encode(input) : new Uint8Array(input));
+
+  function sizeCsv(input, options = {}) {
+    const opts = encoder.encode(optionLines(options));
+    const status = withBytes(toBytes(input), (p, n) =>
+      withBytes(opts, (q, m) => core._corv00_size_csv(p, n, q, m)));
+    const bytes = resultBytes();
+    const message = decoder.decode(take(core._corv00_message_data(), core._corv00_message_size()));
+    return { bytes, output: decoder.decode(bytes), status, message };
+  }
+
+  function sizeCase(fields, options = {}) {
+    const header = inputColumns.join(",");
+    const record = inputColumns.map((c) => csvField(fields?.[c])).join(",");
+    const opts = encoder.encode(optionLines(options));
+    withBytes(encoder.encode(`${header}\n${record}\n`), (p, n) =>
+      withBytes(opts, (q, m) => core._corv00_size_case(p, n, q, m)));
+    const result = JSON.parse(resultText());
+    if (result.problem !== undefined) throw new Error(result.problem);
+    // The chart comes from the report layer once the module carries it.
+    return { chart: null, ...result };
+  }
+
+  const call = (f) => { f(); return resultText(); };
+  const features = JSON.parse(call(() => core._corv00_features()));
+  return Object.freeze({
+    sizeCsv,
+    sizeCase,
+    describe: () => call(() => core._corv00_describe()),
+    version: call(() => core._corv00_version()),
+    features,
+  });
+}

@@ -1,0 +1,260 @@
+// The page: one case sized as the user types, or a whole CSV sized at once,
+// both through the same module as corv00-size. User text only ever reaches
+// the page through textContent and form values.
+import { loadSizing, inputColumns } from "./module/sizing.mjs";
+
+const $ = (id) => document.getElementById(id);
+
+// The figures of a case as the screens give them: output column, label, unit.
+const FIGURES = [
+  ["total_area", "Total surface area", "area"],
+  ["open_area", "Surface area available to dissipate heat", "area"],
+  ["enclosure_temp", "Calculated enclosure temperature", "temperature"],
+  ["heat_watts", "Heat dissipated", "W"],
+  ["wv6100_temp", "With WV-6100-P heat exchangers", "temperature", "wv6100_units"],
+  ["wv6200_temp", "With WV-6200-P heat exchangers", "temperature", "wv6200_units"],
+  ["wv6300_temp", "With WV-6300-P heat exchangers", "temperature", "wv6300_units"],
+  ["wv6400_temp", "With WV-6400-P heat exchangers", "temperature", "wv6400_units"],
+  ["air_flow", "Required air flow", "CFM"],
+  ["fp700_temp", "With the FP-700-RS fan package", "temperature"],
+  ["fp710_temp", "With the FP-710-RS fan package", "temperature"],
+  ["fp7200_temp", "With the FP-7200-RS fan package", "temperature"],
+  ["ac_btuh", "Air conditioning required", "BTU/hr"],
+  ["ac_model", "Catalog number", ""],
+  ["ac_note", "Air conditioner", ""],
+  ["heater_watts", "Heater", "W"],
+  ["heater_note", "Heater", ""],
+];
+
+// Unit names by kind, for each choice of units.
+const UNITS = {
+  screen: { length: "in", temperature: "F", area: "sq. ft." },
+  si: { length: "mm", temperature: "C", area: "m²" },
+};
+
+const PAGE_ROWS = 200;
+
+let sizing = null;
+let units = "screen";
+const touched = new Set();
+let table = null; // { rows, csv, json, page }
+
+function unitText(kind) {
+  return UNITS[units][kind] ?? kind;
+}
+
+function caseFields(form) {
+  const data = new FormData(form);
+  const fields = {};
+  for (const c of inputColumns) fields[c] = String(data.get(c) ?? "");
+  return fields;
+}
+
+function showFieldErrors(result) {
+  const { refused, row } = result;
+  for (const c of inputColumns) {
+    const error = $(`e-${c}`);
+    if (!error) continue;
+    const input = document.querySelector(`#case-form [name="${c}"]`);
+    const value = input?.type === "radio" ? "" : input?.value ?? "";
+    // A field not yet typed in is not scolded; the decision still says what is missing.
+    const shown = (touched.has(c) || value !== "") ? (refused[c] ?? (row.error_at === c ? row.error : "")) : "";
+    error.textContent = shown;
+    for (const el of document.querySelectorAll(`#case-form [name="${c}"]`)) {
+      if (shown) el.setAttribute("aria-invalid", "true");
+      else el.removeAttribute("aria-invalid");
+    }
+  }
+  // A stop in a figure (Overflow, Division by zero) belongs to no field.
+  const atFigure = row.error && !inputColumns.includes(row.error_at);
+  $("e-figures").textContent = atFigure ? `${row.error} (${row.error_at})` : "";
+}
+
+function showFigures(row) {
+  const list = $("figures");
+  const items = [];
+  for (const [column, label, kind, unitsColumn] of FIGURES) {
+    const value = row[column];
+    if (value === null || value === undefined) continue;
+    const dt = document.createElement("dt");
+    dt.textContent = label;
+    const dd = document.createElement("dd");
+    dd.dataset.column = column;
+    const unit = kind === "" ? "" : ` ${unitText(kind)}`;
+    dd.textContent = unitsColumn ? `${row[unitsColumn]} unit${row[unitsColumn] === "1" ? "" : "s"}: ${value}${unit}`
+      : `${value}${unit}`;
+    items.push(dt, dd);
+  }
+  list.replaceChildren(...items);
+}
+
+// The module's own SVG, parsed as SVG (never as HTML) and shown only when it
+// is one well-formed svg element.
+function showChart(svgText) {
+  const figure = $("chart");
+  figure.querySelector("svg")?.remove();
+  if (!svgText) {
+    figure.hidden = true;
+    return;
+  }
+  const doc = new DOMParser().parseFromString(svgText, "image/svg+xml");
+  const svg = doc.documentElement;
+  if (svg.localName !== "svg" || doc.querySelector("parsererror, script, foreignObject")) {
+    figure.hidden = true;
+    return;
+  }
+  figure.prepend(document.importNode(svg, true));
+  figure.hidden = false;
+}
+
+function sizeTheCase() {
+  const form = $("case-form");
+  const result = sizing.sizeCase(caseFields(form));
+  const decision = $("decision");
+  decision.replaceChildren(...result.decision.map((line) => {
+    const li = document.createElement("li");
+    li.textContent = line;
+    return li;
+  }));
+  showFieldErrors(result);
+  showFigures(result.row);
+  showChart(result.chart);
+  return result;
+}
+
+function setMode(mode) {
+  const isCase = mode === "case";
+  $("case-mode").hidden = !isCase;
+  $("table-mode").hidden = isCase;
+  $("mode-case").setAttribute("aria-pressed", String(isCase));
+  $("mode-table").setAttribute("aria-pressed", String(!isCase));
+}
+
+function setUnits(value) {
+  units = value;
+  for (const el of document.querySelectorAll("[data-unit]")) el.textContent = `(${unitText(el.dataset.unit)})`;
+  if (sizing) sizeTheCase();
+}
+
+// ---- table mode ----
+
+function renderTablePage() {
+  const { rows, page } = table;
+  const columns = rows.length ? Object.keys(rows[0]) : [];
+  const head = document.createElement("tr");
+  for (const c of columns) {
+    const th = document.createElement("th");
+    th.scope = "col";
+    th.textContent = c;
+    head.append(th);
+  }
+  $("rows").tHead.replaceChildren(head);
+  const body = document.createDocumentFragment();
+  for (const row of rows.slice(page * PAGE_ROWS, (page + 1) * PAGE_ROWS)) {
+    const tr = document.createElement("tr");
+    if (row.error !== null) tr.className = "failed";
+    for (const c of columns) {
+      const td = document.createElement("td");
+      td.textContent = row[c] ?? "";
+      if (c === "error" && row.error !== null) td.className = "error-cell";
+      tr.append(td);
+    }
+    body.append(tr);
+  }
+  $("rows").tBodies[0].replaceChildren(body);
+  const pages = Math.max(1, Math.ceil(rows.length / PAGE_ROWS));
+  $("pages").hidden = pages < 2;
+  $("page-at").textContent = `Rows ${page * PAGE_ROWS + 1} to ${Math.min(rows.length, (page + 1) * PAGE_ROWS)} of ${rows.length}`;
+  $("page-prev").disabled = page === 0;
+  $("page-next").disabled = page + 1 >= pages;
+}
+
+function sizeTable(text) {
+  const csv = sizing.sizeCsv(text, { units });
+  const json = sizing.sizeCsv(text, { json: true, units });
+  const rows = json.output.split("\n").filter((l) => l !== "").map((l) => JSON.parse(l));
+  table = { rows, csv, json, page: 0 };
+  const failed = rows.filter((r) => r.error !== null).length;
+  const status = csv.status === 2 ? csv.message.trim()
+    : `${rows.length} case${rows.length === 1 ? "" : "s"} sized${failed ? `, ${failed} with an error (marked)` : ""}.`;
+  $("table-status").textContent = status;
+  $("rows-caption").textContent = csv.status === 2 ? "" : status;
+  $("downloads").hidden = csv.status === 2;
+  renderTablePage();
+  return table;
+}
+
+function download(name, bytes, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const a = document.createElement("a");
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+function reportAvailable() {
+  return (sizing.features.report ?? []).includes("1");
+}
+
+// ---- start ----
+
+async function start() {
+  try {
+    sizing = await loadSizing();
+  } catch (e) {
+    $("load-status").textContent = `The sizing could not be loaded: ${e.message}`;
+    return;
+  }
+  $("load-status").textContent = "";
+  $("version").textContent = sizing.version;
+
+  const siAvailable = (sizing.features.units ?? []).includes("si");
+  const si = document.querySelector('input[name="units"][value="si"]');
+  si.disabled = !siAvailable;
+  $("units-note").textContent = siAvailable ? "" : "SI units come with a module whose batch has them.";
+  for (const radio of document.querySelectorAll('input[name="units"]'))
+    radio.addEventListener("change", () => setUnits(radio.value));
+
+  const form = $("case-form");
+  form.addEventListener("input", (e) => {
+    if (e.target.name) touched.add(e.target.name);
+    sizeTheCase();
+  });
+  form.addEventListener("submit", (e) => e.preventDefault());
+  $("mode-case").addEventListener("click", () => setMode("case"));
+  $("mode-table").addEventListener("click", () => setMode("table"));
+
+  $("csv-file").addEventListener("change", async (e) => {
+    const file = e.target.files[0];
+    if (!file) return;
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    $("csv-text").value = new TextDecoder().decode(bytes);
+    sizeTable(bytes);
+  });
+  $("size-table").addEventListener("click", () => sizeTable($("csv-text").value));
+  $("download-csv").addEventListener("click", () => download("sized.csv", table.csv.bytes, "text/csv"));
+  $("download-json").addEventListener("click", () =>
+    download("sized.jsonl", table.json.bytes, "application/jsonl"));
+  const report = $("download-report");
+  report.disabled = !reportAvailable();
+  $("report-note").textContent = reportAvailable() ? "" : "The report comes with a module whose batch writes it.";
+  report.addEventListener("click", () => {
+    const r = sizing.sizeCsv($("csv-text").value, { report: true });
+    download("report.html", r.report ?? r.bytes, "text/html");
+  });
+  $("page-prev").addEventListener("click", () => { table.page -= 1; renderTablePage(); });
+  $("page-next").addEventListener("click", () => { table.page += 1; renderTablePage(); });
+
+  sizeTheCase();
+  document.documentElement.dataset.ready = "true";
+  // For the benchmark and the browser tests: the module as the page uses it.
+  window.corv00 = { sizing, sizeTheCase, sizeTable };
+}
+
+if ("serviceWorker" in navigator) {
+  navigator.serviceWorker.register("./sw.js").catch(() => {});
+}
+start();
