@@ -1,7 +1,7 @@
 #include "wasm/case_decision.hpp"
 
 #include "batch/output_row.hpp"
-#include "selection/figures/catalogue.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace wasm {
 
@@ -58,14 +58,14 @@ std::vector<std::string> case_decision(const batch::CaseOutcome& o) {
     for (std::size_t m = 0; m < f.hx.size(); ++m) {
         if (!f.hx[m]) continue;
         const std::string units = figure_text(f.hx[m]->units);
-        hx.push_back(units + " " + designation(selection::hx_models[m].designation, "WV-") + " (" +
+        hx.push_back(units + " " + designation(sizing::hx_models[m].designation, "WV-") + " (" +
                      figure_text(f.hx[m]->temp) + " F)");
     }
     if (!hx.empty()) lines.push_back("Heat exchanger, NEMA 12 kept: " + joined(hx) + " holds " + desired + ".");
 
     std::vector<std::string> fans;
     for (std::size_t k = 0; k < f.fan.size(); ++k)
-        if (f.fan[k]) fans.push_back(designation(selection::fan_packages[k].before, "FP-") + " (" +
+        if (f.fan[k]) fans.push_back(designation(sizing::fan_packages[k].before, "FP-") + " (" +
                                      figure_text(*f.fan[k]) + " F)");
     if (!fans.empty())
         lines.push_back("Fan package: " + joined(fans) + " holds " + desired + ", with " + figure_text(*f.air_flow) +

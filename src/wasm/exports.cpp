@@ -9,7 +9,7 @@
 #include "batch/batch_run.hpp"
 #include "batch/describe.hpp"
 #include "batch/version.hpp"
-#include "console/numeric/value.hpp"
+#include "numeric/value.hpp"
 #include "wasm/case_result.hpp"
 #include "wasm/run_request.hpp"
 
@@ -21,7 +21,7 @@ std::string output;
 std::string message;
 
 // The browser has no x87: the software form, as NO87 would choose.
-[[maybe_unused]] const bool software = (console::set_evaluator(console::Evaluator::software), true);
+[[maybe_unused]] const bool software = (numeric::set_evaluator(numeric::Evaluator::software), true);
 
 }  // namespace
 
