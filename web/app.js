@@ -249,6 +249,7 @@ async function start() {
   $("page-next").addEventListener("click", () => { table.page += 1; renderTablePage(); });
 
   sizeTheCase();
+  performance.mark("corv00-first-result");
   document.documentElement.dataset.ready = "true";
   // For the benchmark and the browser tests: the module as the page uses it.
   window.corv00 = { sizing, sizeTheCase, sizeTable };
