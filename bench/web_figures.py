@@ -57,8 +57,9 @@ def main():
               f"{statistics.median(loads[1:]):.1f} ms (max {max(loads[1:]):.1f}) over {len(loads) - 1} loads "
               "(at most 200 ms)")
 
-        keys = driver.execute_script("""
+        keystrokes = """
           const form = document.getElementById('case-form');
+          document.getElementById('screen-box').open = arguments[0];
           const set = (n, v) => { form.elements[n].value = v; };
           set('height', '36'); set('width', '24'); set('depth', '12'); set('ambient', '95');
           set('desired', '80'); set('watts', '500');
@@ -74,10 +75,13 @@ def main():
           }
           const mean = (performance.now() - start) / 500;
           times.sort((a, b) => a - b);
-          return [times[250], times[495], times[499], mean];""")
-        print(f"c. a keystroke's new result (sizing, page update, layout): mean {keys[3]:.2f} ms, median "
-              f"{keys[0]:.1f} ms, 99th percentile {keys[1]:.1f} ms, max {keys[2]:.1f} ms over 500 (at most 5 ms; "
-              "the browser's clock counts in steps of 0.1 ms or more)")
+          return [times[250], times[495], times[499], mean];"""
+        for screen in (False, True):
+            keys = driver.execute_script(keystrokes, screen)
+            print(f"c. a keystroke's new result (sizing, page update, layout"
+                  f"{', the result screen shown too' if screen else ''}): mean {keys[3]:.2f} ms, median "
+                  f"{keys[0]:.1f} ms, 99th percentile {keys[1]:.1f} ms, max {keys[2]:.1f} ms over 500 (at most 5 ms; "
+                  "the browser's clock counts in steps of 0.1 ms or more)")
 
         csv = cases_csv(10000, 1)
         rows = driver.execute_script("""

@@ -14,7 +14,7 @@ MAY_USE = {
     "selection": ["console", "sizing", "numeric"],
     "batch": ["sizing", "numeric"],
     "app": ["batch", "selection", "sizing", "console", "entry", "keys", "numeric", "screen", "terminal"],
-    "wasm": ["batch", "sizing", "numeric"],
+    "wasm": ["batch", "selection", "sizing", "console", "entry", "keys", "numeric", "screen"],
 }
 
 # Layers built only under emscripten, so absent from a native link graph.

@@ -107,6 +107,36 @@ function showChart(svgText) {
   figure.hidden = false;
 }
 
+// The terminal program's screen: each run of cells of one attribute is a
+// span whose classes give its colours (PC text attribute: foreground in the
+// low four bits, background in the next three, blink in the top one).
+function showScreen(screen) {
+  const pre = $("screen");
+  $("screen-none").hidden = screen !== null;
+  pre.hidden = screen === null;
+  if (screen === null) {
+    pre.replaceChildren();
+    return;
+  }
+  const parts = [];
+  screen.text.forEach((text, row) => {
+    const attrs = screen.attr[row];
+    let start = 0;
+    for (let col = 1; col <= text.length; ++col) {
+      const a = attrs.slice(2 * start, 2 * start + 2);
+      if (col < text.length && attrs.slice(2 * col, 2 * col + 2) === a) continue;
+      const span = document.createElement("span");
+      const bits = parseInt(a, 16);
+      span.className = `fg${bits & 15} bg${(bits >> 4) & 7}${bits & 128 ? " blink" : ""}`;
+      span.textContent = text.slice(start, col);
+      parts.push(span);
+      start = col;
+    }
+    if (row + 1 < screen.text.length) parts.push("\n");
+  });
+  pre.replaceChildren(...parts);
+}
+
 function sizeTheCase() {
   const form = $("case-form");
   const result = sizing.sizeCase(caseFields(form));
@@ -119,6 +149,7 @@ function sizeTheCase() {
   showFieldErrors(result);
   showFigures(result.row);
   showChart(result.chart);
+  if ($("screen-box").open) showScreen(sizing.caseScreen(caseFields(form)));
   return result;
 }
 
@@ -224,6 +255,9 @@ async function start() {
     sizeTheCase();
   });
   form.addEventListener("submit", (e) => e.preventDefault());
+  $("screen-box").addEventListener("toggle", () => {
+    if ($("screen-box").open) showScreen(sizing.caseScreen(caseFields(form)));
+  });
   $("mode-case").addEventListener("click", () => setMode("case"));
   $("mode-table").addEventListener("click", () => setMode("table"));
 

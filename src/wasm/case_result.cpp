@@ -8,6 +8,7 @@
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_row.hpp"
 #include "wasm/case_decision.hpp"
+#include "wasm/case_screen.hpp"
 
 namespace wasm {
 
@@ -49,7 +50,7 @@ std::string problem_json(std::string_view message) {
     return t + "}";
 }
 
-std::string case_result_json(std::string_view csv, const batch::RunOptions&) {
+std::string case_result_json(std::string_view csv, const batch::RunOptions&, CasePart part) {
     batch::StringSource in{std::string(csv)};
     batch::CsvReader reader(in);
     batch::CsvRecord record;
@@ -61,6 +62,10 @@ std::string case_result_json(std::string_view csv, const batch::RunOptions&) {
     batch::CaseAnswers answers;
     batch::read_case_row(record, map, answers);
     const batch::CaseOutcome outcome = batch::size_case(answers);
+    if (part == CasePart::screen) {
+        const std::optional<std::string> keys = dialogue_keys(record, map, outcome);
+        return "{\"screen\":" + (keys ? case_screen_json(*keys) : std::string("null")) + "}";
+    }
     batch::OutputRow row;
     batch::fill_row(record.line, answers, outcome, row);
 

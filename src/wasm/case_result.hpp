@@ -9,12 +9,16 @@
 
 namespace wasm {
 
+enum class CasePart { figures, screen };
+
 // csv holds a header and one record, as corv00-size would read them. The
-// result is one JSON object: "row" (the JSON Lines row), "refused" (input
-// column to message), "decision" (lines of words), or "problem" when the
-// header or the record cannot be read at all. Of the options only the ones
-// that change a single case's figures matter; today none do.
-std::string case_result_json(std::string_view csv, const batch::RunOptions& options);
+// result is one JSON object. For the figures: "row" (the JSON Lines row),
+// "refused" (input column to message) and "decision" (lines of words); for
+// the screen: "screen", the terminal program's result screen (see
+// case_screen.hpp), null where the case is not sized. "problem" instead when
+// the header or the record cannot be read at all. Of the options only the
+// ones that change a single case's figures matter; today none do.
+std::string case_result_json(std::string_view csv, const batch::RunOptions& options, CasePart part);
 
 // {"problem": message}.
 std::string problem_json(std::string_view message);

@@ -45,10 +45,21 @@ export interface CaseResult {
   chart: string | null;
 }
 
+/** The terminal program's screen: 25 rows of 80 characters (code page 437 bytes above 127 as
+ *  "?"), and of 80 PC text attributes as two hex digits each (foreground in the low four bits,
+ *  background in the next three, blink in the top one). */
+export interface Screen {
+  text: string[];
+  attr: string[];
+}
+
 export interface Sizing {
   sizeCsv(input: string | Uint8Array, options?: SizeOptions): SizeCsvResult;
   /** Throws when an option is refused or the fields cannot make a case at all. */
   sizeCase(fields: CaseFields, options?: SizeOptions): CaseResult;
+  /** The result screen of the case as the terminal program shows it (the dialogue run on a
+   *  terminal in memory, the case's answers typed in); null where the case is not sized. */
+  caseScreen(fields: CaseFields, options?: SizeOptions): Screen | null;
   /** corv00-size --describe. */
   describe(): string;
   version: string;

@@ -5,6 +5,7 @@
 //   const sizing = await loadSizing();
 //   sizing.sizeCsv(text, { json: true })  -> { bytes, output, status, message }
 //   sizing.sizeCase({ height: "36", ... }, options) -> { row, refused, decision, chart }
+//   sizing.caseScreen({ height: "36", ... })          -> { text, attr }: the program's result screen
 import createCore from "./corv00_core.mjs";
 
 const encoder = new TextEncoder();
@@ -20,7 +21,7 @@ function isNode() {
 
 // Node's loader cannot fetch the .wasm beside it: hand it the bytes.
 async function nodeWasmBinary() {
-  const { readFile } = await import("node:fs/promises");
+  const { readFile } = await import(/* webpackIgnore: true */ /* @vite-ignore */ "node:fs/promises");
   return readFile(new URL("./corv00_core.wasm", import.meta.url));
 }
 
@@ -71,23 +72,27 @@ export async function loadSizing(moduleOptions = {}) {
     return { bytes, output: decoder.decode(bytes), status, message };
   }
 
-  function sizeCase(fields, options = {}) {
+  function caseJson(fields, options, part) {
     const header = inputColumns.join(",");
     const record = inputColumns.map((c) => csvField(fields?.[c])).join(",");
     const opts = encoder.encode(optionLines(options));
     withBytes(encoder.encode(`${header}\n${record}\n`), (p, n) =>
-      withBytes(opts, (q, m) => core._corv00_size_case(p, n, q, m)));
+      withBytes(opts, (q, m) => core._corv00_size_case(p, n, q, m, part)));
     const result = JSON.parse(resultText());
     if (result.problem !== undefined) throw new Error(result.problem);
-    // The chart comes from the report layer once the module carries it.
-    return { chart: null, ...result };
+    return result;
   }
+
+  // The chart comes from the report layer once the module carries it.
+  const sizeCase = (fields, options = {}) => ({ chart: null, ...caseJson(fields, options, 0) });
+  const caseScreen = (fields, options = {}) => caseJson(fields, options, 1).screen;
 
   const call = (f) => { f(); return resultText(); };
   const features = JSON.parse(call(() => core._corv00_features()));
   return Object.freeze({
     sizeCsv,
     sizeCase,
+    caseScreen,
     describe: () => call(() => core._corv00_describe()),
     version: call(() => core._corv00_version()),
     features,

@@ -73,6 +73,7 @@ class Server:
         if self.proc:
             self.proc.terminate()
             self.proc.wait(10)
+            self.proc.stdout.close()
             self.proc = None
 
 
@@ -146,6 +147,10 @@ class PageTest(unittest.TestCase):
         decision = self.driver.find_element(By.ID, "decision").text
         self.assertIn("2037 BTU/hr, catalog number QX-5303-LC", decision)
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
+        self.driver.find_element(By.CSS_SELECTOR, "#screen-box summary").send_keys(Keys.ENTER)
+        screen = self.driver.find_element(By.ID, "screen").text.split("\n")
+        self.assertEqual(len(screen), 25)
+        self.assertEqual(screen[11].strip(), "2037 BTU/HR OF AIR CONDITIONING IS REQUIRED")
 
     def test_refused_field_shows_its_message(self):
         self.open_page()
@@ -198,6 +203,8 @@ class PageTest(unittest.TestCase):
         if not AXE:
             self.skipTest("axe-core not installed (npm ci in tests/web)")
         self.driver.execute_script(Path(AXE).read_text())
+        self.type_case({"width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"})
+        self.driver.execute_script("document.getElementById('screen-box').open = true")
         for mode in ("mode-case", "mode-table"):
             self.driver.find_element(By.ID, mode).click()
             result = self.driver.execute_async_script(

@@ -3,6 +3,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { haveModule, loadSizing, sizeCommand } from "./module_paths.mjs";
 
 const skip = haveModule ? false : "no wasm build (cmake --preset wasm)";
@@ -119,4 +120,19 @@ test("sizeCase gives the row sizeCsv gives for the same fields", { skip }, () =>
 test("describe and version are corv00-size's", { skip: skip || (!sizeCommand && "CORV00_SIZE not set") }, () => {
   assert.equal(sizing.describe(), spawnSync(sizeCommand, ["--describe"]).stdout.toString());
   assert.equal(`corv00-size ${sizing.version}\n`, spawnSync(sizeCommand, ["--version"]).stdout.toString());
+});
+
+test("caseScreen is the README's capture of the program", { skip }, () => {
+  const readme = readFileSync(new URL("../../README.md", import.meta.url), "utf8");
+  const capture = readme.split("```text\n")[1].split("```")[0].split("\n").slice(0, 25);
+  const screen = sizing.caseScreen({ height: "36", width: "24", depth: "12", ambient: "95", desired: "80",
+    watts: "500", nema: "N" });
+  assert.deepEqual(screen.text.slice(0, 23).map((r) => r.trimEnd()), capture.slice(0, 23));
+  // The heading light red and light blue, the results yellow, the rest white on black.
+  assert.equal(screen.attr[1].slice(18, 20), "0c");
+  assert.equal(screen.attr[1].slice(70, 72), "09");
+  assert.equal(screen.attr[11].slice(40, 42), "0e");
+  assert.equal(screen.attr[19].slice(0, 2), "0f");
+  // None where the screens would ask again.
+  assert.equal(sizing.caseScreen({ height: "36x" }), null);
 });
