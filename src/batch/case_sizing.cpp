@@ -1,17 +1,15 @@
 #include "batch/case_sizing.hpp"
 
-#include "console/numeric/literal.hpp"
+#include "selection/figures/answers.hpp"
 #include "selection/figures/case_calculations.hpp"
-#include "selection/figures/catalogue.hpp"
-#include "selection/figures/equipment_calculations.hpp"
+#include "selection/figures/equipment_outcomes.hpp"
 
 namespace batch {
 
 namespace {
 
-using namespace console::literals;
-using console::Value;
-using selection::EnclosureCase;
+namespace sizing = selection;
+using sizing::EnclosureCase;
 
 // Unwinds size_case at the first field the screens would not take.
 struct Stop {
@@ -32,35 +30,28 @@ char need(const LetterAnswer& a, In column, std::string_view if_empty) {
 Single dimension(const NumberAnswer& a, In column) {
     const Single v = need(a, column);
     // The screens ask again without a message; a row cannot be asked again.
-    if (!selection::dimension_accepted(v)) throw Stop{{refusal::not_above_zero, column_name(column)}};
+    if (!sizing::dimension_accepted(v)) throw Stop{{refusal::not_above_zero, column_name(column)}};
     return v;
 }
 
 void air_conditioner(const EnclosureCase& c, CaseFigures& f) {
-    // The limits as the stage tests them, the low one first.
-    if (c.desired_f < 65_s) {
-        f.ac = AcResult::low_temp_limit;
-        return;
+    const sizing::AcOutcome ac = sizing::size_air_conditioner_case(c);
+    switch (ac.result) {
+        case sizing::AcResult::low_temp_limit: f.ac = AcResult::low_temp_limit; return;
+        case sizing::AcResult::high_ambient_limit: f.ac = AcResult::high_ambient_limit; return;
+        case sizing::AcResult::sized: break;
     }
-    if (c.ambient_f > 125_s) {
-        f.ac = AcResult::high_ambient_limit;
-        return;
-    }
-    const selection::AcSizing s = selection::size_air_conditioner(c);
     f.ac = AcResult::sized;
-    f.ac_btuh = s.ac_btuh;
-    f.ac_model = selection::select_ac_model(s.ac_btuh);
+    f.ac_btuh = ac.sizing.ac_btuh;
+    f.ac_model = ac.model;
 }
 
 void heat_exchangers(const EnclosureCase& c, CaseOutcome& out) {
     CaseFigures& f = out.figures;
-    const selection::HxTemps t = selection::hx_temperatures(c);
-    // Even two of the largest model are not enough: straight to the air conditioner.
-    if (t[3][1] > c.desired_f) return air_conditioner(c, f);
-    for (std::size_t m = 0; m < t.size(); ++m) {
-        if (t[m][0] <= c.desired_f) f.hx[m] = HxLine{1_s, t[m][0]};
-        else if (t[m][1] <= c.desired_f) f.hx[m] = HxLine{2_s, t[m][1]};
-    }
+    const sizing::HxEvaluation hx = sizing::evaluate_heat_exchangers(c);
+    if (hx.verdict == sizing::Verdict::to_air_conditioner) return air_conditioner(c, f);
+    for (std::size_t m = 0; m < hx.lines.size(); ++m)
+        if (hx.lines[m]) f.hx[m] = HxLine{sizing::units_figure(hx.lines[m]->units), hx.lines[m]->temp};
     // The A answer at the A/M prompt. The answer M reaches the heater
     // without it, so its stop leaves the case's other figures standing.
     try {
@@ -72,13 +63,17 @@ void heat_exchangers(const EnclosureCase& c, CaseOutcome& out) {
 }
 
 void fan_packages(const EnclosureCase& c, CaseFigures& f) {
-    const selection::FanTemps t = selection::fan_temperatures(c);
-    if (t[2] > c.desired_f || !(c.desired_f > c.ambient_f)) return air_conditioner(c, f);
-    f.air_flow = selection::fan_air_flow(c);
-    // From the first package that is enough, every one after it too.
-    std::size_t first = 0;
-    while (first + 1 < t.size() && !(t[first] <= c.desired_f)) ++first;
-    for (std::size_t k = first; k < t.size(); ++k) f.fan[k] = t[k];
+    const sizing::FanEvaluation fans = sizing::evaluate_fan_packages(c);
+    if (fans.verdict == sizing::Verdict::to_air_conditioner) return air_conditioner(c, f);
+    f.air_flow = sizing::fan_air_flow(c);
+    f.fan = fans.listed;
+}
+
+// The one-letter answer as the core's tables read it; the row reader has
+// taken only letters that one of them accepts.
+template <class T, std::size_t N>
+T meaning(char letter, const sizing::LetterTable<T, N>& table) {
+    return *sizing::match_letter(std::string_view(&letter, 1), table);
 }
 
 void size(const CaseAnswers& a, CaseOutcome& out) {
@@ -87,41 +82,48 @@ void size(const CaseAnswers& a, CaseOutcome& out) {
     c.height_in = f.height_in = dimension(a.height, In::height);
     c.width_in = f.width_in = dimension(a.width, In::width);
     c.depth_in = f.depth_in = dimension(a.depth, In::depth);
-    c.total_area = f.total_area = selection::total_area(c.height_in, c.width_in, c.depth_in);
+    c.total_area = f.total_area = sizing::total_area(c.height_in, c.width_in, c.depth_in);
 
     if (!a.covered.refused.empty()) throw Stop{{a.covered.refused, column_name(In::covered)}};
-    selection::clear_covered_areas(c);
+    sizing::clear_covered_areas(c);
     c.cover_codes = a.covered.codes;
-    selection::apply_cover_codes(c);
-    f.open_area = selection::open_area(c);
-    c.open_area = selection::usable_open_area(f.open_area);
+    sizing::apply_cover_codes(c);
+    f.open_area = sizing::open_area(c);
+    c.open_area = sizing::usable_open_area(f.open_area);
 
     c.ambient_f = f.ambient_f = need(a.ambient, In::ambient);
     c.desired_f = f.desired_f = need(a.desired, In::desired);
     c.measured_f = need(a.measured, In::measured);
-    f.measured = selection::has_measurement(c.measured_f);
-    if (f.measured) {
-        f.measured_f = c.measured_f;
-        c.heat_watts = f.heat_watts = selection::measured_heat_watts(c.measured_f, c.ambient_f, c.open_area);
-        c.calc_temp_f = console::Whole{0};
-    } else {
-        c.heat_watts = f.heat_watts = need(a.watts, In::watts);
-        c.heat_btuh = selection::heat_btuh(c.heat_watts);
-        c.calc_temp_f = f.enclosure_temp = selection::calc_temp_f(c.heat_btuh, c.open_area, c.ambient_f);
+    switch (sizing::temperature_path(c.measured_f)) {
+        case sizing::TemperaturePath::measured:
+            f.measured = true;
+            f.measured_f = c.measured_f;
+            sizing::apply_measured_path(c);
+            f.heat_watts = c.heat_watts;
+            break;
+        case sizing::TemperaturePath::heat:
+            c.heat_watts = f.heat_watts = need(a.watts, In::watts);
+            f.enclosure_temp = sizing::apply_heat_path(c);
+            break;
     }
 
-    f.cooling = selection::cooling_needed(c);
+    f.cooling = sizing::cooling_needed(c);
     if (f.cooling) {
         const char nema = need(a.nema, In::nema, refusal::not_y_or_n);
-        if (nema == 'Y' || nema == 'y') heat_exchangers(c, out);
-        else fan_packages(c, f);
+        switch (meaning(nema, sizing::nema_answers)) {
+            case sizing::CoolingEquipment::heat_exchangers: heat_exchangers(c, out); break;
+            case sizing::CoolingEquipment::fan_packages: fan_packages(c, f); break;
+        }
     }
 
     const char heater = need(a.heater, In::heater, {});
     if (heater == 0) return;
-    const Single insul_factor = (heater == 'I' || heater == 'i') ? 5_s : 1_s;
-    f.heater_watts = selection::heater_watts(c, insul_factor);
-    f.heater = Value(f.heater_watts) > 0_s ? HeaterResult::required : HeaterResult::not_required;
+    const sizing::HeaterOutcome h = sizing::size_heater(c, meaning(heater, sizing::insulation_answers));
+    f.heater_watts = h.watts;
+    switch (h.result) {
+        case sizing::HeaterResult::required: f.heater = HeaterResult::required; break;
+        case sizing::HeaterResult::not_required: f.heater = HeaterResult::not_required; break;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "selection/answers.hpp"
+#include "selection/figures/answers.hpp"
 #include "selection/figures/case_calculations.hpp"
 #include "selection/steps.hpp"
 
@@ -53,23 +53,14 @@ void take_cover_codes(Dialogue& d) {
     }
 }
 
-enum class FreeAnswer { all_free, some_covered };
-
-constexpr AnswerRule<FreeAnswer> free_answers[] = {
-    {"Y", FreeAnswer::all_free},
-    {"y", FreeAnswer::all_free},
-    {"N", FreeAnswer::some_covered},
-    {"n", FreeAnswer::some_covered},
-};
-
-FreeAnswer ask_all_free(Console& con) {
+Surfaces ask_all_free(Console& con) {
     for (;;) {
         con.move_cursor(14, 1);
         con.write_text("ARE ALL SIDES OF ENCLOSURE FREE TO DISSIPATE HEAT (Y/N)?", line_end);
         con.move_cursor(15, 2);
         con.write_text("(IF ANY SIDE, TOP AND/OR BOTTOM IS BLOCKED ENTER 'N')", line_end);
         const std::string a = con.prompted_entry_text("", QuestionMark::yes);
-        if (auto answer = match_answer(a, free_answers)) return *answer;
+        if (auto answer = match_letter(a, surfaces_answers)) return *answer;
     }
 }
 
@@ -115,7 +106,7 @@ Step surface_entry(Dialogue& d) {
     clear_work_rows(con);
     clear_covered_areas(c);
 
-    if (ask_all_free(con) == FreeAnswer::some_covered) {
+    if (ask_all_free(con) == Surfaces::some_covered) {
         clear_work_rows(con);
         clear_cover_codes(c);
         con.move_cursor(14, 1);

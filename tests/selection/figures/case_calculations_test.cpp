@@ -195,9 +195,9 @@ TEST_P(CaseCalculations, Decisions) {
     EXPECT_FALSE(dimension_accepted(sf(-5)));
     EXPECT_TRUE(dimension_accepted(Single::from_bits(1)));  // the smallest Single above 0
 
-    EXPECT_FALSE(has_measurement(sf(0)));
-    EXPECT_FALSE(has_measurement(sf(-10)));
-    EXPECT_TRUE(has_measurement(0.5_s));
+    EXPECT_EQ(temperature_path(sf(0)), TemperaturePath::heat);
+    EXPECT_EQ(temperature_path(sf(-10)), TemperaturePath::heat);
+    EXPECT_EQ(temperature_path(0.5_s), TemperaturePath::measured);
 
     struct Case {
         const char* name;
