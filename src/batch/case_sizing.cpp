@@ -1,14 +1,13 @@
 #include "batch/case_sizing.hpp"
 
-#include "selection/figures/answers.hpp"
-#include "selection/figures/case_calculations.hpp"
-#include "selection/figures/equipment_outcomes.hpp"
+#include "sizing/answers.hpp"
+#include "sizing/case_calculations.hpp"
+#include "sizing/equipment_outcomes.hpp"
 
 namespace batch {
 
 namespace {
 
-namespace sizing = selection;
 using sizing::EnclosureCase;
 
 // Unwinds size_case at the first field the screens would not take.
@@ -56,7 +55,7 @@ void heat_exchangers(const EnclosureCase& c, CaseOutcome& out) {
     // without it, so its stop leaves the case's other figures standing.
     try {
         air_conditioner(c, f);
-    } catch (const console::Fault& e) {
+    } catch (const numeric::Fault& e) {
         out.failure = CaseFailure{e.message, figure_of_calculation(e.place.id)};
         out.figures_kept = true;
     }
@@ -139,7 +138,7 @@ CaseOutcome size_case(const CaseAnswers& a) {
     } catch (const Stop& s) {
         out.failure = s.failure;
         out.figures_kept = false;
-    } catch (const console::Fault& e) {
+    } catch (const numeric::Fault& e) {
         out.failure = CaseFailure{e.message, figure_of_calculation(e.place.id)};
         out.figures_kept = false;
     }

@@ -1,7 +1,12 @@
-#include "selection/figures/equipment_outcomes.hpp"
+#include "sizing/equipment_outcomes.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::AcOutcome;
+using sizing::AcResult;
+using sizing::ac_limit_text;
+using sizing::size_air_conditioner_case;
 
 using console::line_end;
 using console::no_line_end;

@@ -1,10 +1,13 @@
 // The choice menu at the end of every case, by its three ways in.
 #include <string>
 
-#include "selection/figures/answers.hpp"
+#include "sizing/answers.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::LetterTable;
+using sizing::match_letter;
 
 using console::Console;
 using console::line_end;

@@ -1,11 +1,16 @@
 // The cooling decision and the NEMA 12 question that picks the stage.
 #include <string>
 
-#include "selection/figures/answers.hpp"
-#include "selection/figures/case_calculations.hpp"
+#include "sizing/answers.hpp"
+#include "sizing/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::CoolingEquipment;
+using sizing::cooling_needed;
+using sizing::match_letter;
+using sizing::nema_answers;
 
 using console::Console;
 using console::line_end;

@@ -1,11 +1,19 @@
 #include <optional>
 #include <string>
 
-#include "selection/figures/answers.hpp"
-#include "selection/figures/equipment_outcomes.hpp"
+#include "sizing/answers.hpp"
+#include "sizing/equipment_outcomes.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::HeaterOutcome;
+using sizing::HeaterResult;
+using sizing::Insulation;
+using sizing::insulation_answers;
+using sizing::match_letter;
+using sizing::no_heater_text;
+using sizing::size_heater;
 
 using console::line_end;
 using console::no_line_end;

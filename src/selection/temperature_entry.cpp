@@ -3,10 +3,16 @@
 #include <array>
 #include <string_view>
 
-#include "selection/figures/case_calculations.hpp"
+#include "sizing/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::EnclosureCase;
+using sizing::TemperaturePath;
+using sizing::apply_heat_path;
+using sizing::apply_measured_path;
+using sizing::temperature_path;
 
 using console::Console;
 using console::line_end;
