@@ -36,8 +36,14 @@ Single dimension(const NumberAnswer& a, In column) {
 void air_conditioner(const EnclosureCase& c, CaseFigures& f) {
     const sizing::AcOutcome ac = sizing::size_air_conditioner_case(c);
     switch (ac.result) {
-        case sizing::AcResult::low_temp_limit: f.ac = AcResult::low_temp_limit; return;
-        case sizing::AcResult::high_ambient_limit: f.ac = AcResult::high_ambient_limit; return;
+        case sizing::AcResult::low_temp_limit:
+            f.ac = AcResult::low_temp_limit;
+            f.ac_note = sizing::ac_limit_text(ac.result);
+            return;
+        case sizing::AcResult::high_ambient_limit:
+            f.ac = AcResult::high_ambient_limit;
+            f.ac_note = sizing::ac_limit_text(ac.result);
+            return;
         case sizing::AcResult::sized: break;
     }
     f.ac = AcResult::sized;
@@ -121,7 +127,10 @@ void size(const CaseAnswers& a, CaseOutcome& out) {
     f.heater_watts = h.watts;
     switch (h.result) {
         case sizing::HeaterResult::required: f.heater = HeaterResult::required; break;
-        case sizing::HeaterResult::not_required: f.heater = HeaterResult::not_required; break;
+        case sizing::HeaterResult::not_required:
+            f.heater = HeaterResult::not_required;
+            f.heater_note = sizing::no_heater_text;
+            break;
     }
 }
 
