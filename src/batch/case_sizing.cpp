@@ -20,10 +20,15 @@ Single need(const NumberAnswer& a, In column) {
     return a.value;
 }
 
-char need(const LetterAnswer& a, In column, std::string_view if_empty) {
+// What a one-letter answer stands for by the core's table; nothing for an
+// empty field, and a letter the table does not know is refused as not_one_of.
+template <class T, std::size_t N>
+std::optional<T> meaning(const LetterAnswer& a, In column, const sizing::LetterTable<T, N>& table,
+                         std::string_view not_one_of) {
     if (!a.refused.empty()) throw Stop{{a.refused, column_name(column)}};
-    if (a.letter == 0 && !if_empty.empty()) throw Stop{{if_empty, column_name(column)}};
-    return a.letter;
+    if (a.letter == 0) return std::nullopt;
+    if (auto m = sizing::match_letter(std::string_view(&a.letter, 1), table)) return m;
+    throw Stop{{not_one_of, column_name(column)}};
 }
 
 Single dimension(const NumberAnswer& a, In column) {
@@ -74,13 +79,6 @@ void fan_packages(const EnclosureCase& c, CaseFigures& f) {
     f.fan = fans.listed;
 }
 
-// The one-letter answer as the core's tables read it; the row reader has
-// taken only letters that one of them accepts.
-template <class T, std::size_t N>
-T meaning(char letter, const sizing::LetterTable<T, N>& table) {
-    return *sizing::match_letter(std::string_view(&letter, 1), table);
-}
-
 void size(const CaseAnswers& a, CaseOutcome& out) {
     CaseFigures& f = out.figures;
     EnclosureCase c;
@@ -114,16 +112,18 @@ void size(const CaseAnswers& a, CaseOutcome& out) {
 
     f.cooling = sizing::cooling_needed(c);
     if (f.cooling) {
-        const char nema = need(a.nema, In::nema, refusal::not_y_or_n);
-        switch (meaning(nema, sizing::nema_answers)) {
+        // The screens ask the question until it has an answer.
+        const auto nema = meaning(a.nema, In::nema, sizing::nema_answers, refusal::not_y_or_n);
+        if (!nema) throw Stop{{refusal::not_y_or_n, column_name(In::nema)}};
+        switch (*nema) {
             case sizing::CoolingEquipment::heat_exchangers: heat_exchangers(c, out); break;
             case sizing::CoolingEquipment::fan_packages: fan_packages(c, f); break;
         }
     }
 
-    const char heater = need(a.heater, In::heater, {});
-    if (heater == 0) return;
-    const sizing::HeaterOutcome h = sizing::size_heater(c, meaning(heater, sizing::insulation_answers));
+    const auto insulation = meaning(a.heater, In::heater, sizing::insulation_answers, refusal::not_i_or_u);
+    if (!insulation) return;  // no heater asked for
+    const sizing::HeaterOutcome h = sizing::size_heater(c, *insulation);
     f.heater_watts = h.watts;
     switch (h.result) {
         case sizing::HeaterResult::required: f.heater = HeaterResult::required; break;
