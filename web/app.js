@@ -28,14 +28,14 @@ const FIGURES = [
 
 // Unit names by kind, for each choice of units.
 const UNITS = {
-  screen: { length: "in", temperature: "F", area: "sq. ft." },
+  screens: { length: "in", temperature: "F", area: "sq. ft." },
   si: { length: "mm", temperature: "C", area: "m²" },
 };
 
 const PAGE_ROWS = 200;
 
 let sizing = null;
-let units = "screen";
+let units = "screens";
 const touched = new Set();
 let table = null; // { rows, csv, json, page }
 

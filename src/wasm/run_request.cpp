@@ -20,7 +20,7 @@ struct OptionRow {
 constexpr std::array<OptionRow, 3> option_rows{{
     {"json", {"0", "1"},
      [](std::size_t i, batch::RunOptions& o) { o.format = i ? batch::Format::json_lines : batch::Format::csv; }},
-    {"units", {"screen"}, [](std::size_t, batch::RunOptions&) {}},
+    {"units", {"screens"}, [](std::size_t, batch::RunOptions&) {}},
     {"report", {"0"}, [](std::size_t, batch::RunOptions&) {}},
 }};
 

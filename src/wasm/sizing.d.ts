@@ -14,7 +14,7 @@ export type CaseFields = Partial<Record<InputColumn, string>>;
 export interface SizeOptions {
   /** JSON Lines instead of CSV (--json). */
   json?: boolean;
-  /** "screen" (F, inches, sq. ft.); other units once the batch has them. */
+  /** "screens" (F, inches, sq. ft.), as corv00-size --units; other units once the batch has them. */
   units?: string;
   /** The HTML report, once the batch has it. */
   report?: boolean;

@@ -189,6 +189,11 @@ class PageTest(unittest.TestCase):
                     break
                 time.sleep(0.1)
             self.assertEqual(path.read_bytes(), native(PANELS, *args)[0], name)
+        # A file opened rather than pasted: sized as soon as it is chosen.
+        opened = Path(self.downloads) / "opened.csv"
+        opened.write_text(PANELS.replace("BAD-6", "OPENED-6"))
+        self.driver.find_element(By.ID, "csv-file").send_keys(str(opened))
+        WebDriverWait(self.driver, 10).until(lambda d: "OPENED-6" in d.find_element(By.ID, "rows").text)
 
     def test_no_request_leaves_the_origin_and_axe_finds_nothing(self):
         self.open_page()

@@ -73,8 +73,8 @@ test("options the batch does not have are refused as corv00-size refuses a usage
     assert.deepEqual([r.status, r.message, r.output], [2, message, ""], JSON.stringify(options));
   }
   assert.throws(() => sizing.sizeCase({ height: "1" }, { units: "si" }), /option 'units' cannot be 'si'/);
-  assert.deepEqual(sizing.features, { json: ["0", "1"], units: ["screen"], report: ["0"] });
-  assert.equal(sizing.sizeCsv(panels, { units: "screen", report: false }).status, 1);
+  assert.deepEqual(sizing.features, { json: ["0", "1"], units: ["screens"], report: ["0"] });
+  assert.equal(sizing.sizeCsv(panels, { units: "screens", report: false }).status, 1);
 });
 
 test("sizeCase: the row, the refused fields and the decision", { skip }, () => {
