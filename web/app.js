@@ -139,7 +139,7 @@ function showScreen(screen) {
 
 function sizeTheCase() {
   const form = $("case-form");
-  const result = sizing.sizeCase(caseFields(form));
+  const result = sizing.sizeCase(caseFields(form), { units });
   const decision = $("decision");
   decision.replaceChildren(...result.decision.map((line) => {
     const li = document.createElement("li");
