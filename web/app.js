@@ -171,7 +171,11 @@ function setUnits(value) {
 
 function renderTablePage() {
   const { rows, page } = table;
-  const columns = rows.length ? Object.keys(rows[0]) : [];
+  // The error beside the name, where it is seen without scrolling; the
+  // downloads keep corv00-size's own order.
+  const all = rows.length ? Object.keys(rows[0]) : [];
+  const front = ["line", "name", "error", "error_at"].filter((c) => all.includes(c));
+  const columns = [...front, ...all.filter((c) => !front.includes(c))];
   const head = document.createElement("tr");
   for (const c of columns) {
     const th = document.createElement("th");
