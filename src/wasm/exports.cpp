@@ -45,17 +45,17 @@ EMSCRIPTEN_KEEPALIVE int corv00_size_csv(const char* text, std::size_t size, con
     return static_cast<int>(r.status);
 }
 
-// One case (a header and one record) as JSON: see case_result.hpp; part 0
-// the figures, 1 the screen. The options are read as for corv00_size_csv;
+// One case (a header and one record) as JSON: see case_result.hpp; with
+// screen 0 the figures, 1 the screen. The options are read as for corv00_size_csv;
 // an option refused gives {"problem": its message}.
 EMSCRIPTEN_KEEPALIVE void corv00_size_case(const char* text, std::size_t size, const char* opts, std::size_t opts_size,
-                                           int part) {
+                                           int screen) {
     batch::RunOptions options;
     if (auto problem = wasm::read_run_options({opts, opts_size}, options)) {
         output = wasm::problem_json(*problem);
         return;
     }
-    output = wasm::case_result_json({text, size}, options, part ? wasm::CasePart::screen : wasm::CasePart::figures);
+    output = wasm::case_result_json({text, size}, options, screen ? wasm::CasePart::screen : wasm::CasePart::figures);
 }
 
 EMSCRIPTEN_KEEPALIVE void corv00_describe() { output = batch::describe_text(); }
