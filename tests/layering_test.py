@@ -22,7 +22,8 @@ MAY_USE = {
     "selection/figures": ["selection/figures", "console/numeric"],
     "selection": ["selection", "selection/figures", "console", "console/numeric"],
     "batch": ["batch", "selection/figures", "console/numeric", "console/entry"],
-    "app": ["app", "batch", "selection", "selection/figures", "console", "console/numeric", "console/screen",
+    "report": ["report", "batch", "selection/figures", "console/numeric"],
+    "app": ["app", "batch", "report", "selection", "selection/figures", "console", "console/numeric", "console/screen",
             "console/entry", "console/terminal"],
 }
 

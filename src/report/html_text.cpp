@@ -1,0 +1,88 @@
+#include "report/html_text.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace report {
+
+namespace {
+
+constexpr std::string_view replacement = "\xEF\xBF\xBD";
+
+// The code point of the well-formed UTF-8 sequence at s[i] and its length,
+// or length 0.
+struct Decoded {
+    char32_t cp;
+    std::size_t n;
+};
+
+Decoded decode(std::string_view s, std::size_t i) {
+    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    std::size_t n;
+    char32_t cp;
+    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) n = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3, cp = c & 0x0F;
+        if (c == 0xE0) lo = 0xA0;
+        if (c == 0xED) hi = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4, cp = c & 0x07;
+        if (c == 0xF0) lo = 0x90;
+        if (c == 0xF4) hi = 0x8F;
+    } else return {0, 0};
+    if (i + n > s.size() || b(i + 1) < lo || b(i + 1) > hi) return {0, 0};
+    for (std::size_t k = 1; k < n; ++k) {
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return {0, 0};
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    return {cp, n};
+}
+
+// Characters an HTML parser reports as errors in the input stream.
+bool html_forbidden(char32_t cp) {
+    return (cp >= 0x7F && cp <= 0x9F) || (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
+}
+
+}  // namespace
+
+void append_html(std::string_view t, std::string& out) {
+    for (std::size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '&': out += "&amp;"; break;
+                case '<': out += "&lt;"; break;
+                case '>': out += "&gt;"; break;
+                case '"': out += "&quot;"; break;
+                case '\'': out += "&#39;"; break;
+                default:
+                    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) out += replacement;
+                    else out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        const Decoded d = decode(t, i);
+        if (d.n == 0 || html_forbidden(d.cp)) {
+            out += replacement;
+            i += d.n ? d.n : 1;
+            continue;
+        }
+        out += t.substr(i, d.n);
+        i += d.n;
+    }
+}
+
+void append_fixed(double v, int decimals, std::string& out) {
+    if (!std::isfinite(v)) v = 0;
+    const double scale = std::pow(10.0, decimals);
+    v = std::round(v * scale) / scale;
+    if (v == 0) v = 0;  // no "-0"
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
+    out.append(buf, r.ptr);
+}
+
+}  // namespace report
