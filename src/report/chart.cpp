@@ -18,9 +18,9 @@ namespace {
 using console::Single;
 
 // The drawing area inside the view box; the legend stands to its right.
-constexpr double view_w = 720, view_h = 372;
-constexpr double left = 62, right = 500, top = 16, bottom = 330;
-constexpr double legend_x = 520;
+constexpr double view_w = 740, view_h = 372;
+constexpr double left = 62, right = 488, top = 16, bottom = 330;
+constexpr double legend_x = 506;
 constexpr int intervals = 20;
 
 struct Style {
@@ -181,6 +181,9 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
     const bool on_curve = !(f.measured && chosen == 0);
     std::optional<double> mark_temp = on_curve ? curves[chosen].temps[case_at] : f.measured_f.to_double();
     if (!on_curve) mark_column = batch::column_name(batch::Out::measured);
+    // The enclosure alone is "chosen" only when it needs nothing more.
+    const bool enough_alone = choice.kind == Choice::Kind::no_cooling && on_curve;
+    const bool emphasised = on_curve && (chosen != 0 || enough_alone);
 
     double y_lo = f.desired_f.to_double(), y_hi = y_lo;
     for (const Curve& cv : curves)
@@ -233,7 +236,7 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
         out += "<path data-curve=\"";
         out += cv.id;
         out += '"';
-        stroke(out, cv.style, cv.width + (i == chosen && on_curve ? 0.8 : 0));
+        stroke(out, cv.style, cv.width + (i == chosen && emphasised ? 0.8 : 0));
         out += " d=\"";
         bool pen_down = false;
         for (std::size_t k = 0; k < heats.size(); ++k) {
@@ -287,9 +290,11 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
         text(out, legend_x + 44, ly + 4, "start", label, bold ? " font-weight=\"bold\"" : "");
         ly += 19;
     };
-    for (std::size_t i = 0; i < curves.size(); ++i)
-        entry(curves[i].style, curves[i].width, i == chosen && on_curve ? curves[i].label + " (chosen)" : curves[i].label,
-              i == chosen && on_curve);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const bool is_chosen = i == chosen && emphasised;
+        entry(curves[i].style, curves[i].width + (is_chosen ? 0.8 : 0),
+              is_chosen ? curves[i].label + (enough_alone ? " (enough)" : " (chosen)") : curves[i].label, is_chosen);
+    }
     entry(desired_style, 1.4, "Desired " + batch::figure_text(f.desired_f) + " F", false);
     out += "<circle fill=\"#fff\" stroke=\"#000\" stroke-width=\"2\" r=\"5\"";
     attr(out, "cx", legend_x + 18), attr(out, "cy", ly);
