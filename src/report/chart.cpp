@@ -9,13 +9,13 @@
 #include "batch/output_columns.hpp"
 #include "report/choice.hpp"
 #include "report/html_text.hpp"
-#include "selection/figures/heat_curves.hpp"
+#include "sizing/heat_curves.hpp"
 
 namespace report {
 
 namespace {
 
-using console::Single;
+using numeric::Single;
 
 // The drawing area inside the view box; the legend stands to its right.
 constexpr double view_w = 740, view_h = 372;
@@ -151,10 +151,10 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
                               std::string(fan_name(k)), equipment_styles[k], 2.0, {}});
 
     // Every point from the sizing core, under the screens' numeric rules.
-    const selection::EnclosureCase core = core_case(f);
+    const sizing::EnclosureCase core = core_case(f);
     for (Curve& cv : curves) cv.temps.reserve(heats.size());
     for (Single h : heats) {
-        const selection::TemperaturesAtHeat t = selection::temperatures_at_heat(core, h);
+        const sizing::TemperaturesAtHeat t = sizing::temperatures_at_heat(core, h);
         std::size_t i = 0;
         curves[i++].temps.push_back(t.alone ? std::optional(t.alone->to_double()) : std::nullopt);
         if (family == Family::heat_exchangers)

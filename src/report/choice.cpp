@@ -1,7 +1,7 @@
 #include "report/choice.hpp"
 
-#include "selection/figures/case_calculations.hpp"
-#include "selection/figures/catalogue.hpp"
+#include "sizing/case_calculations.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace report {
 
@@ -29,13 +29,13 @@ Family family_of(const batch::SizedCase& c) {
     return Family::none;
 }
 
-selection::EnclosureCase core_case(const batch::CaseFigures& f) {
-    selection::EnclosureCase c;
+sizing::EnclosureCase core_case(const batch::CaseFigures& f) {
+    sizing::EnclosureCase c;
     c.height_in = f.height_in;
     c.width_in = f.width_in;
     c.depth_in = f.depth_in;
     c.total_area = f.total_area;
-    c.open_area = selection::usable_open_area(f.open_area);
+    c.open_area = sizing::usable_open_area(f.open_area);
     c.ambient_f = f.ambient_f;
     c.desired_f = f.desired_f;
     c.measured_f = f.measured_f;
@@ -44,13 +44,13 @@ selection::EnclosureCase core_case(const batch::CaseFigures& f) {
 }
 
 std::string_view hx_name(std::size_t model) {
-    const std::string_view d = selection::hx_models[model].designation;
+    const std::string_view d = sizing::hx_models[model].designation;
     return d.substr(0, d.find(' '));
 }
 
 std::string_view fan_name(std::size_t package) {
     // The designation stands after "when " in the line's text.
-    std::string_view t = selection::fan_packages[package].before;
+    std::string_view t = sizing::fan_packages[package].before;
     t.remove_prefix(t.find("when ") + 5);
     return t.substr(0, t.find(' '));
 }

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "batch/case_observer.hpp"
-#include "selection/figures/enclosure_case.hpp"
+#include "sizing/enclosure_case.hpp"
 
 namespace report {
 
@@ -29,7 +29,7 @@ Family family_of(const batch::SizedCase& c);
 
 // The case record the sizing core needs for the curves: open area (at least
 // 1), ambient, desired, heat.
-selection::EnclosureCase core_case(const batch::CaseFigures& f);
+sizing::EnclosureCase core_case(const batch::CaseFigures& f);
 
 // Catalogue names: "WV-6300-P", "FP-710-RS".
 std::string_view hx_name(std::size_t model);

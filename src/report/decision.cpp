@@ -3,7 +3,7 @@
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 #include "report/choice.hpp"
-#include "selection/figures/heat_curves.hpp"
+#include "sizing/heat_curves.hpp"
 
 namespace report {
 
@@ -52,7 +52,7 @@ std::string limit_sentence(const batch::CaseFigures& f) {
 }
 
 // Why the passive equipment of the case's road is not enough.
-std::string not_enough_clause(const batch::SizedCase& c, const selection::TemperaturesAtHeat& t) {
+std::string not_enough_clause(const batch::SizedCase& c, const sizing::TemperaturesAtHeat& t) {
     const batch::CaseFigures& f = c.outcome.figures;
     const std::string wanted = deg(figure_text(f.desired_f));
     if (family_of(c) == Family::heat_exchangers) {
@@ -71,7 +71,7 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
     const batch::CaseFigures& f = c.outcome.figures;
     const batch::OutputRow& row = c.row;
     const std::string wanted = deg(figure_text(f.desired_f));
-    const selection::TemperaturesAtHeat t = selection::temperatures_at_heat(core_case(f), f.heat_watts);
+    const sizing::TemperaturesAtHeat t = sizing::temperatures_at_heat(core_case(f), f.heat_watts);
     switch (ch.kind) {
         case K::not_sized: d.sentences.push_back(failure_sentence(*c.outcome.failure)); return;
         case K::no_cooling:
