@@ -83,9 +83,7 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
         const std::string_view unit = batch::output_columns[i].unit;
         out += "<tr>";
         cell(out, "th", figure_label(col, c.outcome.figures));
-        cell(out, "td", v, col == Out::ac_model ? std::string(" data-col=\"ac_model\"")
-                                                : " class=\"num\" data-col=\"" + std::string(batch::column_name(col)) +
-                                                      "\"");
+        cell(out, "td", v, " data-col=\"" + std::string(batch::column_name(col)) + "\"");
         cell(out, "td", unit);
         // Where SI stands beside the screens' unit.
         if (si_beside) cell(out, "td", si_text(unit, v), " class=\"si\"");

@@ -21,9 +21,10 @@ using numeric::Single;
 constexpr double view_w = 740, view_h = 372;
 constexpr double left = 62, right = 488, top = 16, bottom = 330;
 constexpr double legend_x = 506;
-constexpr int intervals = 20;
+constexpr int intervals = 10;  // the curves are straight but for rounding
 
 struct Style {
+    std::string_view name;  // the class
     std::string_view colour;
     std::string_view dash;  // empty: solid
 };
@@ -31,19 +32,24 @@ struct Style {
 // Colours from a palette that colour-blind readers tell apart, each with its
 // own dash pattern for print.
 constexpr std::array<Style, 4> equipment_styles{{
-    {"#E69F00", "9 4"},
-    {"#009E73", "3 3"},
-    {"#0072B2", "12 3 3 3"},
-    {"#CC79A7", "1.5 3"},
+    {"e0", "#E69F00", "9 4"},
+    {"e1", "#009E73", "3 3"},
+    {"e2", "#0072B2", "12 3 3 3"},
+    {"e3", "#CC79A7", "1.5 3"},
 }};
-constexpr Style alone_style{"#000000", ""};
-constexpr Style desired_style{"#555555", "7 3 1.5 3"};
+constexpr Style alone_style{"alone", "#000", ""};
+constexpr Style desired_style{"desired", "#555", "7 3 1.5 3"};
+
+// Line widths: one heat exchanger, a fan package or the enclosure alone,
+// two heat exchangers; the chosen curve one step wider.
+constexpr std::array<double, 3> widths{1.4, 2.2, 3.0};
+constexpr double chosen_extra = 0.9;
 
 struct Curve {
     std::string id;
     std::string label;
-    Style style;
-    double width;
+    const Style* style;
+    std::size_t width;  // into widths
     std::vector<std::optional<double>> temps;  // one per heat sample
 };
 
@@ -69,38 +75,42 @@ Axis axis_over(double lo, double hi) {
 
 int decimals_for(double step) { return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step))); }
 
+void number(std::string& out, double v) { append_fixed(v, 1, out); }
+
+void point(std::string& out, char command, double x, double y) {
+    out += command;
+    number(out, x);
+    out += ',';
+    number(out, y);
+}
+
 void attr(std::string& out, std::string_view name, double v) {
     out += ' ';
     out += name;
     out += "=\"";
-    append_fixed(v, 1, out);
+    number(out, v);
     out += '"';
 }
 
-void text(std::string& out, double x, double y, std::string_view anchor, std::string_view t,
-          std::string_view extra = {}) {
+// anchor: the class "m" (middle), "e" (end) or none (start).
+void text(std::string& out, double x, double y, std::string_view cls, std::string_view t) {
     out += "<text";
     attr(out, "x", x);
     attr(out, "y", y);
-    out += " text-anchor=\"";
-    out += anchor;
-    out += '"';
-    out += extra;
+    if (!cls.empty()) {
+        out += " class=\"";
+        out += cls;
+        out += '"';
+    }
     out += '>';
     append_html(t, out);
     out += "</text>";
 }
 
-void stroke(std::string& out, const Style& s, double width) {
-    out += " fill=\"none\" stroke=\"";
-    out += s.colour;
+void width_style(std::string& out, double w) {
+    out += " style=\"stroke-width:";
+    number(out, w);
     out += '"';
-    attr(out, "stroke-width", width);
-    if (!s.dash.empty()) {
-        out += " stroke-dasharray=\"";
-        out += s.dash;
-        out += '"';
-    }
 }
 
 // "wv6100" of "wv6100_units": the equipment's part of its column names.
@@ -138,17 +148,17 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
     if (at == heats.end() || at->to_double() != heat) heats.insert(at, f.heat_watts);
 
     std::vector<Curve> curves;
-    curves.push_back({"alone", "Enclosure alone", alone_style, 2.2, {}});
+    curves.push_back({"alone", "Enclosure alone", &alone_style, 1, {}});
     if (family == Family::heat_exchangers)
         for (std::size_t m = 0; m < 4; ++m)
             for (int n = 1; n <= 2; ++n)
                 curves.push_back({column_prefix(batch::hx_units_column(m)) + "x" + std::to_string(n),
-                                  std::to_string(n) + " \u00D7 " + std::string(hx_name(m)), equipment_styles[m],
-                                  n == 1 ? 1.4 : 3.0, {}});
+                                  std::to_string(n) + " \u00D7 " + std::string(hx_name(m)), &equipment_styles[m],
+                                  n == 1 ? 0u : 2u, {}});
     if (family == Family::fan_packages)
         for (std::size_t k = 0; k < 3; ++k)
             curves.push_back({column_prefix(batch::fan_temp_column(k)),
-                              std::string(fan_name(k)), equipment_styles[k], 2.0, {}});
+                              std::string(fan_name(k)), &equipment_styles[k], 1, {}});
 
     // Every point from the sizing core, under the screens' numeric rules.
     const sizing::EnclosureCase core = core_case(f);
@@ -201,42 +211,46 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
     out += "\" role=\"img\"><title>Enclosure temperature against the heat inside</title>";
 
     // Grid, ticks and axes.
-    out += "<g class=\"grid\" stroke=\"#d0d0d0\" stroke-width=\"0.6\">";
+    out += "<path class=\"grid\" d=\"";
     for (double v = x_axis.lo; v <= x_axis.hi + x_axis.step / 2; v += x_axis.step) {
-        out += "<line";
-        attr(out, "x1", px(v)), attr(out, "x2", px(v)), attr(out, "y1", top), attr(out, "y2", bottom);
-        out += "/>";
+        point(out, 'M', px(v), top);
+        out += 'V';
+        number(out, bottom);
     }
     for (double v = y_axis.lo; v <= y_axis.hi + y_axis.step / 2; v += y_axis.step) {
-        out += "<line";
-        attr(out, "x1", left), attr(out, "x2", right), attr(out, "y1", py(v)), attr(out, "y2", py(v));
-        out += "/>";
+        point(out, 'M', left, py(v));
+        out += 'H';
+        number(out, right);
     }
-    out += "</g><g class=\"ticks\" font-size=\"11\">";
+    out += "\"/>";
     for (double v = x_axis.lo; v <= x_axis.hi + x_axis.step / 2; v += x_axis.step)
-        text(out, px(v), bottom + 14, "middle", figure(v, decimals_for(x_axis.step)));
+        text(out, px(v), bottom + 14, "m", figure(v, decimals_for(x_axis.step)));
     for (double v = y_axis.lo; v <= y_axis.hi + y_axis.step / 2; v += y_axis.step)
-        text(out, left - 5, py(v) + 4, "end", figure(v, decimals_for(y_axis.step)));
-    out += "</g><rect fill=\"none\" stroke=\"#000\" stroke-width=\"1\"";
+        text(out, left - 5, py(v) + 4, "e", figure(v, decimals_for(y_axis.step)));
+    out += "<rect class=\"frame\"";
     attr(out, "x", left), attr(out, "y", top), attr(out, "width", right - left), attr(out, "height", bottom - top);
     out += "/>";
-    text(out, (left + right) / 2, bottom + 32, "middle", "Heat inside the enclosure [W]", " font-size=\"12\"");
-    out += "<text font-size=\"12\" text-anchor=\"middle\" transform=\"translate(16 ";
-    append_fixed((top + bottom) / 2, 1, out);
+    text(out, (left + right) / 2, bottom + 32, "m", "Heat inside the enclosure [W]");
+    out += "<text class=\"m\" transform=\"translate(16 ";
+    number(out, (top + bottom) / 2);
     out += ") rotate(-90)\">Enclosure temperature [F]</text>";
 
     // The desired temperature, then the curves, the chosen one last (on top).
-    out += "<line class=\"desired\"";
-    stroke(out, desired_style, 1.4);
-    attr(out, "x1", left), attr(out, "x2", right);
-    attr(out, "y1", py(f.desired_f.to_double())), attr(out, "y2", py(f.desired_f.to_double()));
-    out += "/>";
+    out += "<path class=\"desired\" d=\"";
+    point(out, 'M', left, py(f.desired_f.to_double()));
+    out += 'H';
+    number(out, right);
+    out += "\"/>";
     const auto draw = [&](std::size_t i) {
         const Curve& cv = curves[i];
-        out += "<path data-curve=\"";
+        out += "<path class=\"";
+        out += cv.style->name;
+        out += " w";
+        out += static_cast<char>('0' + cv.width);
+        out += "\" data-curve=\"";
         out += cv.id;
         out += '"';
-        stroke(out, cv.style, cv.width + (i == chosen && emphasised ? 0.8 : 0));
+        if (i == chosen && emphasised) width_style(out, widths[cv.width] + chosen_extra);
         out += " d=\"";
         bool pen_down = false;
         for (std::size_t k = 0; k < heats.size(); ++k) {
@@ -244,63 +258,99 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
                 pen_down = false;  // a point that would stop the run is left out
                 continue;
             }
-            out += pen_down ? 'L' : 'M';
-            append_fixed(px(heats[k].to_double()), 1, out);
-            out += ',';
-            append_fixed(py(*cv.temps[k]), 1, out);
+            point(out, pen_down ? 'L' : 'M', px(heats[k].to_double()), py(*cv.temps[k]));
             pen_down = true;
         }
         out += "\"/>";
     };
-    out += "<g class=\"curves\" stroke-linejoin=\"round\">";
     for (std::size_t i = 0; i < curves.size(); ++i)
         if (i != chosen) draw(i);
     draw(chosen);
-    out += "</g>";
 
     // The case.
     if (mark_temp) {
         const double mx = px(heat), my = py(*mark_temp);
-        out += "<line stroke=\"#000\" stroke-width=\"0.8\" stroke-dasharray=\"1 2\"";
-        attr(out, "x1", mx), attr(out, "x2", mx), attr(out, "y1", top), attr(out, "y2", bottom);
-        out += "/><circle class=\"mark\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"2\" r=\"5\" data-curve=\"";
+        const std::string temp = batch::figure_text(Single::from_float(static_cast<float>(*mark_temp)));
+        out += "<path class=\"guide\" d=\"";
+        point(out, 'M', mx, top);
+        out += 'V';
+        number(out, bottom);
+        out += "\"/><circle class=\"mark\" r=\"5\" data-curve=\"";
         if (on_curve) out += curves[chosen].id;
         out += "\" data-column=\"";
         out += mark_column;
         out += "\" data-temp=\"";
-        append_html(batch::figure_text(Single::from_float(static_cast<float>(*mark_temp))), out);
+        append_html(temp, out);
         out += '"';
         attr(out, "cx", mx), attr(out, "cy", my);
         out += "/>";
-        const std::string label = batch::figure_text(Single::from_float(static_cast<float>(*mark_temp))) + " F at " +
-                                  batch::figure_text(f.heat_watts) + " W" + (on_curve ? "" : " (measured)");
+        const std::string label =
+            temp + " F at " + batch::figure_text(f.heat_watts) + " W" + (on_curve ? "" : " (measured)");
         const bool to_left = mx > (left + right) / 2;
-        text(out, to_left ? mx - 9 : mx + 9, std::max(top + 12, my - 9), to_left ? "end" : "start", label,
-             " font-size=\"12\" font-weight=\"bold\" paint-order=\"stroke\" stroke=\"#fff\" stroke-width=\"3\"");
+        text(out, to_left ? mx - 9 : mx + 9, std::max(top + 12, my - 9), to_left ? "label e" : "label", label);
     }
 
     // Legend: a sample of each line beside its name.
-    out += "<g class=\"legend\" font-size=\"11.5\">";
     double ly = top + 8;
-    const auto entry = [&](const Style& s, double width, std::string_view label, bool bold) {
-        out += "<line";
-        stroke(out, s, width);
-        attr(out, "x1", legend_x), attr(out, "x2", legend_x + 36), attr(out, "y1", ly), attr(out, "y2", ly);
-        out += "/>";
-        text(out, legend_x + 44, ly + 4, "start", label, bold ? " font-weight=\"bold\"" : "");
+    const auto entry = [&](const Style& s, std::string_view width_class, double chosen_width, std::string_view label) {
+        out += "<path class=\"";
+        out += s.name;
+        out += width_class;
+        out += '"';
+        if (chosen_width > 0) width_style(out, chosen_width);
+        out += " d=\"";
+        point(out, 'M', legend_x, ly);
+        out += "h36\"/>";
+        text(out, legend_x + 44, ly + 4, chosen_width > 0 ? "b" : "", label);
         ly += 19;
     };
     for (std::size_t i = 0; i < curves.size(); ++i) {
         const bool is_chosen = i == chosen && emphasised;
-        entry(curves[i].style, curves[i].width + (is_chosen ? 0.8 : 0),
-              is_chosen ? curves[i].label + (enough_alone ? " (enough)" : " (chosen)") : curves[i].label, is_chosen);
+        const char width_class[] = {' ', 'w', static_cast<char>('0' + curves[i].width), '\0'};
+        entry(*curves[i].style, width_class, is_chosen ? widths[curves[i].width] + chosen_extra : 0,
+              is_chosen ? curves[i].label + (enough_alone ? " (enough)" : " (chosen)") : curves[i].label);
     }
-    entry(desired_style, 1.4, "Desired " + batch::figure_text(f.desired_f) + " F", false);
-    out += "<circle fill=\"#fff\" stroke=\"#000\" stroke-width=\"2\" r=\"5\"";
+    entry(desired_style, "", 0, "Desired " + batch::figure_text(f.desired_f) + " F");
+    out += "<circle class=\"mark\" r=\"5\"";
     attr(out, "cx", legend_x + 18), attr(out, "cy", ly);
     out += "/>";
-    text(out, legend_x + 44, ly + 4, "start", f.measured ? "This case (heat found)" : "This case");
-    out += "</g></svg>";
+    text(out, legend_x + 44, ly + 4, "", f.measured ? "This case (heat found)" : "This case");
+    out += "</svg>";
+}
+
+void append_chart_style(std::string& out) {
+    out += "svg.chart{font-size:11.5px}svg.chart path{fill:none}svg.chart .m{text-anchor:middle}"
+           "svg.chart .e{text-anchor:end}svg.chart .b{font-weight:bold}"
+           "svg.chart .grid{stroke:#d0d0d0;stroke-width:.6}svg.chart .frame{fill:none;stroke:#000;stroke-width:1}"
+           "svg.chart .guide{stroke:#000;stroke-width:.8;stroke-dasharray:1 2}"
+           "svg.chart .mark{fill:#fff;stroke:#000;stroke-width:2}"
+           "svg.chart .label{font-size:12px;font-weight:bold;paint-order:stroke;stroke:#fff;stroke-width:3px}";
+    const auto style = [&](const Style& s, double width) {
+        out += "svg.chart .";
+        out += s.name;
+        out += "{stroke:";
+        out += s.colour;
+        if (!s.dash.empty()) {
+            out += ";stroke-dasharray:";
+            out += s.dash;
+        }
+        if (width > 0) {
+            out += ";stroke-width:";
+            number(out, width);
+        }
+        out += '}';
+    };
+    style(alone_style, 0);
+    for (const Style& s : equipment_styles) style(s, 0);
+    style(desired_style, 1.4);
+    for (std::size_t w = 0; w < widths.size(); ++w) {
+        out += "svg.chart .w";
+        out += static_cast<char>('0' + w);
+        out += "{stroke-width:";
+        number(out, widths[w]);
+        out += '}';
+    }
+    out += '\n';
 }
 
 }  // namespace report

@@ -14,4 +14,8 @@ namespace report {
 // Appends nothing for a case that was not sized.
 void append_chart(const batch::SizedCase& c, std::string& out);
 
+// The charts' line styles, for the document's stylesheet: given once there,
+// not on every line of every chart.
+void append_chart_style(std::string& out);
+
 }  // namespace report

@@ -2,6 +2,7 @@
 
 #include "batch/version.hpp"
 #include "report/case_section.hpp"
+#include "report/chart.hpp"
 #include "report/decision.hpp"
 #include "report/page_style.hpp"
 
@@ -29,6 +30,7 @@ void HtmlReport::add(const batch::SizedCase& c) {
 bool HtmlReport::write(batch::ByteSink& sink) const {
     std::string head(head_open);
     head += page_style;
+    append_chart_style(head);
     head += "</style>\n</head>\n<body>\n<header><h1>Enclosure climate sizing report</h1><p>";
     head += std::to_string(cases_) + (cases_ == 1 ? " case" : " cases");
     if (not_sized_ > 0) head += ", " + std::to_string(not_sized_) + " not sized";

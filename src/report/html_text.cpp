@@ -1,5 +1,6 @@
 #include "report/html_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -76,13 +77,33 @@ void append_html(std::string_view t, std::string& out) {
 }
 
 void append_fixed(double v, int decimals, std::string& out) {
+    static constexpr double scales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
+    decimals = std::clamp(decimals, 0, 6);
     if (!std::isfinite(v)) v = 0;
-    const double scale = std::pow(10.0, decimals);
-    v = std::round(v * scale) / scale;
-    if (v == 0) v = 0;  // no "-0"
+    const double scaled = std::round(v * scales[decimals]);
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals);
-    out.append(buf, r.ptr);
+    if (!(std::fabs(scaled) < 1e15)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, scaled / scales[decimals], std::chars_format::fixed, decimals);
+        out.append(buf, r.ptr);
+        return;
+    }
+    // The digits of the scaled whole number, the point put in by hand: the
+    // charts write many of these.
+    const long long n = static_cast<long long>(scaled);
+    if (n < 0) out += '-';
+    const auto r = std::to_chars(buf, buf + sizeof buf, n < 0 ? -n : n);
+    std::string_view digits(buf, static_cast<std::size_t>(r.ptr - buf));
+    const auto d = static_cast<std::size_t>(decimals);
+    if (digits.size() <= d) {
+        out += "0.";
+        out.append(d - digits.size(), '0');
+        out += digits;
+        return;
+    }
+    out += digits.substr(0, digits.size() - d);
+    if (d == 0) return;
+    out += '.';
+    out += digits.substr(digits.size() - d);
 }
 
 }  // namespace report

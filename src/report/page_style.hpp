@@ -19,8 +19,9 @@ table{border-collapse:collapse;font-size:.82rem;width:100%}
 caption{text-align:left;font-weight:bold;padding:.2rem 0}
 th,td{text-align:left;padding:.08rem .6rem .08rem 0;border-bottom:1px solid #d6d6d6;vertical-align:top;font-weight:normal}
 thead th{font-weight:bold;border-bottom:1.5px solid #000}
-td.num{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
-td.si{color:#333;white-space:nowrap}
+td.num,.figures td[data-col]{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
+.figures td[data-col="ac_model"]{text-align:left;white-space:normal}
+td.si{text-align:right;color:#333;white-space:nowrap}
 .error-mark{border:1.5px solid #000;padding:0 .3rem;font-weight:bold;white-space:nowrap}
 tr.error td{font-weight:bold}
 section.case{margin-top:2.2rem}

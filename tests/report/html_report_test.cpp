@@ -113,7 +113,7 @@ void check_section(long line, const std::string& s, const Row& row) {
     EXPECT_EQ(attribute(mark, "data-temp"), row.at(attribute(mark, "data-column")));
     const std::string curve = attribute(mark, "data-curve");
     if (curve.empty()) return;  // a measurement, on no curve
-    ASSERT_TRUE(std::regex_search(s, m, std::regex("<path data-curve=\"" + curve + "\"[^>]* d=\"([^\"]*)\"")));
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("<path [^>]*data-curve=\"" + curve + "\"[^>]* d=\"([^\"]*)\"")));
     const std::string vertex = attribute(mark, "cx") + "," + attribute(mark, "cy");
     EXPECT_TRUE(std::regex_search(m[1].str(), std::regex("[ML]" + vertex + "(?![0-9.])"))) << curve << " " << vertex;
 }
@@ -193,11 +193,11 @@ TEST(HtmlReport, APointThatWouldOverflowIsLeftOutOfItsCurve) {
     const std::string s = sections(r.report).at(2);
     check_section(2, s, r.rows.at(2));
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(s, m, std::regex("<path data-curve=\"alone\"[^>]* d=\"([^\"]*)\"")));
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("<path [^>]*data-curve=\"alone\"[^>]* d=\"([^\"]*)\"")));
     const std::string d = m[1];
     const long points = std::count(d.begin(), d.end(), 'L') + 1;
-    EXPECT_GT(points, 5);
-    EXPECT_LT(points, 22);  // fewer than the samples: the overflowing ones are missing
+    EXPECT_GE(points, 4);
+    EXPECT_LT(points, 12);  // fewer than the samples: the overflowing ones are missing
 }
 
 TEST(HtmlReport, SiBesideTheScreensUnits) {
