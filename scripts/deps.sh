@@ -2,7 +2,7 @@
 # Installs, with apt-get, only the packages the tests need that are missing.
 set -euo pipefail
 needed=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libvterm-dev libmpfr-dev libgmp-dev
-        clang-14 libclang-rt-14-dev tmux python3 libncurses-dev)
+        clang-14 libclang-rt-14-dev tmux python3 libncurses-dev chromium poppler-utils)
 missing=()
 for p in "${needed[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
