@@ -27,7 +27,7 @@ tr.error td{font-weight:bold}
 section.case{margin-top:2.2rem}
 .decision{font-size:.98rem;margin:.3rem 0}
 ul.notes{margin:.2rem 0;padding-left:1.1rem;font-family:ui-monospace,"DejaVu Sans Mono",monospace;font-size:.78rem}
-.tables{display:grid;grid-template-columns:minmax(0,2fr) minmax(0,3fr);gap:1.2rem;margin:.4rem 0}
+.tables{display:grid;align-items:start;grid-template-columns:minmax(0,2fr) minmax(0,3fr);gap:1.2rem;margin:.4rem 0}
 svg.chart{width:100%;height:auto;display:block;margin-top:.4rem}
 @media screen{section.case{content-visibility:auto;contain-intrinsic-size:auto 56rem}}
 @page{margin:12mm}
