@@ -52,9 +52,10 @@ RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options) {
         read_case_row(record, map, answers);
         const CaseOutcome outcome = size_case(answers);
         fill_row(record.line, answers, outcome, row);
+        // The screens' own figures, before anything the output changes.
+        if (options.observer) options.observer->add({record, map, answers, outcome, row});
         if (options.rows && format == Format::csv) append_csv_row(row, buf);
         else if (options.rows) append_json_row(row, buf);
-        if (options.observer) options.observer->add({record, map, answers, outcome, row});
         ++result.cases;
         if (outcome.failure) ++result.not_sized;
         if (buf.size() >= flush_at) {
