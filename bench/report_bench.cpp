@@ -8,20 +8,9 @@
 
 #include "batch/batch_run.hpp"
 #include "report/html_report.hpp"
+#include "support/varied_cases.hpp"
 
 namespace {
-
-// Every road: both paths and families, the air conditioner and its limits,
-// heaters, covered faces.
-std::string cases_csv(int n) {
-    std::string csv = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
-    for (int i = 0; i < n; ++i)
-        csv += "case " + std::to_string(i) + "," + std::to_string(20 + i % 50) + "," + std::to_string(12 + i % 37) +
-               ".5," + std::to_string(8 + i % 13) + "," + (i % 3 ? "" : "TR") + "," + std::to_string(50 + i % 90) +
-               "," + std::to_string(60 + i % 45) + "," + (i % 4 ? "" : std::to_string(80 + i % 50)) + "," +
-               std::to_string(i * 7 % 2000) + "," + (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n";
-    return csv;
-}
 
 class Discard : public batch::ByteSink {
 public:
@@ -34,7 +23,7 @@ public:
 
 void BM_Report(benchmark::State& state) {
     const int cases = static_cast<int>(state.range(0));
-    const std::string csv = cases_csv(cases);
+    const std::string csv = test_support::varied_cases_csv(cases);
     std::size_t bytes = 0;
     for (auto _ : state) {
         report::HtmlReport rep;

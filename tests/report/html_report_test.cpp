@@ -14,6 +14,7 @@
 #include "report/html_report.hpp"
 #include "report/si_units.hpp"
 #include "support/html_check.hpp"
+#include "support/varied_cases.hpp"
 
 namespace {
 
@@ -62,18 +63,6 @@ const std::string panels = header +
                            "OUT-5,72,36,24,B,0,70,,0,N,I\n"
                            "BAD-6,36,24,12,,95,80x,,500,N,\n";
 
-// Cases along every road: both paths, both families, the air conditioner and
-// its limits, heaters, covered faces.
-std::string generated(int n) {
-    std::string csv = header;
-    for (int i = 0; i < n; ++i)
-        csv += "case " + std::to_string(i) + "," + std::to_string(20 + i % 50) + "," + std::to_string(12 + i % 37) +
-               ".5," + std::to_string(8 + i % 13) + "," + (i % 3 ? "" : "TR") + "," + std::to_string(50 + i % 90) +
-               "," + std::to_string(60 + i % 45) + "," + (i % 4 ? "" : std::to_string(80 + i % 50)) + "," +
-               std::to_string(i * 7 % 2000) + "," + (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n";
-    return csv;
-}
-
 std::map<long, std::string> sections(const std::string& report) {
     std::map<long, std::string> out;
     const std::regex open("<section class=\"case\" id=\"case-([0-9]+)\">");
@@ -119,7 +108,7 @@ void check_section(long line, const std::string& s, const Row& row) {
 }
 
 TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
-    for (const std::string& csv : {panels, generated(400)}) {
+    for (const std::string& csv : {panels, test_support::varied_cases_csv(400)}) {
         const Report r = run(csv);
         EXPECT_EQ(test_support::html_problem(r.report), "");
         const auto secs = sections(r.report);
