@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
@@ -31,16 +32,25 @@ constexpr std::array<std::string_view, batch::output_column_count> figure_words{
 
 std::string figure_label(Out c, const batch::CaseFigures& f) {
     const auto i = static_cast<std::size_t>(c);
-    for (std::size_t m = 0; m < 4; ++m) {
-        if (c == batch::hx_units_column(m)) return std::string(hx_name(m)) + " heat exchangers needed";
-        if (c == batch::hx_temp_column(m)) return "Enclosure temp. with them";
-    }
     for (std::size_t k = 0; k < 3; ++k)
         if (c == batch::fan_temp_column(k)) return "Enclosure temp. with the " + std::string(fan_name(k));
     if (c == Out::heat_watts && f.measured) return "Calculated heat";
     if (c == Out::ac_btuh && std::any_of(f.hx.begin(), f.hx.end(), [](const auto& h) { return h.has_value(); }))
         return "Air conditioner in their place (optional)";
     return std::string(figure_words[i]);
+}
+
+// The heat-exchanger model whose temperature column c is, if any.
+std::optional<std::size_t> hx_model_of(Out c) {
+    for (std::size_t m = 0; m < 4; ++m)
+        if (c == batch::hx_temp_column(m)) return m;
+    return std::nullopt;
+}
+
+bool is_hx_units(Out c) {
+    for (std::size_t m = 0; m < 4; ++m)
+        if (c == batch::hx_units_column(m)) return true;
+    return false;
 }
 
 bool shown_as_figure(Out c) {
@@ -79,10 +89,22 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
     for (std::size_t i = 0; i < batch::output_column_count; ++i) {
         const auto col = static_cast<Out>(i);
         const std::string& v = c.row.text[i];
-        if (v.empty() || !shown_as_figure(col)) continue;
+        // A model's count stands in the row of its temperature.
+        if (v.empty() || !shown_as_figure(col) || is_hx_units(col)) continue;
         const std::string_view unit = batch::output_columns[i].unit;
         out += "<tr>";
-        cell(out, "th", figure_label(col, c.outcome.figures));
+        if (const auto m = hx_model_of(col)) {
+            const Out units = batch::hx_units_column(*m);
+            out += "<th>Enclosure temp. with <span data-col=\"";
+            out += batch::column_name(units);
+            out += "\">";
+            append_html(c.row[units], out);
+            out += "</span> \u00D7 ";
+            out += hx_name(*m);
+            out += "</th>";
+        } else {
+            cell(out, "th", figure_label(col, c.outcome.figures));
+        }
         cell(out, "td", v, " data-col=\"" + std::string(batch::column_name(col)) + "\"");
         cell(out, "td", unit);
         // Where SI stands beside the screens' unit.

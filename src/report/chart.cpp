@@ -284,8 +284,8 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
         out += '"';
         attr(out, "cx", mx), attr(out, "cy", my);
         out += "/>";
-        const std::string label =
-            temp + " F at " + batch::figure_text(f.heat_watts) + " W" + (on_curve ? "" : " (measured)");
+        const std::string label = temp + " F at " + batch::figure_text(f.heat_watts) + " W" +
+                                  (!on_curve ? " (measured)" : chosen == 0 && !enough_alone ? ", no equipment" : "");
         const bool to_left = mx > (left + right) / 2;
         text(out, to_left ? mx - 9 : mx + 9, std::max(top + 12, my - 9), to_left ? "label e" : "label", label);
     }

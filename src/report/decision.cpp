@@ -37,7 +37,8 @@ std::string failure_sentence(const batch::CaseFailure& e) {
 
 std::string ac_sentence(const batch::CaseFigures& f, const batch::OutputRow& row) {
     if (f.ac_model == multiple_ac)
-        return "an air-conditioning capacity of " + row[Out::ac_btuh] + " BTU/hr is needed, more than one unit gives (" +
+        return "an air-conditioning capacity of " + row[Out::ac_btuh] +
+               " BTU/hr is needed, more than any one air conditioner of the catalogue gives (" +
                std::string(multiple_ac) + ").";
     return "an air conditioner of " + row[Out::ac_btuh] + " BTU/hr, " + std::string(f.ac_model) + ", is needed.";
 }

@@ -33,8 +33,10 @@ svg.chart{width:100%;height:auto;display:block;margin-top:.4rem}
 @page{margin:12mm}
 @media print{
  body{max-width:none;padding:0;font-size:9pt}
+ table{font-size:7.5pt}
+ .tables{grid-template-columns:minmax(0,1fr) minmax(0,1.7fr);gap:6mm}
  section.case{break-before:page;break-inside:avoid;margin:0}
- svg.chart{max-height:100mm}
+ svg.chart{max-height:96mm}
  a{color:inherit;text-decoration:none}
  tr{break-inside:avoid}
 }

@@ -22,8 +22,10 @@ Hot & <busy>,36,24,12,,95,80,,500,N,U
 Pump east,36,24,12,,95,100,110,,Y,I
 Cold yard,72,36,24,B,0,70,,0,N,I
 Typo,36,24,12,,95,80x,,500,N,
+Every heat exchanger listed and a heater beside them: the longest section,40,30,20,,80,97,,200,Y,I
 """
-NAMES = ["Fan cabinet", "NEMA 12 drive", "Hot & <busy>", "Pump east", "Cold yard", "Typo"]
+NAMES = ["Fan cabinet", "NEMA 12 drive", "Hot & <busy>", "Pump east", "Cold yard", "Typo",
+         "Every heat exchanger listed and a heater beside them: the longest section"]
 
 
 def find(*names):
@@ -80,7 +82,8 @@ def main():
                         failures.append(f"{paper}: page 1 is not the summary of every case")
                     continue
                 want = NAMES[number - 2]
-                headings = [n for n in NAMES if re.search(r"^" + re.escape(n) + r" line \d+$", text, re.M)]
+                flat = " ".join(text.split())  # a long heading wraps
+                headings = [n for n in NAMES if re.search(r"(^| )" + re.escape(n) + r" line \d+ ", flat)]
                 if headings != [want]:
                     failures.append(f"{paper}: page {number} is headed {headings}, not [{want!r}]")
     for f in failures:
