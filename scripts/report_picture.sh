@@ -23,5 +23,5 @@ CSV
 sed 's|</style>|section.summary,header,section.case:not(#case-4){display:none}section.case{margin-top:0}</style>|' \
   "$tmp/report.html" >"$tmp/one.html"
 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$tmp/profile" --hide-scrollbars \
-  --window-size=960,1010 --screenshot="$root/doc/report-section.png" "file://$tmp/one.html" 2>/dev/null
+  --window-size=960,940 --screenshot="$root/doc/report-section.png" "file://$tmp/one.html" 2>/dev/null
 echo "wrote doc/report-section.png"

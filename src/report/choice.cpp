@@ -15,7 +15,8 @@ Choice choice_of(const batch::CaseOutcome& o) {
     for (std::size_t k = 0; k < f.fan.size(); ++k)
         if (f.fan[k]) return {K::fan_package, k};
     if (f.ac == batch::AcResult::sized) return {K::air_conditioner};
-    return {K::outside_ac_limits};
+    if (f.ac != batch::AcResult::not_reached) return {K::outside_ac_limits};
+    return {K::not_sized};  // no road ends here; said plainly rather than guessed
 }
 
 Family family_of(const batch::SizedCase& c) {

@@ -74,7 +74,9 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
     const std::string wanted = deg(figure_text(f.desired_f));
     const sizing::TemperaturesAtHeat t = sizing::temperatures_at_heat(core_case(f), f.heat_watts);
     switch (ch.kind) {
-        case K::not_sized: d.sentences.push_back(failure_sentence(*c.outcome.failure)); return;
+        case K::not_sized:
+            d.sentences.push_back(c.outcome.failure ? failure_sentence(*c.outcome.failure) : "This case was not sized.");
+            return;
         case K::no_cooling:
             if (f.measured)
                 d.sentences.push_back("No cooling is needed: the measured " + deg(row[Out::measured]) +
@@ -179,7 +181,7 @@ Decision decide(const batch::SizedCase& c) {
     const batch::OutputRow& row = c.row;
     d.reached = f.measured ? row[Out::heat_watts] + " W found from " + deg(row[Out::measured])
                            : deg(row[Out::enclosure_temp]);
-    if (f.hx[3]) d.notes.emplace_back(hx_supply_note);
+    if (f.hx[3]) d.notes.emplace_back(hx_supply_note);  // the largest model is listed whenever the list is
     if (!row[Out::ac_note].empty()) d.notes.push_back(row[Out::ac_note]);
     if (f.ac == batch::AcResult::sized && ch.kind == K::air_conditioner) d.notes.emplace_back(ac_supply_note);
     if (!row[Out::heater_note].empty()) d.notes.push_back(row[Out::heater_note]);
