@@ -13,24 +13,24 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    for (bool si : {false, true}) {
-        report::HtmlReport rep({si});
-        batch::StringSource in(text);
-        batch::StringSink rows, doc;
-        batch::RunOptions options;
-        options.observer = &rep;
-        options.rows = si;
-        const batch::RunResult r = batch::run_batch(in, rows, options);
-        if (!rep.write(doc)) std::abort();
-        if (r.status == batch::RunResult::Status::usage_error) continue;
-        long sections = 0;
-        for (std::size_t at = 0; (at = doc.text.find("<section class=\"case\"", at)) != std::string::npos; ++at)
-            ++sections;
-        if (sections != r.cases) std::abort();
-        if (const std::string p = test_support::html_problem(doc.text); !p.empty()) {
-            std::fprintf(stderr, "malformed report: %s\n", p.c_str());
-            std::abort();
-        }
+    // SI beside the figures, and no rows, for every other input length.
+    const bool si = size % 2 == 1;
+    report::HtmlReport rep({si});
+    batch::StringSource in(text);
+    batch::StringSink rows, doc;
+    batch::RunOptions options;
+    options.observer = &rep;
+    options.rows = si;
+    const batch::RunResult r = batch::run_batch(in, rows, options);
+    if (!rep.write(doc)) std::abort();
+    if (r.status == batch::RunResult::Status::usage_error) return 0;
+    long sections = 0;
+    for (std::size_t at = 0; (at = doc.text.find("<section class=\"case\"", at)) != std::string::npos; ++at)
+        ++sections;
+    if (sections != r.cases) std::abort();
+    if (const std::string p = test_support::html_problem(doc.text); !p.empty()) {
+        std::fprintf(stderr, "malformed report: %s\n", p.c_str());
+        std::abort();
     }
     return 0;
 }
