@@ -6,6 +6,7 @@ namespace console {
 
 using keys::Key;
 using keys::Terminal;
+using keys::Wait;
 using keys::read_key_passes;
 using numeric::Fault;
 using numeric::FaultPlace;
@@ -74,7 +75,7 @@ void Console::set_cursor_style(CursorStyle s) {
 
 std::string Console::read_key() {
     for (;;) {
-        Key k = keys_.take_key(false);
+        Key k = keys_.next_key(Wait::no);
         switch (k.kind) {
             case Key::Kind::none:
                 return {};
@@ -83,7 +84,7 @@ std::string Console::read_key() {
             case Key::Kind::scan:
                 if (read_key_passes(k.code)) return std::string{'\0', static_cast<char>(k.code)};
                 break;  // a key outside the set is dropped
-            case Key::Kind::brk:
+            case Key::Kind::break_key:
                 break;  // the break key is no key here
             case Key::Kind::end_of_input:
                 input_ended();
@@ -93,7 +94,7 @@ std::string Console::read_key() {
 
 void Console::wait_any_key() {
     for (;;) {
-        Key k = keys_.take_key(true);
+        Key k = keys_.next_key(Wait::yes);
         if (k.kind == Key::Kind::character) return;
         if (k.kind == Key::Kind::scan && read_key_passes(k.code)) return;
         if (k.kind == Key::Kind::end_of_input) input_ended();

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_queue.hpp"
+#include "keys/key_queue.hpp"
 #include "keys/key.hpp"
 #include "numeric/fault.hpp"
 #include "numeric/single.hpp"
@@ -17,6 +17,7 @@
 
 namespace console {
 
+using keys::KeyQueue;
 using keys::Terminal;
 using numeric::Fault;
 using numeric::FaultPlace;

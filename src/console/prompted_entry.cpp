@@ -36,7 +36,7 @@ EntryValue Console::prompted_entry(std::string_view prompt, QuestionMark q, Fiel
         LineEditor editor(screen_, keys_, [this] { term_.bell(); });
         show();
         switch (editor.run([this] { show(); })) {
-            case LineEditor::Outcome::broken: break_end();
+            case LineEditor::Outcome::break_key: break_end();
             case LineEditor::Outcome::input_ended: input_ended();
             default: show();  // accepted
         }

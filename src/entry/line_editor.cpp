@@ -6,12 +6,13 @@
 namespace entry {
 
 using keys::Key;
-using keys::KeySource;
+using keys::KeyQueue;
+using keys::Wait;
 using screen::CursorStyle;
 using screen::Screen;
 
 
-LineEditor::LineEditor(Screen& screen, KeySource& keys, Bell bell)
+LineEditor::LineEditor(Screen& screen, KeyQueue& keys, Bell bell)
     : screen_(screen), keys_(keys), bell_(std::move(bell)) {
     st_.start_row = screen_.cursor_row();
     st_.start_col = screen_.cursor_col();
@@ -84,7 +85,7 @@ void LineEditor::show_mode() {
 }
 
 LineEditor::Outcome LineEditor::step() {
-    const Key k = keys_.take_key(true);
+    const Key k = keys_.next_key(Wait::yes);
     if (k.kind == Key::Kind::end_of_input) return Outcome::input_ended;
     const EditBinding b = edit_binding(k);
     if (b.action == EditAction::character) {
@@ -95,9 +96,9 @@ LineEditor::Outcome LineEditor::step() {
             case EditAction::accept:
                 accept();
                 return Outcome::accepted;
-            case EditAction::brk:
+            case EditAction::break_key:
                 break_entry();
-                return Outcome::broken;
+                return Outcome::break_key;
             case EditAction::unbound:
                 return Outcome::unchanged;
             case EditAction::bell:
@@ -124,10 +125,10 @@ LineEditor::Outcome LineEditor::run(const std::function<void()>& on_change) {
 void LineEditor::take_group(Key first) {
     std::string group(1, static_cast<char>(first.code));
     while (group.size() < key_group_max) {
-        const Key next = keys_.take_key(false);
+        const Key next = keys_.next_key(Wait::no);
         if (next.kind == Key::Kind::none) break;
         if (edit_binding(next).action != EditAction::character) {
-            keys_.push_back_key(next);
+            keys_.unread(next);
             break;
         }
         group += static_cast<char>(next.code);

@@ -1,7 +1,7 @@
 // The line editor of prompted entry: one line of at most 255 bytes, edited in
 // place on the screen model from where the entry starts. All of its state is
 // one EditState; every change reaches the model through one refresh. It knows
-// only the screen, a key source and a bell: showing the model and ending the
+// only the screen, the typed-ahead keys and a bell: showing the model and ending the
 // run are its caller's.
 #pragma once
 
@@ -10,14 +10,14 @@
 #include <functional>
 #include <string>
 
-#include "keys/key_source.hpp"
 #include "keys/key.hpp"
+#include "keys/key_queue.hpp"
 #include "screen/screen.hpp"
 
 namespace entry {
 
 using keys::Key;
-using keys::KeySource;
+using keys::KeyQueue;
 using screen::Screen;
 
 
@@ -38,7 +38,7 @@ enum class EditAction : std::uint8_t {
     erase_to_end,
     erase_line,
     only_ends_insert,  // does nothing but switch insert mode off
-    brk,
+    break_key,
     backspace,
     del,
     tab,
@@ -83,13 +83,13 @@ using Bell = std::function<void()>;
 class LineEditor {
 public:
     // Opens an empty entry at the screen's cursor, in overwrite mode.
-    LineEditor(Screen& screen, KeySource& keys, Bell bell);
+    LineEditor(Screen& screen, KeyQueue& keys, Bell bell);
 
     enum class Outcome : std::uint8_t {
         edited,       // the key changed the model: it is to be shown
         unchanged,    // a key without effect, or one that only rang the bell
         accepted,     // Enter: the cursor stands hidden at column 1 of the row below
-        broken,       // a break key: the cursor stands behind the line
+        break_key,    // a break key: the cursor stands behind the line
         input_ended,  // the keyboard stream has ended
     };
     static constexpr bool is_end(Outcome o) { return o >= Outcome::accepted; }
@@ -125,7 +125,7 @@ private:
     void break_entry();
 
     Screen& screen_;
-    KeySource& keys_;
+    KeyQueue& keys_;
     Bell bell_;
     EditState st_;
 };

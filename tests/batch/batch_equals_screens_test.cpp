@@ -84,9 +84,9 @@ public:
             if (starts(r4, "   ENCLOSURE SIZE IS")) size_line_ = r4;
         }
     }
-    Key next_key(bool wait) override {
+    Key next_key(Wait wait) override {
         if (keys_.empty()) {
-            if (!wait) return Key{};
+            if (wait == Wait::no) return Key{};
             answer();
             if (keys_.empty()) return Key{Key::Kind::end_of_input, 0};
         }

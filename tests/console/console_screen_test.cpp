@@ -167,7 +167,7 @@ TEST(ConsoleScreen, ReadKeyGivesTheListedTexts) {
     f.term.press(Key::scan_code(scan::f1));
     f.term.type("a");
     f.term.press(Key::scan_code(200));  // outside the set: dropped
-    f.term.press(Key{Key::Kind::brk, 0});
+    f.term.press(Key{Key::Kind::break_key, 0});
     f.term.type("\x03");
     EXPECT_EQ(f.con.read_key(), std::string("\0\x3b", 2));
     EXPECT_EQ(f.con.read_key(), "a");

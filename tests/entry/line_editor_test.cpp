@@ -24,7 +24,7 @@ constexpr Key ctrl(char c) { return Key::ch(static_cast<std::uint8_t>(c & 0x1F))
 const Key left = S(scan::left), right = S(scan::right), home = S(scan::home), end = S(scan::end),
           ins = S(scan::ins), del = S(scan::del), ctrl_left = S(scan::ctrl_left),
           ctrl_right = S(scan::ctrl_right), ctrl_end = S(scan::ctrl_end), enter = Key::ch(13),
-          esc = Key::ch(27), backspace = Key::ch(8), tab = Key::ch(9), ctrl_break = Key{Key::Kind::brk, 0},
+          esc = Key::ch(27), backspace = Key::ch(8), tab = Key::ch(9), ctrl_break = Key{Key::Kind::break_key, 0},
           no_key = S(200);
 
 struct Keys {
@@ -63,23 +63,13 @@ void type_into(std::deque<Key>& queue, const Keys& k) {
     queue.insert(queue.end(), 2, no_key);
 }
 
-struct ScriptedKeys final : KeySource {
-    std::deque<Key> keys;
-    Key take_key(bool wait) override {
-        if (keys.empty()) return wait ? Key{Key::Kind::end_of_input, 0} : Key{};
-        const Key k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-    void push_back_key(Key k) override { keys.push_front(k); }
-};
-
 // The line editor alone, on a screen model with scripted keys and a bell
 // counter. Its caller shows the model after every step that changed it, as
 // the console does; a frame here is a copy of the model.
 struct Rig : ShownFrame {
     Screen screen;
-    ScriptedKeys keys;
+    MemoryTerminal script;  // its keys only
+    KeyQueue keys{script};
     Screen last;
     int frames = 0;
     int bells = 0;
@@ -99,10 +89,10 @@ struct Rig : ShownFrame {
         screen.place_cursor(row, col);
         return open();
     }
-    void type(const Keys& k) { type_into(keys.keys, k); }
+    void type(const Keys& k) { type_into(script.keys, k); }
     // Steps the editor until every key typed so far has been taken.
     void drive(LineEditor& ed) {
-        while (!keys.keys.empty()) {
+        while (!script.keys.empty()) {
             const LineEditor::Outcome o = ed.step();
             ASSERT_FALSE(LineEditor::is_end(o));
             if (o == LineEditor::Outcome::edited) show();
@@ -427,8 +417,8 @@ TEST(LineEditor, StepsTellWhatHappened) {
         {"a key without meaning", S(scan::f1), O::unchanged},
         {"a bell key", S(scan::up), O::unchanged},
         {"Enter", enter, O::accepted},
-        {"Ctrl-C", ctrl('C'), O::broken},
-        {"Ctrl-Break", ctrl_break, O::broken},
+        {"Ctrl-C", ctrl('C'), O::break_key},
+        {"Ctrl-Break", ctrl_break, O::break_key},
         {"the end of input", Key{Key::Kind::end_of_input, 0}, O::input_ended},
     };
     for (const Case& tc : cases) {
@@ -437,9 +427,9 @@ TEST(LineEditor, StepsTellWhatHappened) {
         LineEditor ed = f.open(5, 1);
         f.type(Keys("abc", left, left));
         f.drive(ed);
-        f.keys.keys = {tc.key};
+        f.script.keys = {tc.key};
         EXPECT_EQ(ed.step(), tc.outcome);
-        if (tc.outcome == O::broken) {
+        if (tc.outcome == O::break_key) {
             EXPECT_EQ(f.screen.cursor_col(), 4);
         }
     }

@@ -401,7 +401,7 @@ public:
         : prefix_(std::move(prefix)), cycle_(std::move(cycle)), cycles_(cycles) {}
 
     void present(const Screen&) override {}
-    Key next_key(bool) override {
+    Key next_key(Wait) override {
         if (prefix_pos_ < prefix_.size()) return Key::ch(static_cast<std::uint8_t>(prefix_[prefix_pos_++]));
         if (pos_ == cycle_.size()) {
             pos_ = 0;
