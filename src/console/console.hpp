@@ -11,7 +11,7 @@
 #include "numeric/fault.hpp"
 #include "numeric/single.hpp"
 #include "numeric/value.hpp"
-#include "console/run_end.hpp"
+#include "console/run_ended.hpp"
 #include "screen/screen.hpp"
 #include "keys/terminal_port.hpp"
 
@@ -76,7 +76,7 @@ public:
     void write_number(std::int16_t v);
     void write_number(Whole w) { write_number(w.value); }
 
-    // Prompted entry (prompted_entry.cpp, with the line editor).
+    // Prompted entry (console_prompted_entry.cpp, with the line editor).
     EntryValue prompted_entry(std::string_view prompt, QuestionMark q, FieldKind kind);
     std::string prompted_entry_text(std::string_view prompt, QuestionMark q) {
         return prompted_entry(prompt, q, FieldKind::text).text;
@@ -85,7 +85,7 @@ public:
         return prompted_entry(prompt, q, FieldKind::number).number;
     }
 
-    // Ends of the run (run_end.cpp). None returns: each throws RunEnded.
+    // Ends of the run (console_run_end.cpp). None returns: each throws RunEnded.
     [[noreturn]] void run_time_stop(std::string_view message, FaultPlace place);
     [[noreturn]] void normal_end();
 

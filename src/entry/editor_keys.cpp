@@ -2,7 +2,7 @@
 // or its scan code, to an editing action and to whether it ends insert mode.
 #include <array>
 
-#include "entry/line_editor.hpp"
+#include "entry/editor_keys.hpp"
 
 namespace entry {
 
@@ -45,8 +45,8 @@ constexpr Row editing_keys[] = {
     {C(27), A::erase_line, ends_insert},                  // Esc
     {C(21), A::erase_line, ends_insert},                  // Ctrl-U
     {C(10), A::only_ends_insert, ends_insert},            // Ctrl-J
-    {C(3), A::break_key, ends_insert},                          // Ctrl-C
-    {Key{Key::Kind::break_key, 0}, A::break_key, ends_insert},        // Ctrl-Break
+    {C(3), A::break_key, ends_insert},                    // Ctrl-C
+    {Key{Key::Kind::break_key, 0}, A::break_key, ends_insert},  // Ctrl-Break
     {C(8), A::backspace, keeps_insert},                   // Backspace, Ctrl-H
     {S(scan::del), A::del, keeps_insert},
     {C(9), A::tab, keeps_insert},                         // Tab, Ctrl-I

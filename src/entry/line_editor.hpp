@@ -1,8 +1,8 @@
 // The line editor of prompted entry: one line of at most 255 bytes, edited in
 // place on the screen model from where the entry starts. All of its state is
 // one EditState; every change reaches the model through one refresh. It knows
-// only the screen, the typed-ahead keys and a bell: showing the model and ending the
-// run are its caller's.
+// only the screen, the typed-ahead keys and a bell: showing the model and
+// ending the run are its caller's.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "entry/editor_keys.hpp"
 #include "keys/key.hpp"
 #include "keys/key_queue.hpp"
 #include "screen/screen.hpp"
@@ -23,39 +24,6 @@ using screen::Screen;
 
 inline constexpr std::size_t entry_max = 255;      // bytes in a line
 inline constexpr std::size_t key_group_max = 16;   // typed-ahead characters put in at once
-
-enum class EditAction : std::uint8_t {
-    unbound,    // no meaning at all: nothing changes, nothing is shown
-    bell,       // a key that may not be used here
-    character,  // goes into the line
-    accept,
-    left,
-    right,
-    home,
-    end,
-    word_left,
-    word_right,
-    erase_to_end,
-    erase_line,
-    only_ends_insert,  // does nothing but switch insert mode off
-    break_key,
-    backspace,
-    del,
-    tab,
-    toggle_insert,
-    toggle_labels,
-};
-
-// Whether a key switches insert mode off before it acts.
-enum class InsertEffect : std::uint8_t { keeps, ends };
-
-struct EditBinding {
-    EditAction action = EditAction::unbound;
-    InsertEffect insert = InsertEffect::keeps;
-};
-
-// What a key does in an entry (editor_keys.cpp).
-EditBinding edit_binding(Key k);
 
 // Letters and digits; every other byte is a non-word character.
 constexpr bool is_word_char(std::uint8_t c) {

@@ -19,7 +19,7 @@
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 #include "console/console.hpp"
-#include "console/run_end.hpp"
+#include "console/run_ended.hpp"
 #include "numeric/value.hpp"
 #include "sizing/catalogue.hpp"
 #include "selection/dialogue.hpp"
