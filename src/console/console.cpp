@@ -10,7 +10,6 @@ using keys::Wait;
 using keys::read_key_passes;
 using numeric::Fault;
 using numeric::FaultPlace;
-using screen::CursorStyle;
 using screen::Screen;
 
 
@@ -55,21 +54,6 @@ void Console::write_text(std::string_view text, LineEnd end) {
 void Console::write_spaces(int count) {
     int k = count <= 0 ? 0 : count % Screen::cols;
     for (int i = 0; i < k; ++i) screen_.put_char(' ');
-    show();
-}
-
-void Console::put_char(std::uint8_t c) {
-    screen_.put_char(c);
-    show();
-}
-
-void Console::new_line() {
-    screen_.new_line();
-    show();
-}
-
-void Console::set_cursor_style(CursorStyle s) {
-    screen_.set_cursor_style(s);
     show();
 }
 

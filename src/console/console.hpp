@@ -23,7 +23,6 @@ using numeric::Fault;
 using numeric::FaultPlace;
 using numeric::Single;
 using numeric::Whole;
-using screen::CursorStyle;
 using screen::Screen;
 
 
@@ -67,9 +66,6 @@ public:
     void write_spaces(int count);
     std::string read_key();
     void wait_any_key();
-    void put_char(std::uint8_t c);
-    void new_line();
-    void set_cursor_style(CursorStyle s);
 
     // Number text.
     void write_number(Single v);
