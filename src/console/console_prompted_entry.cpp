@@ -38,7 +38,9 @@ EntryValue Console::prompted_entry(std::string_view prompt, QuestionMark q, Fiel
         switch (editor.run([this] { show(); })) {
             case LineEditor::Outcome::break_key: break_end();
             case LineEditor::Outcome::input_ended: input_ended();
-            default: show();  // accepted
+            case LineEditor::Outcome::accepted:
+            case LineEditor::Outcome::edited:  // run gives only the ends
+            case LineEditor::Outcome::unchanged: show();
         }
         const std::string& line = editor.state().line;
 

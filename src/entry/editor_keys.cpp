@@ -108,7 +108,8 @@ constexpr Tables make_tables() {
             case Key::Kind::character: t.by_char[row.key.code] = b; break;
             case Key::Kind::scan: t.by_scan[row.key.code] = b; break;
             case Key::Kind::break_key: t.break_key = b; break;
-            default: break;
+            case Key::Kind::none:
+            case Key::Kind::end_of_input: break;  // no row binds them
         }
     }
     return t;
@@ -123,8 +124,10 @@ EditBinding edit_binding(Key k) {
         case Key::Kind::character: return tables.by_char[k.code];
         case Key::Kind::scan: return tables.by_scan[k.code];
         case Key::Kind::break_key: return tables.break_key;
-        default: return {};
+        case Key::Kind::none:
+        case Key::Kind::end_of_input: break;
     }
+    return {};  // no key, no meaning
 }
 
 }  // namespace entry

@@ -86,9 +86,12 @@ private:
     void put_group(const std::string& group);
     bool fits(std::size_t new_size);
     void take_group(Key first);
-    void act(EditAction a);
-    void move(EditAction a);
-    void erase(EditAction a);
+    Outcome act(EditAction a, Key k);
+    void move_to(std::size_t i);
+    void right();
+    std::size_t word_left() const;
+    std::size_t word_right() const;
+    std::uint8_t byte(std::size_t i) const { return static_cast<std::uint8_t>(st_.line[i]); }
     void accept();
     void break_entry();
 
