@@ -24,12 +24,14 @@
 #include "sizing/catalogue.hpp"
 #include "selection/dialogue.hpp"
 #include "support/both_evaluators.hpp"
+#include "support/screen_text.hpp"
 
 using namespace console;
 using namespace keys;
 using namespace numeric;
 using namespace screen;
 using namespace batch;
+using test_support::row_text;
 
 namespace {
 
@@ -39,12 +41,6 @@ struct Fields {
 };
 
 using Figures = std::map<std::string, std::string>;  // output column -> text; absent = empty
-
-std::string row_text(const Screen& s, int row) {
-    std::string t;
-    for (int c = 1; c <= Screen::cols; ++c) t += static_cast<char>(s.cell(row, c).ch);
-    return t;
-}
 
 bool starts(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
 

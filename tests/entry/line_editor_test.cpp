@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "entry/line_editor.hpp"
 #include "support/memory_terminal.hpp"
+#include "support/screen_text.hpp"
 
 using test_support::MemoryTerminal;
 using namespace console;
@@ -45,12 +46,10 @@ struct ShownFrame {
     virtual ~ShownFrame() = default;
     virtual const Screen& frame() const = 0;
 
-    std::string row(int r) const {
-        std::string s;
-        for (int c = 1; c <= Screen::cols; ++c) s += static_cast<char>(frame().cell(r, c).ch);
-        return s;
+    std::string row(int r) const { return test_support::row_text(frame(), r); }
+    std::string at(int r, int c, std::size_t n) const {
+        return test_support::row_text(frame(), r, c, static_cast<int>(n));
     }
-    std::string at(int r, int c, std::size_t n) const { return row(r).substr(static_cast<std::size_t>(c - 1), n); }
     std::pair<int, int> cursor() const { return {frame().cursor_row(), frame().cursor_col()}; }
     CursorStyle style() const { return frame().cursor_style(); }
 };
