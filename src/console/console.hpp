@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_ended.hpp"
 #include "keys/key_queue.hpp"
-#include "keys/key.hpp"
+#include "keys/terminal_port.hpp"
 #include "numeric/fault.hpp"
 #include "numeric/single.hpp"
 #include "numeric/value.hpp"
-#include "console/run_ended.hpp"
 #include "screen/screen.hpp"
-#include "keys/terminal_port.hpp"
 
 namespace console {
 
