@@ -208,7 +208,9 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
     append_fixed(view_w, 0, out);
     out += ' ';
     append_fixed(view_h, 0, out);
-    out += "\" role=\"img\"><title>Enclosure temperature against the heat inside</title>";
+    out += "\" role=\"img\"><title>Enclosure temperature against the heat inside: ";
+    append_html(c.answers.name, out);
+    out += "</title>";
 
     // Grid, ticks and axes.
     out += "<path class=\"grid\" d=\"";
