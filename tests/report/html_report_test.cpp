@@ -108,7 +108,10 @@ void check_section(long line, const std::string& s, const Row& row) {
 }
 
 TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
-    for (const std::string& csv : {panels, test_support::varied_cases_csv(400)}) {
+    // The last: a heat exchanger is enough, and the optional air conditioner
+    // beside it overflows, so the row keeps its other figures.
+    const std::string kept = header + "Kept,147.4,147.4,147.4,,30,70,,10000,Y,U\n";
+    for (const std::string& csv : {panels, test_support::varied_cases_csv(400), kept}) {
         const Report r = run(csv);
         EXPECT_EQ(test_support::html_problem(r.report), "");
         const auto secs = sections(r.report);
