@@ -69,6 +69,16 @@ void cell(std::string& out, std::string_view tag, std::string_view t, std::strin
     out += '>';
 }
 
+// A long text (a field can hold kilobytes) in a block that print cuts to a
+// few lines, so that its case still fits its page.
+void append_clipped(std::string_view t, std::string& out) {
+    constexpr std::size_t long_text = 60;
+    if (t.size() <= long_text) return append_html(t, out);
+    out += "<span class=\"clip\">";
+    append_html(t, out);
+    out += "</span>";
+}
+
 void inputs_table(const batch::SizedCase& c, std::string& out) {
     out += "<table class=\"inputs\"><caption>As given</caption><tbody>";
     for (std::size_t i = 0; i < batch::input_column_count; ++i) {
@@ -77,7 +87,9 @@ void inputs_table(const batch::SizedCase& c, std::string& out) {
         out += "<tr>";
         cell(out, "th", batch::input_columns[i].name);
         const std::string_view v = *at < c.record.count ? c.record.field(*at) : std::string_view{};
-        cell(out, "td", v);
+        out += "<td>";
+        append_clipped(v, out);
+        out += "</td>";
         cell(out, "td", batch::input_columns[i].unit);
         out += "</tr>";
     }
@@ -172,7 +184,7 @@ void append_summary_row(const batch::SizedCase& c, const Decision& d, std::strin
     out += "<td><a href=\"#";
     out += section_id(c.record.line);
     out += "\">";
-    append_html(c.answers.name.empty() ? std::string_view("(no name)") : c.answers.name, out);
+    append_clipped(c.answers.name.empty() ? std::string_view("(no name)") : c.answers.name, out);
     out += "</a></td>";
     cell(out, "td", d.reached);
     cell(out, "td", d.chosen);

@@ -13,11 +13,14 @@ inline constexpr std::string_view page_style = R"css(
 body{font-family:system-ui,-apple-system,"Segoe UI",Roboto,"Noto Sans","Liberation Sans",Arial,sans-serif;
  margin:0 auto;max-width:62rem;padding:1rem 1.25rem;color:#111;background:#fff;line-height:1.35}
 h1{font-size:1.45rem;margin:0 0 .2rem}
-h2{font-size:1.15rem;margin:0 0 .4rem;border-bottom:2px solid #000;padding-bottom:.1rem}
+h2{font-size:1.15rem;margin:0 0 .4rem;border-bottom:2px solid #000;padding-bottom:.1rem;overflow-wrap:anywhere}
 h2 small{font-weight:normal;font-size:.8rem;margin-left:.5rem}
 table{border-collapse:collapse;font-size:.82rem;width:100%}
+.inputs th,.inputs td:last-child,.figures td:nth-child(3){white-space:nowrap;overflow-wrap:normal}
+.summary table{table-layout:fixed}.summary th:nth-child(1){width:3.2em}.summary th:nth-child(2){width:26%}
+.summary th:nth-child(3){width:18%}.summary th:nth-child(4){width:26%}
 caption{text-align:left;font-weight:bold;padding:.2rem 0}
-th,td{text-align:left;padding:.08rem .6rem .08rem 0;border-bottom:1px solid #d6d6d6;vertical-align:top;font-weight:normal}
+th,td{overflow-wrap:anywhere;text-align:left;padding:.08rem .6rem .08rem 0;border-bottom:1px solid #d6d6d6;vertical-align:top;font-weight:normal}
 thead th{font-weight:bold;border-bottom:1.5px solid #000}
 td.num,.figures td[data-col]{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
 .figures td[data-col="ac_model"]{text-align:left;white-space:normal}
@@ -36,6 +39,8 @@ svg.chart{width:100%;height:auto;display:block;margin-top:.4rem}
  table{font-size:7.5pt}
  .tables{grid-template-columns:minmax(0,1fr) minmax(0,1.7fr);gap:6mm}
  section.case{break-before:page;break-inside:avoid;margin:0}
+ h2,.clip{max-height:4.2em;overflow:hidden}
+ .clip{display:block}
  svg.chart{max-height:96mm}
  a{color:inherit;text-decoration:none}
  tr{break-inside:avoid}

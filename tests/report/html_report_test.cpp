@@ -201,7 +201,7 @@ TEST(HtmlReport, SiBesideTheScreensUnits) {
         {"in", "36", "914 mm"},         {"in", "12.5", "318 mm"},          {"F", "80", "26.7 \u00B0C"},
         {"F", "-40", "-40.0 \u00B0C"},  {"sq. ft.", "22", "2.04 m\u00B2"}, {"CFM", "133", "226 m\u00B3/h"},
         {"BTU/hr", "2037", "597 W"},    {"W", "500", ""},                  {"F", "1E+07", "5555537.8 \u00B0C"},
-        {"F", "x", ""},
+        {"F", "x", ""},                 {"in", ".5", "13 mm"},
     };
     for (const auto& c : cases) EXPECT_EQ(report::si_text(c.unit, c.figure), c.si) << c.unit << " " << c.figure;
     const std::string with = run(panels, {true}).report, without = run(panels).report;

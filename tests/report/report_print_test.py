@@ -23,9 +23,10 @@ Pump east,36,24,12,,95,100,110,,Y,I
 Cold yard,72,36,24,B,0,70,,0,N,I
 Typo,36,24,12,,95,80x,,500,N,
 Every heat exchanger listed and a heater beside them: the longest section,40,30,20,,80,97,,200,Y,I
+""" + "N" * 3000 + """,40,30,20,,80,97,,200,Y,I
 """
 NAMES = ["Fan cabinet", "NEMA 12 drive", "Hot & <busy>", "Pump east", "Cold yard", "Typo",
-         "Every heat exchanger listed and a heater beside them: the longest section"]
+         "Every heat exchanger listed and a heater beside them: the longest section", "N" * 3000]
 
 
 def find(*names):
@@ -78,14 +79,17 @@ def main():
                                       capture_output=True, text=True).stdout
                 if number == 1:
                     flat = " ".join(text.split())  # the table wraps names in its cells
-                    if "Summary" not in flat or not all(n in flat for n in NAMES):
+                    if "Summary" not in flat or not all(n[:20] in flat for n in NAMES):
                         failures.append(f"{paper}: page 1 is not the summary of every case")
                     continue
                 want = NAMES[number - 2]
                 flat = " ".join(text.split())  # a long heading wraps
-                headings = [n for n in NAMES if re.search(r"(^| )" + re.escape(n) + r" line \d+ ", flat)]
+                # A name too long for its page is cut there, and the PDF's
+                # text breaks it into lines: its start is enough.
+                headings = [n for n in NAMES
+                            if re.search(r"(^| )" + (re.escape(n) + r" line \d+ " if len(n) < 100 else "N{20}"), flat)]
                 if headings != [want]:
-                    failures.append(f"{paper}: page {number} is headed {headings}, not [{want!r}]")
+                    failures.append(f"{paper}: page {number} is headed {[h[:40] for h in headings]}, not {want[:40]!r}")
     for f in failures:
         print(f)
     print(f"{len(failures)} failures")
