@@ -13,7 +13,7 @@
 #include "batch/batch_run.hpp"
 #include "batch/describe.hpp"
 #include "batch/version.hpp"
-#include "console/numeric/no87.hpp"
+#include "numeric/no87.hpp"
 
 extern char** environ;
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
 
     // The same evaluator choice as the screens; nothing is echoed, the
     // output is data.
-    console::apply_no87(environ);
+    numeric::apply_no87(environ);
 
     int fd = STDIN_FILENO;
     if (path && std::string_view(path) != "-") {

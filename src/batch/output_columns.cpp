@@ -1,6 +1,6 @@
 #include "batch/output_columns.hpp"
 
-#include "selection/figures/catalogue.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace batch {
 
@@ -47,8 +47,8 @@ const std::array<OutputColumn, output_column_count> output_columns{{
      "cannot be read"},
 }};
 
-static_assert(std::tuple_size_v<decltype(selection::hx_models)> == 4 &&
-              std::tuple_size_v<decltype(selection::fan_packages)> == 3);
+static_assert(std::tuple_size_v<decltype(sizing::hx_models)> == 4 &&
+              std::tuple_size_v<decltype(sizing::fan_packages)> == 3);
 
 Out hx_units_column(std::size_t m) { return static_cast<Out>(static_cast<std::size_t>(Out::wv6100_units) + 2 * m); }
 Out hx_temp_column(std::size_t m) { return static_cast<Out>(static_cast<std::size_t>(Out::wv6100_temp) + 2 * m); }
