@@ -239,36 +239,51 @@ Renderer::Move Renderer::plan_move(const TerminalState& t, std::optional<int> fr
 void Renderer::move_to(TerminalState& t, int row, int col, std::string& out) const {
     const Move m = plan_move(t, t.row, t.col, row, col);
     switch (m.row_way) {
-        case RowWay::stay: break;  // on the row already
-        case RowWay::cup: append_cup(out, row, col); break;  // to the cell itself; nothing along the row
-        case RowWay::cr_lf:  // to column 1 and down, whatever output processing does with a line feed
+        // On the row already.
+        case RowWay::stay: break;
+        // Straight to the cell: nothing is left to do along the row.
+        case RowWay::cup: append_cup(out, row, col); break;
+        // Column 1 and down, whatever output processing makes of a line feed.
+        case RowWay::cr_lf:
             out.push_back('\r');
             out.append(static_cast<std::size_t>(m.row_n), '\n');
             t.col = 1;
             break;
-        case RowWay::lf: out.append(static_cast<std::size_t>(m.row_n), '\n'); break;  // down, the column kept
-        case RowWay::cud: append_csi_n(out, m.row_n, 'B'); break;  // down, the column kept
-        case RowWay::cuu: append_csi_n(out, m.row_n, 'A'); break;  // up, the column kept
-        case RowWay::vpa: append_csi_n(out, m.row_n, 'd'); break;  // to the row by its number, the column kept
+        // Down with the column kept: sent only where no CR comes with it.
+        case RowWay::lf: out.append(static_cast<std::size_t>(m.row_n), '\n'); break;
+        // Down, the column kept.
+        case RowWay::cud: append_csi_n(out, m.row_n, 'B'); break;
+        // Up, the column kept.
+        case RowWay::cuu: append_csi_n(out, m.row_n, 'A'); break;
+        // To the row by its number, the column kept: from an unknown row too.
+        case RowWay::vpa: append_csi_n(out, m.row_n, 'd'); break;
     }
     t.row = row;
     switch (m.col_way) {
-        case ColWay::stay: break;  // in the column already, or placed there by CUP
-        case ColWay::cr: out.push_back('\r'); break;  // to column 1, from anywhere
-        case ColWay::cr_cuf:  // to column 1, then forward
+        // In the column already, or placed there by CUP.
+        case ColWay::stay: break;
+        // Column 1, from anywhere.
+        case ColWay::cr: out.push_back('\r'); break;
+        // Column 1, then forward: from a column unknown or far off.
+        case ColWay::cr_cuf:
             out.push_back('\r');
             append_csi_n(out, m.col_n, 'C');
             break;
-        case ColWay::cha: append_csi_n(out, m.col_n, 'G'); break;  // to the column by its number
-        case ColWay::cuf: append_csi_n(out, m.col_n, 'C'); break;  // forward from a known column
-        case ColWay::rewrite:  // the cells on the way sent again as they are shown
+        // To the column by its number.
+        case ColWay::cha: append_csi_n(out, m.col_n, 'G'); break;
+        // Forward from a known column.
+        case ColWay::cuf: append_csi_n(out, m.col_n, 'C'); break;
+        // Forward by sending the cells on the way again, as they are shown.
+        case ColWay::rewrite:
             while (*t.col < col) {
                 out += glyph_bytes(glyphs_, t.at(row, *t.col)->ch);
                 t.wrote(t.at(row, *t.col)->ch);
             }
             break;
-        case ColWay::bs: out.append(static_cast<std::size_t>(m.col_n), '\b'); break;  // back a column or two
-        case ColWay::cub: append_csi_n(out, m.col_n, 'D'); break;  // back further
+        // Back a column or two, a byte each.
+        case ColWay::bs: out.append(static_cast<std::size_t>(m.col_n), '\b'); break;
+        // Back further.
+        case ColWay::cub: append_csi_n(out, m.col_n, 'D'); break;
     }
     t.col = col;
 }
@@ -375,7 +390,7 @@ void Renderer::first_frame(std::string& out) {
 // cells after it that are blanks then need nothing. The shortest wins. On
 // the view's erasable tail ED is sent instead, which serves the rows below.
 void Renderer::draw_row(int row, std::string& out) {
-    std::array<bool, Screen::cols> diff{};
+    Diff diff{};
     bool any = false;
     for (int c = 1; c <= Screen::cols; ++c) {
         diff[c - 1] = differs(shown_.at(row, c), want_[row - 1][c - 1], cursor_cell(row, c));
@@ -422,10 +437,10 @@ Renderer::Fill Renderer::fill_of(int row, int col) const {
 // drawn on the belief t.
 void Renderer::draw_row_from(TerminalState& t, int row, std::optional<int> erase_at, std::string& out) const {
     const auto& want = want_[row - 1];
-    const auto& bg = erase_bg_[row - 1];
-    std::array<bool, Screen::cols> diff{};
+    Diff diff{};
     auto find_diff = [&](int from) {
-        for (int c = from; c <= Screen::cols; ++c) diff[c - 1] = differs(t.at(row, c), want[c - 1], cursor_cell(row, c));
+        for (int c = from; c <= Screen::cols; ++c)
+            diff[c - 1] = differs(t.at(row, c), want[c - 1], cursor_cell(row, c));
     };
     find_diff(1);
     for (int c = 1; c <= Screen::cols; ++c) {
@@ -439,44 +454,50 @@ void Renderer::draw_row_from(TerminalState& t, int row, std::optional<int> erase
         // changed cell: where the cursor already is, if it is there.
         auto erase_from = [&](int tail) { return t.row == row && t.col && *t.col >= tail && *t.col < c ? *t.col : c; };
         switch (fill_of(row, c)) {
-            case Fill::glyph:  // a character, or the blank under a shown cursor: in its own attribute
-                put_cell(t, row, c, w, out);
-                break;
-            case Fill::blank:  // a blank that may not be erased: written in any attribute of its background
-                put_blank(t, row, c, w, out);
-                break;
-            case Fill::screen_tail:  // on the view's erasable tail: ED, which also serves the rows below
+            // A character, or the blank under a shown cursor: in its own attribute.
+            case Fill::glyph: put_cell(t, row, c, w, out); break;
+            // A blank that may not be erased: in any attribute of its background.
+            case Fill::blank: put_blank(t, row, c, w, out); break;
+            // On the view's erasable tail: ED, which serves the rows below too.
+            case Fill::screen_tail:
                 erase(t, row, erase_from(row > tail_.row ? 1 : tail_.col), Screen::cols, w.attr, "\x1b[J", out);
                 for (int r = row + 1; r <= height_; ++r) t.erased(r, 1, Screen::cols, caps_.erase_takes_blink);
                 return;
-            case Fill::row_tail:  // on the row's erasable tail: EL
+            // On the row's erasable tail: EL.
+            case Fill::row_tail:
                 erase(t, row, erase_from(row_tail_[row - 1]), Screen::cols, w.attr, "\x1b[K", out);
                 return;
-            case Fill::blank_run: {  // blanks of one background inside the row: ECH where it and the
-                                     // longer move after it cost less than writing them
-                int end = c;
-                while (end < Screen::cols && bg[end] == bg[c - 1]) ++end;
-                int last = c;
-                for (int x = c; x <= end; ++x)
-                    if (diff[x - 1]) last = x;
-                const int n = last - c + 1;
-                std::optional<int> next;
-                for (int x = last + 1; x <= Screen::cols && !next; ++x)
-                    if (diff[x - 1]) next = x;
-                int erase_cost = csi_n_len(n);
-                if (next) erase_cost += move_cost(t, row, c, *next) - move_cost(t, row, last + 1, *next);
-                if (erase_cost < n) {
-                    std::string ech;
-                    append_csi_n(ech, n, 'X');
-                    erase(t, row, c, last, w.attr, ech, out);
-                } else {
-                    for (int x = c; x <= last; ++x) put_blank(t, row, x, want[x - 1], out);
-                }
-                c = last;
-                break;
-            }
+            // Blanks of one background inside the row: ECH or blanks.
+            case Fill::blank_run: c = draw_blank_run(t, row, c, diff, out); break;
         }
     }
+}
+
+// The run of blanks of one background from column c to its last changed
+// cell: erased (ECH, the cursor stays) when that and the longer move after
+// it cost less than writing it. Gives the run's last column.
+int Renderer::draw_blank_run(TerminalState& t, int row, int c, const Diff& diff, std::string& out) const {
+    const auto& want = want_[row - 1];
+    const auto& bg = erase_bg_[row - 1];
+    int end = c;
+    while (end < Screen::cols && bg[end] == bg[c - 1]) ++end;
+    int last = c;
+    for (int x = c; x <= end; ++x)
+        if (diff[x - 1]) last = x;
+    const int n = last - c + 1;
+    std::optional<int> next;
+    for (int x = last + 1; x <= Screen::cols && !next; ++x)
+        if (diff[x - 1]) next = x;
+    int erase_cost = csi_n_len(n);
+    if (next) erase_cost += move_cost(t, row, c, *next) - move_cost(t, row, last + 1, *next);
+    if (erase_cost < n) {
+        std::string ech;
+        append_csi_n(ech, n, 'X');
+        erase(t, row, c, last, want[c - 1].attr, ech, out);
+    } else {
+        for (int x = c; x <= last; ++x) put_blank(t, row, x, want[x - 1], out);
+    }
+    return last;
 }
 
 void Renderer::finish_cursor(const Screen& s, int top, std::string& out) {
@@ -525,7 +546,8 @@ void Renderer::render(const Screen& s, TermSize size, std::string& out) {
     erase_screen_ = erase_rows_ && size.rows == height_;
     cursor_.reset();
     if (s.cursor_style() != CursorStyle::hidden)
-        cursor_ = Place{std::clamp(s.cursor_row() - top + 1, 1, Screen::rows), std::clamp(s.cursor_col(), 1, Screen::cols)};
+        cursor_ = Place{std::clamp(s.cursor_row() - top + 1, 1, Screen::rows),
+                        std::clamp(s.cursor_col(), 1, Screen::cols)};
     take_frame(s, top);
     if (!valid_) first_frame(out);
     for (int row = 1; row <= height_; ++row) draw_row(row, out);

@@ -121,7 +121,9 @@ private:
     void take_frame(const Screen& s, int top);
     void first_frame(std::string& out);
     void draw_row(int row, std::string& out);
+    using Diff = std::array<bool, Screen::cols>;  // a row's cells that look different from the model
     void draw_row_from(TerminalState& t, int row, std::optional<int> erase_at, std::string& out) const;
+    int draw_blank_run(TerminalState& t, int row, int c, const Diff& diff, std::string& out) const;
     void draw_notice(TermSize size, std::string& out);
 
     // Planning: the shortest ways, from what the terminal is believed to show.
