@@ -129,7 +129,7 @@ void Renderer::invalidate() {
 // shown cursor, which terminals draw in the cell's colour. Blink shows on a
 // blank where erasing takes it (the Linux console may show blink as a bright
 // background); elsewhere a blinking blank looks like any other.
-bool Renderer::differs(const std::optional<ShownCell>& f, Cell want, bool under_cursor) const {
+inline bool Renderer::differs(const std::optional<ShownCell>& f, Cell want, bool under_cursor) const {
     if (!f) return true;
     if (!blank(want.ch)) return f->ch != want.ch || f->attr != want.attr;
     if (!blank(f->ch) || background_of(f->attr) != background_of(want.attr)) return true;
@@ -141,7 +141,7 @@ bool Renderer::differs(const std::optional<ShownCell>& f, Cell want, bool under_
 // The background a cell may be erased to, or none when it must be written:
 // no erase on this terminal, not a blank, or a blinking blank where erasing
 // would have to blink too.
-std::optional<std::uint8_t> Renderer::erase_background(Cell c) const {
+inline std::optional<std::uint8_t> Renderer::erase_background(Cell c) const {
     if (!caps_.erases_in_background || !blank(c.ch)) return std::nullopt;
     if (caps_.erase_takes_blink && blinks(c.attr)) return std::nullopt;
     return static_cast<std::uint8_t>(background_of(c.attr));
@@ -237,6 +237,7 @@ Renderer::Move Renderer::plan_move(const TerminalState& t, std::optional<int> fr
 }
 
 void Renderer::move_to(TerminalState& t, int row, int col, std::string& out) const {
+    if (t.row == row && t.col == col) return;
     const Move m = plan_move(t, t.row, t.col, row, col);
     switch (m.row_way) {
         // On the row already.
@@ -334,9 +335,10 @@ void Renderer::take_frame(const Screen& s, int top) {
         auto& bg = erase_bg_[row - 1];
         for (int c = 1; c <= Screen::cols; ++c) {
             want[c - 1] = s.cell(row + top - 1, c);
-            // The cell under a shown cursor is written, so its foreground is known.
-            bg[c - 1] = cursor_cell(row, c) ? std::nullopt : erase_background(want[c - 1]);
+            bg[c - 1] = erase_background(want[c - 1]);
         }
+        // The cell under a shown cursor is written, so its foreground is known.
+        if (cursor_ && cursor_->row == row) bg[cursor_->col - 1].reset();
         int start = Screen::cols + 1;
         while (start > 1 && bg[start - 2] && bg[start - 2] == bg[Screen::cols - 1]) --start;
         row_tail_[row - 1] = start;
@@ -385,18 +387,26 @@ void Renderer::first_frame(std::string& out) {
     for (auto& row : shown_.rows) row.fill(std::nullopt);
 }
 
+// Which cells of the row from column from on look different from the
+// model; whether any does.
+bool Renderer::find_diff(const TerminalState& t, int row, int from, Diff& diff) const {
+    const auto& want = want_[row - 1];
+    const bool cursor_on_row = cursor_ && cursor_->row == row;
+    bool any = false;
+    for (int c = from; c <= Screen::cols; ++c) {
+        diff[c - 1] = differs(t.at(row, c), want[c - 1], cursor_on_row && cursor_->col == c);
+        any = any || diff[c - 1];
+    }
+    return any;
+}
+
 // Tries the row as it comes and, where the row ends in blanks that EL may
 // erase, with EL sent early, at the start of each run of changed cells: the
 // cells after it that are blanks then need nothing. The shortest wins. On
 // the view's erasable tail ED is sent instead, which serves the rows below.
 void Renderer::draw_row(int row, std::string& out) {
     Diff diff{};
-    bool any = false;
-    for (int c = 1; c <= Screen::cols; ++c) {
-        diff[c - 1] = differs(shown_.at(row, c), want_[row - 1][c - 1], cursor_cell(row, c));
-        any = any || diff[c - 1];
-    }
-    if (!any) return;
+    if (!find_diff(shown_, row, 1, diff)) return;
     if (!erase_rows_ || !erase_bg_[row - 1][Screen::cols - 1] || (erase_screen_ && row >= tail_.row)) {
         draw_row_from(shown_, row, std::nullopt, out);
         return;
@@ -421,11 +431,11 @@ void Renderer::draw_row(int row, std::string& out) {
     draw_row_from(shown_, row, best_at, out);
 }
 
-bool Renderer::on_screen_tail(int row, int col) const {
+inline bool Renderer::on_screen_tail(int row, int col) const {
     return erase_screen_ && (row > tail_.row || (row == tail_.row && col >= tail_.col));
 }
 
-Renderer::Fill Renderer::fill_of(int row, int col) const {
+inline Renderer::Fill Renderer::fill_of(int row, int col) const {
     const Cell w = want_[row - 1][col - 1];
     if (!erase_bg_[row - 1][col - 1]) return blank(w.ch) && !cursor_cell(row, col) ? Fill::blank : Fill::glyph;
     if (on_screen_tail(row, col)) return Fill::screen_tail;
@@ -438,15 +448,11 @@ Renderer::Fill Renderer::fill_of(int row, int col) const {
 void Renderer::draw_row_from(TerminalState& t, int row, std::optional<int> erase_at, std::string& out) const {
     const auto& want = want_[row - 1];
     Diff diff{};
-    auto find_diff = [&](int from) {
-        for (int c = from; c <= Screen::cols; ++c)
-            diff[c - 1] = differs(t.at(row, c), want[c - 1], cursor_cell(row, c));
-    };
-    find_diff(1);
+    find_diff(t, row, 1, diff);
     for (int c = 1; c <= Screen::cols; ++c) {
         if (erase_at == c) {
             erase(t, row, c, Screen::cols, want[Screen::cols - 1].attr, "\x1b[K", out);
-            find_diff(c);
+            find_diff(t, row, c, diff);
         }
         if (!diff[c - 1]) continue;
         const Cell w = want[c - 1];

@@ -122,6 +122,7 @@ private:
     void first_frame(std::string& out);
     void draw_row(int row, std::string& out);
     using Diff = std::array<bool, Screen::cols>;  // a row's cells that look different from the model
+    bool find_diff(const TerminalState& t, int row, int from, Diff& diff) const;
     void draw_row_from(TerminalState& t, int row, std::optional<int> erase_at, std::string& out) const;
     int draw_blank_run(TerminalState& t, int row, int c, const Diff& diff, std::string& out) const;
     void draw_notice(TermSize size, std::string& out);

@@ -45,7 +45,10 @@ struct TerminalState {
     // A glyph written at the cursor in the attribute in force; the cursor
     // moves on. After column 80 the terminal either waits to wrap or stands
     // beyond the view: either way only absolute or CR-based moves are safe.
-    void wrote(std::uint8_t ch);
+    void wrote(std::uint8_t ch) {
+        at(*row, *col) = ShownCell{ch, *sgr, true};
+        col = *col < Screen::cols ? std::optional<int>(*col + 1) : std::nullopt;
+    }
 
     // Columns from..to of row r erased: they take the background in force,
     // and blink where erasing takes it; what else they take differs between
@@ -54,10 +57,16 @@ struct TerminalState {
 
     // Whether the attribute in force draws a blank of attribute target the
     // same: its background, and its blink where erasing takes blink.
-    bool sgr_fits_blank(std::uint8_t target, bool takes_blink) const;
+    bool sgr_fits_blank(std::uint8_t target, bool takes_blink) const {
+        if (!sgr || screen::background_of(*sgr) != screen::background_of(target)) return false;
+        return !takes_blink || screen::blinks(*sgr) == screen::blinks(target);
+    }
     // Whether erasing in the attribute in force gives blanks of attribute
     // target: its background, and blink off where erasing takes blink.
-    bool sgr_can_erase(std::uint8_t target, bool takes_blink) const;
+    bool sgr_can_erase(std::uint8_t target, bool takes_blink) const {
+        if (!sgr || screen::background_of(*sgr) != screen::background_of(target)) return false;
+        return !takes_blink || !screen::blinks(*sgr);
+    }
 };
 
 }  // namespace terminal
