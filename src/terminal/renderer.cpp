@@ -210,7 +210,8 @@ Renderer::Across Renderer::plan_across(const TerminalState& t, int row, std::opt
 // The shortest of the ways from one place to another: CUP, which always
 // works, or a move to the row and then along it. A line feed is sent alone
 // only where it is known to keep the column; elsewhere output processing
-// may bring a CR with it.
+// may bring a CR with it. IND and RI, a row down or up in two bytes, keep
+// the column on every terminal since the VT100.
 Renderer::Move Renderer::plan_move(const TerminalState& t, std::optional<int> from_row, std::optional<int> from_col,
                                    int row, int col) const {
     if (from_row == row && from_col == col) return {};
@@ -228,9 +229,11 @@ Renderer::Move Renderer::plan_move(const TerminalState& t, std::optional<int> fr
         consider(RowWay::cr_lf, k, 1, 1 + k);
         if (lf_keeps_column_ && from_col) consider(RowWay::lf, k, from_col, k);
         consider(RowWay::cud, k, from_col, csi_n_len(k));
+        if (k == 1) consider(RowWay::ind, k, from_col, 2);
     } else if (from_row) {
         int k = *from_row - row;
         consider(RowWay::cuu, k, from_col, csi_n_len(k));
+        if (k == 1) consider(RowWay::ri, k, from_col, 2);
     }
     consider(RowWay::vpa, row, from_col, csi_n_len(row));
     return best;
@@ -252,8 +255,12 @@ void Renderer::move_to(TerminalState& t, int row, int col, std::string& out) con
             break;
         // Down with the column kept: sent only where no CR comes with it.
         case RowWay::lf: out.append(static_cast<std::size_t>(m.row_n), '\n'); break;
+        // One row down, the column kept: an escape no output processing touches.
+        case RowWay::ind: out += "\x1b" "D"; break;
         // Down, the column kept.
         case RowWay::cud: append_csi_n(out, m.row_n, 'B'); break;
+        // One row up, the column kept (it scrolls only from the top row, never left).
+        case RowWay::ri: out += "\x1b" "M"; break;
         // Up, the column kept.
         case RowWay::cuu: append_csi_n(out, m.row_n, 'A'); break;
         // To the row by its number, the column kept: from an unknown row too.

@@ -93,7 +93,7 @@ private:
     };
     // How the cursor gets to the target's row. CUP goes straight to the
     // target; the others leave the column to a move along the row.
-    enum class RowWay : std::uint8_t { stay, cup, cr_lf, lf, cud, cuu, vpa };
+    enum class RowWay : std::uint8_t { stay, cup, cr_lf, lf, ind, cud, ri, cuu, vpa };
     // How the cursor gets along the row to the target's column.
     enum class ColWay : std::uint8_t { stay, cr, cr_cuf, cha, cuf, rewrite, bs, cub };
     struct Move {
