@@ -96,6 +96,7 @@ private:
     enum class RowWay : std::uint8_t { stay, cup, cr_lf, lf, ind, cud, ri, cuu, vpa };
     // How the cursor gets along the row to the target's column.
     enum class ColWay : std::uint8_t { stay, cr, cr_cuf, cha, cuf, rewrite, bs, cub };
+    // A move: to the row, then along it; its length in bytes.
     struct Move {
         RowWay row_way = RowWay::stay;
         int row_n = 0;  // the count or row the way sends
@@ -103,12 +104,13 @@ private:
         int col_n = 0;  // the count or column the way sends
         int len = 0;    // bytes
     };
+    // The move along the row alone.
     struct Across {
         ColWay way = ColWay::stay;
         int n = 0;
         int len = 0;
     };
-    // What a changed cell takes; see draw_row_from.
+    // What a changed cell takes, each case described in draw_row_from.
     enum class Fill : std::uint8_t { glyph, blank, screen_tail, row_tail, blank_run };
 
     bool blank(std::uint8_t ch) const { return blank_glyph_[ch]; }
