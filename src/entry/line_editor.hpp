@@ -1,8 +1,8 @@
-// The line editor of prompted entry: one line of at most 255 bytes, edited in
-// place on the screen model from where the entry starts. All of its state is
-// one EditState; every change reaches the model through one refresh. It knows
-// only the screen, a key source and a bell: showing the model and ending the
-// run are its caller's.
+// The line editor of prompted entry: one line of at most entry_max bytes,
+// edited in place on the screen model from where the entry starts. All of
+// its state is one EditState; every change reaches the model through one
+// refresh. It knows only the screen, a key source and a bell: showing the
+// model and ending the run are its caller's.
 #pragma once
 
 #include <cstddef>
@@ -12,16 +12,17 @@
 
 #include "keys/key_source.hpp"
 #include "keys/key.hpp"
+#include "numeric/number_reading.hpp"
 #include "screen/screen.hpp"
 
 namespace entry {
 
 using keys::Key;
 using keys::KeySource;
+using numeric::entry_max;  // bytes in a line
 using screen::Screen;
 
 
-inline constexpr std::size_t entry_max = 255;      // bytes in a line
 inline constexpr std::size_t key_group_max = 16;   // typed-ahead characters put in at once
 
 enum class EditAction : std::uint8_t {

@@ -17,8 +17,8 @@ struct FaultPlace {
     std::uint16_t step = 0;
 };
 
-// message is one of the fixed texts ("Overflow", "Division by zero",
-// "Illegal function call").
+// message is one of the fixed texts: the two of value.hpp and the console's
+// argument check.
 struct Fault {
     const char* message;
     FaultPlace place;
