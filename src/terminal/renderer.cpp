@@ -259,7 +259,7 @@ void Renderer::move_to(TerminalState& t, int row, int col, std::string& out) con
         case RowWay::ind: out += "\x1b" "D"; break;
         // Down, the column kept.
         case RowWay::cud: append_csi_n(out, m.row_n, 'B'); break;
-        // One row up, the column kept (it scrolls only from the top row, never left).
+        // One row up, the column kept; it scrolls only from the top row, where no move up starts.
         case RowWay::ri: out += "\x1b" "M"; break;
         // Up, the column kept.
         case RowWay::cuu: append_csi_n(out, m.row_n, 'A'); break;
