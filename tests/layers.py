@@ -13,8 +13,9 @@ MAY_USE = {
     "sizing": ["numeric"],
     "selection": ["console", "sizing", "numeric"],
     "batch": ["sizing", "numeric"],
-    "app": ["batch", "selection", "sizing", "console", "entry", "keys", "numeric", "screen", "terminal"],
-    "wasm": ["batch", "selection", "sizing", "console", "entry", "keys", "numeric", "screen"],
+    "report": ["batch", "sizing", "numeric"],
+    "app": ["batch", "report", "selection", "sizing", "console", "entry", "keys", "numeric", "screen", "terminal"],
+    "wasm": ["batch", "report", "selection", "sizing", "console", "entry", "keys", "numeric", "screen"],
 }
 
 # Layers built only under emscripten, so absent from a native link graph.
@@ -23,5 +24,5 @@ EMSCRIPTEN_ONLY = {"wasm"}
 # The executables of app/ and the layers each may link.
 PROGRAMS = {
     "corv00": MAY_USE["app"],
-    "corv00-size": ["batch", "sizing", "numeric"],
+    "corv00-size": ["batch", "report", "sizing", "numeric"],
 }

@@ -14,6 +14,8 @@
 #include "batch/describe.hpp"
 #include "batch/version.hpp"
 #include "numeric/no87.hpp"
+#include "report/html_report.hpp"
+#include "app/report_file.hpp"
 
 extern char** environ;
 
@@ -22,13 +24,18 @@ namespace {
 constexpr std::string_view program = "corv00-size";
 
 constexpr std::string_view help_text =
-    "Usage: corv00-size [--json] [FILE | -]\n"
+    "Usage: corv00-size [--json] [--report REPORT] [FILE | -]\n"
     "Sizes the climate equipment of every enclosure in a CSV file, with the\n"
     "figures the corv00 screens show for the same answers.\n"
     "\n"
     "FILE is CSV with a header line; with no FILE, or -, standard input is read.\n"
     "\n"
     "  --json      write JSON Lines instead of CSV\n"
+    "  --report REPORT\n"
+    "              also write every case to REPORT as an HTML document (a summary,\n"
+    "              then each case's figures, decision and chart, one to a printed\n"
+    "              page); the rows still go to standard output. --report -\n"
+    "              writes the report to standard output instead of the rows\n"
     "  --describe  list the input and output columns, their units and meanings\n"
     "  --help      show this help\n"
     "  --version   show the version\n"
@@ -55,6 +62,7 @@ int print(std::string_view t) {
 int main(int argc, char** argv) {
     batch::RunOptions options;
     const char* path = nullptr;
+    const char* report_path = nullptr;
     bool options_done = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -64,6 +72,10 @@ int main(int argc, char** argv) {
             else if (a == "--version") return print(std::string(program) + " " + std::string(batch::version) + "\n");
             else if (a == "--describe") return print(batch::describe_text());
             else if (a == "--json") options.format = batch::Format::json_lines;
+            else if (a == "--report" || a.starts_with("--report=")) {
+                if (a == "--report" && i + 1 == argc) return usage_error("--report needs a file name (or -)");
+                report_path = a == "--report" ? argv[++i] : argv[i] + 9;
+            }
             else return usage_error("unknown option '" + std::string(a) + "'");
             continue;
         }
@@ -83,10 +95,32 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The report: a file beside the rows, or standard output in their place.
+    report::HtmlReport report;
+    ReportFile report_file;
+    const bool report_to_stdout = report_path && std::string_view(report_path) == "-";
+    std::string reason;
+    if (report_path && !report_to_stdout && !report_file.open(report_path, reason)) {
+        put(stderr, std::string(program) + ": cannot write the report '" + report_path + "': " + reason + "\n");
+        return 2;
+    }
+    if (report_path) options.observer = &report;
+    options.rows = !report_to_stdout;
+
     batch::FdSource in(fd);
     batch::FdSink out(STDOUT_FILENO);
-    const batch::RunResult r = batch::run_batch(in, out, options);
+    batch::RunResult r = batch::run_batch(in, out, options);
     if (fd != STDIN_FILENO) ::close(fd);
+
+    if (report_path && r.status != batch::RunResult::Status::usage_error) {
+        if (report_to_stdout && !report.write(out)) {
+            r.status = batch::RunResult::Status::usage_error;
+            r.message = std::string("cannot write the report: ") + std::strerror(out.error());
+        } else if (!report_to_stdout && !report_file.commit(report, reason)) {
+            r.status = batch::RunResult::Status::usage_error;
+            r.message = std::string("cannot write the report '") + report_path + "': " + reason;
+        }
+    }
 
     put(stderr, batch::run_messages(r, program));
     return static_cast<int>(r.status);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "batch/case_answers.hpp"
+#include "batch/case_observer.hpp"
 #include "batch/case_sizing.hpp"
 #include "batch/csv_reader.hpp"
 #include "batch/csv_writer.hpp"
@@ -43,7 +44,7 @@ RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options) {
     RunResult result;
     std::string buf;
     buf.reserve(flush_at + 4096);
-    if (format == Format::csv) append_csv_header(buf);
+    if (format == Format::csv && options.rows) append_csv_header(buf);
 
     CaseAnswers answers;
     OutputRow row;
@@ -51,8 +52,10 @@ RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options) {
         read_case_row(record, map, answers);
         const CaseOutcome outcome = size_case(answers);
         fill_row(record.line, answers, outcome, row);
-        if (format == Format::csv) append_csv_row(row, buf);
-        else append_json_row(row, buf);
+        // The screens' own figures, before anything the output changes.
+        if (options.observer) options.observer->add({record, map, answers, outcome, row});
+        if (options.rows && format == Format::csv) append_csv_row(row, buf);
+        else if (options.rows) append_json_row(row, buf);
         ++result.cases;
         if (outcome.failure) ++result.not_sized;
         if (buf.size() >= flush_at) {

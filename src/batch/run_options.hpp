@@ -5,8 +5,13 @@ namespace batch {
 
 enum class Format { csv, json_lines };
 
+class CaseObserver;
+
 struct RunOptions {
     Format format = Format::csv;
+    // Every case goes to the observer too (a report); rows off writes none.
+    CaseObserver* observer = nullptr;
+    bool rows = true;
 };
 
 }  // namespace batch

@@ -19,6 +19,9 @@ struct Cell {
 constexpr std::uint8_t make_attribute(int fg, int bg) {
     return static_cast<std::uint8_t>((fg & 0x0F) | ((bg & 0x07) << 4) | (fg >= 16 ? 0x80 : 0));
 }
+constexpr int foreground_of(std::uint8_t attr) { return attr & 0x0F; }
+constexpr int background_of(std::uint8_t attr) { return (attr >> 4) & 0x07; }
+constexpr bool blinks(std::uint8_t attr) { return (attr & 0x80) != 0; }
 
 class Screen {
 public:
@@ -38,7 +41,6 @@ public:
     void place_cursor(int row, int col) { row_ = row; col_ = col; }
 
     int foreground() const { return fg_; }
-    int background() const { return bg_; }
     void set_colour_pair(int fg, int bg);
 
     CursorStyle cursor_style() const { return style_; }
@@ -66,7 +68,6 @@ private:
     int row_ = 1;
     int col_ = 1;
     int fg_ = 7;
-    int bg_ = 0;
     std::uint8_t attr_ = 0x07;
     CursorStyle style_ = CursorStyle::hidden;
     bool key_labels_ = false;

@@ -4,7 +4,7 @@
 
 #include "batch/jsonl_writer.hpp"
 #include "console/console.hpp"
-#include "console/run_end.hpp"
+#include "console/run_ended.hpp"
 #include "keys/terminal_port.hpp"
 #include "selection/dialogue.hpp"
 
@@ -23,13 +23,13 @@ public:
         for (char c : keys) keys_.push_back(Key::ch(static_cast<std::uint8_t>(c)));
     }
     void present(const screen::Screen& s) override { last_ = s; }
-    Key next_key(bool wait) override {
+    Key next_key(keys::Wait wait) override {
         if (keys_.empty()) {
-            if (wait && !waited_) {
+            if (wait == keys::Wait::yes && !waited_) {
                 waited_ = true;
                 shown = last_;
             }
-            return wait ? Key{Key::Kind::end_of_input, 0} : Key{};
+            return wait == keys::Wait::yes ? Key{Key::Kind::end_of_input, 0} : Key{};
         }
         const Key k = keys_.front();
         keys_.pop_front();

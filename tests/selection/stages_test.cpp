@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "numeric/literal.hpp"
 #include "support/memory_terminal.hpp"
+#include "support/screen_text.hpp"
 #include "selection/steps.hpp"
 
 using test_support::MemoryTerminal;
@@ -67,11 +68,7 @@ struct Bench {
     }
 
     const Screen& s() const { return con.screen(); }
-    std::string row(int r) const {
-        std::string t;
-        for (int col = 1; col <= Screen::cols; ++col) t += static_cast<char>(s().cell(r, col).ch);
-        return t;
-    }
+    std::string row(int r) const { return test_support::row_text(s(), r); }
     std::uint8_t attr(int r, int col) const { return s().cell(r, col).attr; }
     // Every cell from col on, len of them, in the attribute.
     bool span_in(int r, int col, std::size_t len, std::uint8_t a) const {

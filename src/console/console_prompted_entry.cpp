@@ -35,9 +35,11 @@ EntryValue Console::prompted_entry(std::string_view prompt, QuestionMark q, Fiel
         LineEditor editor(screen_, keys_, [this] { term_.bell(); });
         show();
         switch (editor.run([this] { show(); })) {
-            case LineEditor::Outcome::broken: break_end();
+            case LineEditor::Outcome::break_key: break_end();
             case LineEditor::Outcome::input_ended: input_ended();
-            default: show();  // accepted
+            case LineEditor::Outcome::accepted:
+            case LineEditor::Outcome::edited:  // run gives only the ends
+            case LineEditor::Outcome::unchanged: show();
         }
         const std::string& line = editor.state().line;
 
