@@ -204,11 +204,13 @@ function renderTablePage() {
   $("page-next").disabled = page + 1 >= pages;
 }
 
-function sizeTable(text) {
-  const csv = sizing.sizeCsv(text, { units });
-  const json = sizing.sizeCsv(text, { json: true, units });
+// input: the text pasted or the bytes of the file opened, kept for the
+// report, which is written only when asked for.
+function sizeTable(input) {
+  const csv = sizing.sizeCsv(input, { units });
+  const json = sizing.sizeCsv(input, { json: true, units });
   const rows = json.output.split("\n").filter((l) => l !== "").map((l) => JSON.parse(l));
-  table = { rows, csv, json, page: 0 };
+  table = { input, rows, csv, json, page: 0 };
   const failed = rows.filter((r) => r.error !== null).length;
   const status = csv.status === 2 ? csv.message.trim()
     : `${rows.length} case${rows.length === 1 ? "" : "s"} sized${failed ? `, ${failed} with an error (marked)` : ""}.`;
@@ -228,10 +230,6 @@ function download(name, bytes, type) {
   a.click();
   a.remove();
   setTimeout(() => URL.revokeObjectURL(url), 10000);
-}
-
-function reportAvailable() {
-  return (sizing.features.report ?? []).includes("1");
 }
 
 // ---- start ----
@@ -276,13 +274,8 @@ async function start() {
   $("download-csv").addEventListener("click", () => download("sized.csv", table.csv.bytes, "text/csv"));
   $("download-json").addEventListener("click", () =>
     download("sized.jsonl", table.json.bytes, "application/jsonl"));
-  const report = $("download-report");
-  report.disabled = !reportAvailable();
-  $("report-note").textContent = reportAvailable() ? "" : "The report comes with a module whose batch writes it.";
-  report.addEventListener("click", () => {
-    const r = sizing.sizeCsv($("csv-text").value, { report: true });
-    download("report.html", r.report ?? r.bytes, "text/html");
-  });
+  $("download-report").addEventListener("click", () =>
+    download("report.html", sizing.sizeCsv(table.input, { report: true, units }).reportBytes, "text/html"));
   $("page-prev").addEventListener("click", () => { table.page -= 1; renderTablePage(); });
   $("page-next").addEventListener("click", () => { table.page += 1; renderTablePage(); });
 

@@ -2,11 +2,13 @@
 
 #include "batch/byte_source.hpp"
 #include "batch/case_answers.hpp"
+#include "batch/case_observer.hpp"
 #include "batch/case_sizing.hpp"
 #include "batch/csv_reader.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_row.hpp"
+#include "report/chart.hpp"
 #include "wasm/case_decision.hpp"
 #include "wasm/case_screen.hpp"
 
@@ -80,7 +82,12 @@ std::string case_result_json(std::string_view csv, const batch::RunOptions&, Cas
         if (i) t += ',';
         batch::append_json_string(lines[i], t);
     }
-    return t + "]}";
+    std::string chart;
+    report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
+    t += "],\"chart\":";
+    if (chart.empty()) t += "null";
+    else batch::append_json_string(chart, t);
+    return t + "}";
 }
 
 }  // namespace wasm

@@ -13,7 +13,8 @@ enum class CasePart { figures, screen };
 
 // csv holds a header and one record, as corv00-size would read them. The
 // result is one JSON object. For the figures: "row" (the JSON Lines row),
-// "refused" (input column to message) and "decision" (lines of words); for
+// "refused" (input column to message), "decision" (lines of words) and
+// "chart" (the report's SVG of the case, null where it has none); for
 // the screen: "screen", the terminal program's result screen (see
 // case_screen.hpp), null where the case is not sized. "problem" instead when
 // the header or the record cannot be read at all. Of the options only the

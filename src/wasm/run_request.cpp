@@ -11,25 +11,25 @@ namespace {
 struct OptionRow {
     std::string_view name;
     std::array<std::string_view, 3> values;  // the accepted ones; the first is the default
-    // Sets options for values[i]; null where the batch has no field for it yet.
-    void (*apply)(std::size_t i, batch::RunOptions& options);
+    // Sets the request for values[i].
+    void (*apply)(std::size_t i, RunRequest& request);
 };
 
-// Units and the report are read here already and refuse every value but
-// the default until the batch's RunOptions carries them.
+// Units are read here already and refuse every value but the default until
+// the batch's RunOptions carries them.
 constexpr std::array<OptionRow, 3> option_rows{{
     {"json", {"0", "1"},
-     [](std::size_t i, batch::RunOptions& o) { o.format = i ? batch::Format::json_lines : batch::Format::csv; }},
-    {"units", {"screens"}, [](std::size_t, batch::RunOptions&) {}},
-    {"report", {"0"}, [](std::size_t, batch::RunOptions&) {}},
+     [](std::size_t i, RunRequest& r) { r.run.format = i ? batch::Format::json_lines : batch::Format::csv; }},
+    {"units", {"screens"}, [](std::size_t, RunRequest&) {}},
+    {"report", {"0", "1"}, [](std::size_t i, RunRequest& r) { r.report = i == 1; }},
 }};
 
-std::optional<std::string> apply_option(std::string_view name, std::string_view value, batch::RunOptions& options) {
+std::optional<std::string> apply_option(std::string_view name, std::string_view value, RunRequest& request) {
     for (const OptionRow& row : option_rows) {
         if (row.name != name) continue;
         for (std::size_t i = 0; i < row.values.size(); ++i) {
             if (row.values[i].empty() || row.values[i] != value) continue;
-            row.apply(i, options);
+            row.apply(i, request);
             return std::nullopt;
         }
         return "option '" + std::string(name) + "' cannot be '" + std::string(value) + "' in this build";
@@ -39,7 +39,7 @@ std::optional<std::string> apply_option(std::string_view name, std::string_view 
 
 }  // namespace
 
-std::optional<std::string> read_run_options(std::string_view text, batch::RunOptions& options) {
+std::optional<std::string> read_run_request(std::string_view text, RunRequest& request) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -48,7 +48,7 @@ std::optional<std::string> read_run_options(std::string_view text, batch::RunOpt
         const std::size_t eq = line.find('=');
         const std::string_view name = line.substr(0, eq);
         const std::string_view value = eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
-        if (auto problem = apply_option(name, value, options)) return problem;
+        if (auto problem = apply_option(name, value, request)) return problem;
     }
     return std::nullopt;
 }

@@ -3,9 +3,10 @@
 //
 //   import { loadSizing } from "corv00-sizing";
 //   const sizing = await loadSizing();
-//   sizing.sizeCsv(text, { json: true })  -> { bytes, output, status, message }
+//   sizing.sizeCsv(text, { json: true })  -> { bytes, output, status, message, reportBytes, report }
 //   sizing.sizeCase({ height: "36", ... }, options) -> { row, refused, decision, chart }
 //   sizing.caseScreen({ height: "36", ... })          -> { text, attr }: the program's result screen
+//   sizing.chartStyle                                  the charts' stylesheet
 import createCore from "./corv00_core.mjs";
 
 const encoder = new TextEncoder();
@@ -69,7 +70,11 @@ export async function loadSizing(moduleOptions = {}) {
       withBytes(opts, (q, m) => core._corv00_size_csv(p, n, q, m)));
     const bytes = resultBytes();
     const message = decoder.decode(take(core._corv00_message_data(), core._corv00_message_size()));
-    return { bytes, output: decoder.decode(bytes), status, message };
+    // A written report is never empty: none is null.
+    const reportSize = core._corv00_report_size();
+    const reportBytes = reportSize ? take(core._corv00_report_data(), reportSize) : null;
+    return { bytes, output: decoder.decode(bytes), status, message,
+      reportBytes, report: reportBytes && decoder.decode(reportBytes) };
   }
 
   function caseJson(fields, options, part) {
@@ -83,8 +88,7 @@ export async function loadSizing(moduleOptions = {}) {
     return result;
   }
 
-  // The chart comes from the report layer once the module carries it.
-  const sizeCase = (fields, options = {}) => ({ chart: null, ...caseJson(fields, options, 0) });
+  const sizeCase = (fields, options = {}) => caseJson(fields, options, 0);
   const caseScreen = (fields, options = {}) => caseJson(fields, options, 1).screen;
 
   const call = (f) => { f(); return resultText(); };
@@ -95,6 +99,7 @@ export async function loadSizing(moduleOptions = {}) {
     caseScreen,
     describe: () => call(() => core._corv00_describe()),
     version: call(() => core._corv00_version()),
+    chartStyle: call(() => core._corv00_chart_style()),
     features,
   });
 }

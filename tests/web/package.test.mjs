@@ -20,7 +20,8 @@ test("the packed package installs and sizes a case under Node",
       npm(["install", path.join(scratch, tarball)], project);
       const installed = readdirSync(path.join(project, "node_modules/corv00-sizing")).sort();
       assert.deepEqual(installed,
-        ["README.md", "corv00_core.mjs", "corv00_core.wasm", "package.json", "sizing.d.ts", "sizing.mjs"]);
+        ["README.md", "chart.css", "corv00_core.mjs", "corv00_core.wasm", "package.json", "sizing.d.ts",
+          "sizing.mjs"]);
       writeFileSync(path.join(project, "use.mjs"), `
         import { loadSizing } from "corv00-sizing";
         const s = await loadSizing();

@@ -3,8 +3,12 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { readFileSync } from "node:fs";
-import { haveModule, loadSizing, sizeCommand } from "./module_paths.mjs";
+import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import path from "node:path";
+import { haveModule, loadSizing, packageDir, sizeCommand } from "./module_paths.mjs";
+
+const { inputColumns } = haveModule ? await import(path.join(packageDir, "sizing.mjs")) : {};
 
 const skip = haveModule ? false : "no wasm build (cmake --preset wasm)";
 const sizing = haveModule ? await loadSizing() : null;
@@ -51,6 +55,29 @@ test("sizeCsv gives corv00-size's bytes, status and message", { skip: skip || (!
     }
   });
 
+test("sizeCsv's report is the file corv00-size --report writes", { skip: skip || (!sizeCommand && "CORV00_SIZE not set") },
+  () => {
+    const scratch = mkdtempSync(path.join(tmpdir(), "corv00-report-"));
+    try {
+      for (const [what, input] of inputs) {
+        const file = path.join(scratch, "report.html");
+        rmSync(file, { force: true });
+        const want = native(input, ["--report", file]);
+        const got = sizing.sizeCsv(input, { report: true });
+        assert.deepEqual([got.bytes, got.status, got.message], [want.bytes, want.status, want.message], what);
+        if (!existsSync(file)) {
+          assert.equal(got.reportBytes, null, `${what}: no report`);
+          continue;
+        }
+        assert.deepEqual(got.reportBytes, new Uint8Array(readFileSync(file)), `${what}: report`);
+        assert.equal(got.report, new TextDecoder().decode(got.reportBytes));
+      }
+    } finally {
+      rmSync(scratch, { recursive: true, force: true });
+    }
+    assert.equal(sizing.sizeCsv(panels).reportBytes, null);
+  });
+
 test("sizeCsv on the README's panels", { skip }, () => {
   const r = sizing.sizeCsv(panels);
   const rows = r.output.split("\n");
@@ -67,13 +94,13 @@ test("options the batch does not have are refused as corv00-size refuses a usage
   for (const [options, message] of [
     [{ colour: "red" }, "corv00-size: unknown option 'colour'\n"],
     [{ units: "si" }, "corv00-size: option 'units' cannot be 'si' in this build\n"],
-    [{ report: true }, "corv00-size: option 'report' cannot be '1' in this build\n"],
+    [{ report: "yes" }, "corv00-size: option 'report' cannot be 'yes' in this build\n"],
   ]) {
     const r = sizing.sizeCsv(panels, options);
     assert.deepEqual([r.status, r.message, r.output], [2, message, ""], JSON.stringify(options));
   }
   assert.throws(() => sizing.sizeCase({ height: "1" }, { units: "si" }), /option 'units' cannot be 'si'/);
-  assert.deepEqual(sizing.features, { json: ["0", "1"], units: ["screens"], report: ["0"] });
+  assert.deepEqual(sizing.features, { json: ["0", "1"], units: ["screens"], report: ["0", "1"] });
   assert.equal(sizing.sizeCsv(panels, { units: "screens", report: false }).status, 1);
 });
 
@@ -106,8 +133,40 @@ test("sizeCase: the row, the refused fields and the decision", { skip }, () => {
     for (const [k, v] of Object.entries(row)) assert.equal(r.row[k], v, `${JSON.stringify(fields)}: ${k}`);
     assert.deepEqual(r.refused, refused);
     assert.deepEqual(r.decision, decision);
-    assert.equal(r.chart, null);
+    assert.equal(r.chart === null, r.row.error !== null, `${JSON.stringify(fields)}: a chart when sized`);
   }
+});
+
+// The page's policy forbids style attributes: sizeCase's chart gives the
+// chosen curve's width by the class "chosen" and chartStyle, where the
+// report writes it in a style attribute; otherwise the two are the same.
+test("sizeCase's chart is the report's, its chosen width in chartStyle", { skip }, () => {
+  const cases = [
+    ["MCC-1", "36", "24", "12", "", "95", "80", "", "500", "N", "U"], // an air conditioner: nothing chosen
+    ["PLC-2", "36", "24", "12", "", "80", "95", "", "500", "N", ""], // a fan package
+    ["DRV-3", "48", "36", "16", "TR", "90", "100", "", "300", "Y", ""], // a heat exchanger
+    ["Pump <east> & \"co\"", "36", "24", "12", "", "95", "100", "110", "", "Y", "I"], // measured
+    ["OUT-5", "72", "36", "24", "B", "0", "70", "", "0", "N", "I"], // the enclosure alone is enough
+  ];
+  const csvField = (t) => (/[",]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t);
+  const csv = [header, ...cases.map((c) => c.map(csvField).join(","))].join("\n") + "\n";
+  const reportCharts = sizing.sizeCsv(csv, { report: true }).report.match(/<svg class="chart".*?<\/svg>/gs);
+  assert.equal(reportCharts.length, cases.length);
+  const chosenWidth = Object.fromEntries(
+    [...sizing.chartStyle.matchAll(/svg\.chart \.(w\d)\.chosen\{stroke-width:([\d.]+)\}/g)].map((m) => [m[1], m[2]]));
+  let chosenSeen = 0;
+  cases.forEach((values, i) => {
+    const chart = sizing.sizeCase(Object.fromEntries(values.map((v, k) => [inputColumns[k], v]))).chart;
+    const inline = [...reportCharts[i].matchAll(/ (w\d)" (?:data-curve="[^"]*" )?style="stroke-width:([\d.]+)"/g)]
+      .map((m) => [m[1], m[2]]);
+    const byClass = [...chart.matchAll(/ (w\d) chosen"/g)].map((m) => [m[1], chosenWidth[m[1]]]);
+    assert.deepEqual(byClass, inline, `${values[0]}: the chosen widths`);
+    chosenSeen += byClass.length;
+    assert.equal(chart.replace(/ chosen"/g, '"'), reportCharts[i].replace(/ style="stroke-width:[\d.]+"/g, ""),
+      values[0]);
+  });
+  assert.ok(chosenSeen >= 6, "the chosen curve and its legend in three cases");
+  assert.ok(sizing.chartStyle.startsWith("svg.chart{"));
 });
 
 test("sizeCase gives the row sizeCsv gives for the same fields", { skip }, () => {
