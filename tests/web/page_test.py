@@ -11,6 +11,7 @@ selenium is missing.
 """
 import base64
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -54,6 +55,14 @@ def chromium_binary():
 def native(csv, *args):
     r = subprocess.run([CORV00_SIZE, *args], input=csv.encode(), capture_output=True, env={})
     return r.stdout, r.returncode, r.stderr.decode()
+
+
+def native_report(csv):
+    """The file corv00-size --report FILE writes for csv."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = Path(tmp) / "report.html"
+        native(csv, "--report", str(path))
+        return path.read_bytes()
 
 
 class Server:
@@ -147,6 +156,12 @@ class PageTest(unittest.TestCase):
         decision = self.driver.find_element(By.ID, "decision").text
         self.assertIn("2037 BTU/hr, catalog number QX-5303-LC", decision)
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
+        # The report's chart of the case under the results, drawn at its width.
+        chart = self.driver.find_element(By.CSS_SELECTOR, "#chart svg.chart")
+        self.assertTrue(chart.is_displayed())
+        self.assertGreater(chart.size["width"], 300)
+        self.assertEqual(chart.find_element(By.CSS_SELECTOR, "circle.mark").get_attribute("data-temp"), "186")
+        self.assertIn("186 F at 500 W", chart.text)
         self.driver.find_element(By.CSS_SELECTOR, "#screen-box summary").send_keys(Keys.ENTER)
         screen = self.driver.find_element(By.ID, "screen").text.split("\n")
         self.assertEqual(len(screen), 25)
@@ -181,14 +196,16 @@ class PageTest(unittest.TestCase):
         self.assertEqual([r.find_elements(By.TAG_NAME, "td")[1].text for r in failed], ["BAD-6"])
         self.assertIn("Redo from start", failed[0].text)
         self.assertIn("6 cases sized, 1 with an error", self.driver.find_element(By.ID, "table-status").text)
-        for button, name, args in (("download-csv", "sized.csv", []), ("download-json", "sized.jsonl", ["--json"])):
+        for button, name, want in (("download-csv", "sized.csv", native(PANELS)[0]),
+                                   ("download-json", "sized.jsonl", native(PANELS, "--json")[0]),
+                                   ("download-report", "report.html", native_report(PANELS))):
             self.driver.find_element(By.ID, button).click()
             path = Path(self.downloads) / name
             for _ in range(100):
-                if path.exists() and path.stat().st_size > 0:
+                if path.exists() and path.stat().st_size >= len(want):
                     break
                 time.sleep(0.1)
-            self.assertEqual(path.read_bytes(), native(PANELS, *args)[0], name)
+            self.assertEqual(path.read_bytes(), want, name)
         # A file opened rather than pasted: sized as soon as it is chosen.
         opened = Path(self.downloads) / "opened.csv"
         opened.write_text(PANELS.replace("BAD-6", "OPENED-6"))
@@ -203,6 +220,18 @@ class PageTest(unittest.TestCase):
         origins = self.driver.execute_script(
             "return performance.getEntriesByType('resource').map(e => new URL(e.name).origin)")
         self.assertEqual(set(origins) - {self.server.url.rstrip("/")}, set())
+        # A case with a chosen curve: its wider line, which the report gives
+        # in a style attribute, is drawn under a policy that forbids those.
+        self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="nema"][value="Y"]').click()
+        self.type_case({"width": "36", "height": "48", "depth": "16", "covered": "TR", "ambient": "90",
+                        "desired": "100", "watts": "300"})
+        drawn = self.driver.execute_script(
+            "return [...document.querySelectorAll('#chart .chosen')].map(e => getComputedStyle(e).strokeWidth)")
+        report = native_report("height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
+                               "48,36,16,TR,90,100,,300,Y,\n").decode()
+        inline = re.findall(r'style="stroke-width:([\d.]+)"', report)
+        self.assertEqual(len(inline), 2)
+        self.assertEqual([float(w.removesuffix("px")) for w in drawn], [float(w) for w in inline])
         errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
         self.assertEqual(errors, [])
         if not AXE:
@@ -243,6 +272,13 @@ class PageTest(unittest.TestCase):
             want = native(csv, *args)
             self.assertEqual(base64.b64decode(got[0]), want[0], args)
             self.assertEqual((got[1], got[2]), (want[1], want[2]), args)
+        # The report of the first 300, a few MB.
+        some = "".join(csv.splitlines(keepends=True)[:301])
+        got = self.driver.execute_script(
+            "const r = window.corv00.sizing.sizeCsv(arguments[0], {report: true}).reportBytes;"
+            "let s = ''; for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
+            "return btoa(s);", some)
+        self.assertEqual(base64.b64decode(got), native_report(some))
 
 
 def main():
