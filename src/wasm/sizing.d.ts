@@ -16,7 +16,7 @@ export interface SizeOptions {
   json?: boolean;
   /** "screens" (F, inches, sq. ft.), as corv00-size --units; other units once the batch has them. */
   units?: string;
-  /** The HTML report, once the batch has it. */
+  /** sizeCsv also writes the HTML report, as corv00-size --report FILE does (see reportBytes). */
   report?: boolean;
 }
 
@@ -29,6 +29,12 @@ export interface SizeCsvResult {
   status: 0 | 1 | 2;
   /** Exactly what it writes to standard error (empty, or lines led by "corv00-size: "). */
   message: string;
+  /** With { report: true }: exactly the bytes corv00-size --report FILE writes to FILE, one
+   *  self-contained HTML document. null without the option, and after a usage or input error
+   *  (status 2), where corv00-size leaves FILE unwritten. */
+  reportBytes: Uint8Array | null;
+  /** The same bytes decoded (the report is always UTF-8), or null. */
+  report: string | null;
 }
 
 /** One output row, keyed by column name: the screens' number text, or null where empty. */
@@ -41,7 +47,10 @@ export interface CaseResult {
   refused: Partial<Record<InputColumn, string>>;
   /** What the case comes to, in lines of words. */
   decision: string[];
-  /** The report's SVG chart of the case, where the module has one; else null. */
+  /** The report's SVG chart of the case (one svg element, class "chart"), null where the case
+   *  is not sized. The same as the report's but for the chosen curve's wider line, given by the
+   *  class "chosen" rather than a style attribute: style it with chartStyle (or chart.css beside
+   *  this module), which works under a Content-Security-Policy without 'unsafe-inline'. */
   chart: string | null;
 }
 
@@ -63,6 +72,8 @@ export interface Sizing {
   /** corv00-size --describe. */
   describe(): string;
   version: string;
+  /** The stylesheet of sizeCase's charts, as chart.css beside this module holds it. */
+  chartStyle: string;
   /** Each option this build takes, with the values it accepts. */
   features: Record<string, string[]>;
 }
