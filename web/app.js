@@ -92,18 +92,15 @@ function showFigures(row) {
 // is one well-formed svg element.
 function showChart(svgText) {
   const figure = $("chart");
-  figure.querySelector("svg")?.remove();
-  if (!svgText) {
+  const box = $("chart-box");
+  const doc = svgText ? new DOMParser().parseFromString(svgText, "image/svg+xml") : null;
+  const svg = doc?.documentElement;
+  if (!svg || svg.localName !== "svg" || doc.querySelector("parsererror, script, foreignObject")) {
+    box.replaceChildren();
     figure.hidden = true;
     return;
   }
-  const doc = new DOMParser().parseFromString(svgText, "image/svg+xml");
-  const svg = doc.documentElement;
-  if (svg.localName !== "svg" || doc.querySelector("parsererror, script, foreignObject")) {
-    figure.hidden = true;
-    return;
-  }
-  figure.prepend(document.importNode(svg, true));
+  box.replaceChildren(document.importNode(svg, true));
   figure.hidden = false;
 }
 
