@@ -5,7 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "batch/si_units.hpp"
 
 namespace batch {
 
@@ -36,6 +40,7 @@ enum class Out : std::uint8_t {
     fp710_temp,
     fp7200_temp,
     ac_btuh,
+    ac_watts,
     ac_model,
     ac_note,
     heater_watts,
@@ -43,18 +48,29 @@ enum class Out : std::uint8_t {
     error,
     error_at,
 };
-inline constexpr std::size_t output_column_count = 32;
+inline constexpr std::size_t output_column_count = 33;
 
 struct OutputColumn {
     std::string_view name;
     std::string_view unit;
     std::string_view meaning;
+    bool number = false;             // a JSON number (a figure, a count), not a string
+    Quantity si = Quantity::none;    // what --units si converts it as
+    bool si_only = false;            // written with --units si alone
 };
 
 // Indexed by Out.
 extern const std::array<OutputColumn, output_column_count> output_columns;
 
 inline std::string_view column_name(Out c) { return output_columns[static_cast<std::size_t>(c)].name; }
+
+enum class Units { screens, si };
+
+// The columns written, in their order, for the units asked for.
+const std::vector<Out>& output_columns_for(Units u);
+// The column's name in those units: SI ones carry their unit (height_mm).
+std::string column_name(Out c, Units u);
+std::string_view column_unit(Out c, Units u);
 
 // The heat-exchanger columns of model m (0..3) and the fan-package column of
 // package k (0..2), in catalogue order.

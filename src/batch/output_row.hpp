@@ -5,6 +5,8 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "batch/case_answers.hpp"
 #include "batch/case_sizing.hpp"
@@ -14,6 +16,8 @@ namespace batch {
 
 struct OutputRow {
     std::array<std::string, output_column_count> text;
+    std::string_view file;               // with several inputs
+    std::vector<std::string> carried;    // the input's other columns, in their order
 
     std::string& operator[](Out c) { return text[static_cast<std::size_t>(c)]; }
     const std::string& operator[](Out c) const { return text[static_cast<std::size_t>(c)]; }
@@ -25,5 +29,8 @@ std::string figure_text(console::Whole w);
 
 // Fills every column of row (reusing its strings).
 void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row);
+
+// The figures of a filled row in SI (si_units.hpp), ac_watts beside ac_btuh.
+void convert_to_si(OutputRow& row);
 
 }  // namespace batch

@@ -1,0 +1,240 @@
+#include "batch/exact_decimal.hpp"
+
+#include <algorithm>
+
+namespace batch {
+
+namespace {
+
+void normalise(ExactDecimal& v) {
+    const std::size_t lead = v.digits.find_first_not_of('0');
+    if (lead == std::string::npos) {
+        v = ExactDecimal{};
+        return;
+    }
+    v.digits.erase(0, lead);
+    const std::size_t last = v.digits.find_last_not_of('0');
+    v.exp10 += static_cast<long>(v.digits.size() - 1 - last);
+    v.digits.resize(last + 1);
+}
+
+ExactDecimal from_whole(long w) {
+    ExactDecimal v;
+    v.negative = w < 0;
+    v.digits = std::to_string(w < 0 ? -static_cast<unsigned long>(w) : static_cast<unsigned long>(w));
+    normalise(v);
+    return v;
+}
+
+void multiply(ExactDecimal& v, std::uint64_t m) {
+    std::string out(v.digits.size() + 20, '0');
+    std::uint64_t carry = 0;
+    std::size_t k = out.size();
+    for (std::size_t i = v.digits.size(); i-- > 0;) {
+        const unsigned __int128 p = static_cast<unsigned __int128>(v.digits[i] - '0') * m + carry;
+        out[--k] = static_cast<char>('0' + static_cast<int>(p % 10));
+        carry = static_cast<std::uint64_t>(p / 10);
+    }
+    while (carry) {
+        out[--k] = static_cast<char>('0' + static_cast<int>(carry % 10));
+        carry /= 10;
+    }
+    v.digits = out;
+    normalise(v);
+}
+
+// |a| compared with |b|, both normalised.
+int compare_magnitude(const ExactDecimal& a, const ExactDecimal& b) {
+    if (a.is_zero() || b.is_zero()) return a.is_zero() == b.is_zero() ? 0 : (a.is_zero() ? -1 : 1);
+    if (a.magnitude() != b.magnitude()) return a.magnitude() < b.magnitude() ? -1 : 1;
+    const std::size_t n = std::max(a.digits.size(), b.digits.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const char x = i < a.digits.size() ? a.digits[i] : '0', y = i < b.digits.size() ? b.digits[i] : '0';
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+// The digits of v aligned to 10^e (e at most v.exp10).
+std::string aligned(const ExactDecimal& v, long e) { return v.digits + std::string(static_cast<std::size_t>(v.exp10 - e), '0'); }
+
+ExactDecimal add(const ExactDecimal& a, const ExactDecimal& b) {
+    if (a.is_zero()) return b;
+    if (b.is_zero()) return a;
+    const long e = std::min(a.exp10, b.exp10);
+    std::string x = aligned(a, e), y = aligned(b, e);
+    const std::size_t n = std::max(x.size(), y.size()) + 1;
+    x.insert(0, n - x.size(), '0');
+    y.insert(0, n - y.size(), '0');
+    ExactDecimal r;
+    r.exp10 = e;
+    if (a.negative == b.negative) {
+        r.negative = a.negative;
+        int carry = 0;
+        r.digits.assign(n, '0');
+        for (std::size_t i = n; i-- > 0;) {
+            const int s = (x[i] - '0') + (y[i] - '0') + carry;
+            r.digits[i] = static_cast<char>('0' + s % 10);
+            carry = s / 10;
+        }
+    } else {
+        const bool a_larger = compare_magnitude(a, b) >= 0;
+        if (!a_larger) std::swap(x, y);
+        r.negative = a_larger ? a.negative : b.negative;
+        int borrow = 0;
+        r.digits.assign(n, '0');
+        for (std::size_t i = n; i-- > 0;) {
+            int d = (x[i] - '0') - (y[i] - '0') - borrow;
+            borrow = d < 0;
+            if (d < 0) d += 10;
+            r.digits[i] = static_cast<char>('0' + d);
+        }
+    }
+    normalise(r);
+    return r;
+}
+
+// round(|n| x 10^shift / den), ties to even, as a digit string (no leading zeros).
+std::string rounded_quotient(const ExactDecimal& n, long shift, std::uint32_t den) {
+    const long lift = n.exp10 + shift;  // the dividend is digits x 10^lift
+    std::string dividend = n.digits;
+    if (lift > 0) dividend.append(static_cast<std::size_t>(lift), '0');
+    const std::size_t dropped = lift < 0 ? static_cast<std::size_t>(-lift) : 0;
+    std::string q;
+    q.reserve(dividend.size());
+    std::uint64_t r = 0;
+    for (char c : dividend) {
+        r = r * 10 + static_cast<std::uint64_t>(c - '0');
+        q += static_cast<char>('0' + static_cast<int>(r / den));
+        r %= den;
+    }
+    // The fraction dropped, against one half.
+    int half;
+    std::string kept;
+    if (dropped == 0) {
+        kept = q;
+        half = 2 * r > den ? 1 : (2 * r == den ? 0 : -1);
+    } else if (dropped > q.size()) {
+        half = -1;  // below a tenth
+    } else {
+        kept = q.substr(0, q.size() - dropped);
+        const char first = q[q.size() - dropped];
+        const bool rest = r != 0 || q.find_first_not_of('0', q.size() - dropped + 1) != std::string::npos;
+        half = first > '5' || (first == '5' && rest) ? 1 : (first == '5' ? 0 : -1);
+    }
+    const bool odd = !kept.empty() && ((kept.back() - '0') & 1);
+    if (half > 0 || (half == 0 && odd)) {
+        std::size_t i = kept.size();
+        while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+        if (i == 0) kept.insert(kept.begin(), '1');
+        else ++kept[i - 1];
+    }
+    const std::size_t lead = kept.find_first_not_of('0');
+    return lead == std::string::npos ? std::string{} : kept.substr(lead);
+}
+
+ExactDecimal with_digits(bool negative, std::string digits, long exp10) {
+    ExactDecimal v{negative, std::move(digits), exp10};
+    normalise(v);
+    return v;
+}
+
+}  // namespace
+
+std::optional<ExactDecimal> parse_exact_decimal(std::string_view t) {
+    ExactDecimal v;
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) v.negative = t[i++] == '-';
+    bool any = false, point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            any = true;
+            v.digits += c;
+            if (point) --v.exp10;
+        } else {
+            break;
+        }
+    }
+    if (!any) return std::nullopt;
+    if (i < t.size()) {
+        const char c = t[i++];
+        if (c != 'e' && c != 'E' && c != 'd' && c != 'D') return std::nullopt;
+        bool neg = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+        if (i == t.size()) return std::nullopt;
+        long e = 0;
+        for (; i < t.size(); ++i) {
+            if (t[i] < '0' || t[i] > '9') return std::nullopt;
+            if (e < 1'000'000) e = e * 10 + (t[i] - '0');
+        }
+        v.exp10 += neg ? -e : e;
+    }
+    normalise(v);
+    return v;
+}
+
+ExactDecimal conversion_numerator(const ExactDecimal& x, const Conversion& c) {
+    ExactDecimal v = add(x, from_whole(c.pre));
+    multiply(v, c.mul);
+    if (!v.is_zero()) v.exp10 += c.mul_exp10;
+    return add(v, from_whole(c.post * static_cast<long>(c.den)));
+}
+
+ExactDecimal round_to_decimals(const ExactDecimal& n, std::uint32_t den, int decimals) {
+    return with_digits(n.negative, rounded_quotient(n, decimals, den), -decimals);
+}
+
+ExactDecimal round_to_significant(const ExactDecimal& n, std::uint32_t den, int significant) {
+    if (n.is_zero()) return {};
+    // A first, generous scaling finds the quotient's leading digit.
+    const long shift = significant + 12 - n.magnitude();
+    const std::string wide = rounded_quotient(n, shift, den);
+    long s = shift - (static_cast<long>(wide.size()) - significant);
+    std::string q = rounded_quotient(n, s, den);
+    if (static_cast<int>(q.size()) > significant) {  // rounded up to the next power of ten
+        q.pop_back();
+        --s;
+    }
+    return with_digits(n.negative, q, -s);
+}
+
+std::string fixed_text(const ExactDecimal& v, int decimals) {
+    std::string digits = v.digits;
+    long e = v.exp10;
+    if (digits.empty()) e = -decimals;
+    while (e > -decimals) {
+        digits += '0';
+        --e;
+    }
+    // v is already rounded to the places; e == -decimals here.
+    const std::size_t places = static_cast<std::size_t>(decimals);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    std::string out = v.negative && !v.is_zero() ? "-" : "";
+    out += digits.substr(0, digits.size() - places);
+    if (places) out += '.' + digits.substr(digits.size() - places);
+    return out;
+}
+
+std::string short_text(const ExactDecimal& v) {
+    if (v.is_zero()) return "0";
+    std::string out = v.negative ? "-" : "";
+    const long n = static_cast<long>(v.digits.size()), p = v.magnitude();
+    if (p <= 7 && n - p <= 7) {
+        if (p <= 0) out += "0." + std::string(static_cast<std::size_t>(-p), '0') + v.digits;
+        else if (p >= n) out += v.digits + std::string(static_cast<std::size_t>(p - n), '0');
+        else out += v.digits.substr(0, static_cast<std::size_t>(p)) + '.' + v.digits.substr(static_cast<std::size_t>(p));
+        return out;
+    }
+    out += v.digits.substr(0, 1);
+    if (n > 1) out += '.' + v.digits.substr(1);
+    const long e = p - 1;
+    out += e < 0 ? "E-" : "E+";
+    const std::string ed = std::to_string(e < 0 ? -e : e);
+    out += (ed.size() < 2 ? "0" : "") + ed;
+    return out;
+}
+
+}  // namespace batch
