@@ -397,7 +397,7 @@ std::vector<std::map<std::string, std::string>> run_batch_on(const std::vector<F
     for (const Fields& f : cases) in += csv_line(f);
     StringSource src(in);
     StringSink out;
-    run_batch(src, out, {Format::csv});
+    run_batch(src, out, RunOptions{});
     StringSource back(out.text);
     CsvReader reader(back);
     CsvRecord header, r;

@@ -104,7 +104,9 @@ struct Outcome {
 Outcome run(const std::string& in, Format f = Format::csv) {
     StringSource src(in);
     StringSink sink;
-    RunResult r = run_batch(src, sink, {f});
+    RunOptions o;
+    o.format = f;
+    RunResult r = run_batch(src, sink, o);
     return {r, sink.text};
 }
 
