@@ -11,12 +11,15 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/terminal/renderer.hpp"
-#include "console/terminal.hpp"
+#include "terminal/renderer.hpp"
+#include "keys/terminal_port.hpp"
 
 namespace {
 
 using namespace console;
+using namespace keys;
+using namespace screen;
+using namespace terminal;
 
 constexpr std::size_t burst_chars = 10'000;
 constexpr std::size_t line_chars = 200;

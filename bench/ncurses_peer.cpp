@@ -12,8 +12,6 @@
 
 #include <ncursesw/curses.h>
 
-#include "console/terminal/cp437.hpp"
-
 namespace bench {
 namespace {
 
@@ -87,12 +85,11 @@ PeerBytes ncurses_bytes(const std::vector<PeerScreen>& screens) {
     std::array<short, 128> pairs{};
     short next = 1;
     for (const PeerScreen& ps : screens) {
-        const console::Screen& s = *ps.screen;
         if (ps.cleared) clear();
-        for (int row = 1; row <= console::Screen::rows; ++row) {
-            for (int col = 1; col <= console::Screen::cols; ++col) {
-                console::Cell c = s.cell(row, col);
-                wchar_t wch[2] = {static_cast<wchar_t>(console::cp437_unicode(c.ch)), L'\0'};
+        for (int row = 1; row <= PeerScreen::rows; ++row) {
+            for (int col = 1; col <= PeerScreen::cols; ++col) {
+                const PeerScreen::Cell c = ps.cells[static_cast<std::size_t>((row - 1) * PeerScreen::cols + col - 1)];
+                wchar_t wch[2] = {c.glyph, L'\0'};
                 if (wch[0] == 0) wch[0] = L' ';
                 cchar_t cc;
                 attr_t attrs = (c.attr & 0x80) ? A_BLINK : A_NORMAL;
@@ -102,10 +99,10 @@ PeerBytes ncurses_bytes(const std::vector<PeerScreen>& screens) {
                 mvadd_wch(row - 1, col - 1, &cc);
             }
         }
-        bool hidden = s.cursor_style() == console::CursorStyle::hidden;
+        const bool hidden = ps.cursor_hidden;
         curs_set(hidden ? 0 : 1);
         leaveok(stdscr, hidden ? TRUE : FALSE);
-        if (!hidden) move(s.cursor_row() - 1, std::min(s.cursor_col(), console::Screen::cols) - 1);
+        if (!hidden) move(ps.cursor_row - 1, std::min(ps.cursor_col, PeerScreen::cols) - 1);
         refresh();
         std::fflush(out);
         bytes.per_screen.push_back(pipe.drain());

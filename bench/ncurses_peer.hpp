@@ -4,15 +4,24 @@
 // a pipe, so every byte ncurses writes is counted.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
-
-#include "console/screen/screen.hpp"
 
 namespace bench {
 
+// A screen as plain cells: curses declares a global `struct screen`, so the
+// peer's file cannot see the screen model's namespace.
 struct PeerScreen {
-    const console::Screen* screen;
+    static constexpr int rows = 25, cols = 80;
+    struct Cell {
+        wchar_t glyph;  // the Unicode character the cell shows
+        std::uint8_t attr;
+    };
+    std::array<Cell, rows * cols> cells;
+    int cursor_row, cursor_col;  // from 1
+    bool cursor_hidden;
     bool cleared;
 };
 

@@ -7,18 +7,18 @@
 #include <random>
 #include <vector>
 
-#include "console/numeric/number_text.hpp"
+#include "numeric/number_text.hpp"
 
 namespace {
 
 // Random finite bit patterns, so every binade is as likely as any other.
-const std::vector<console::Single>& values() {
-    static const std::vector<console::Single> v = [] {
-        std::vector<console::Single> out;
+const std::vector<numeric::Single>& values() {
+    static const std::vector<numeric::Single> v = [] {
+        std::vector<numeric::Single> out;
         std::mt19937 rng(1);
         while (out.size() < 4096) {
             const std::uint32_t b = rng();
-            if ((b & 0x7F800000u) != 0x7F800000u) out.push_back(console::Single::from_bits(b));
+            if ((b & 0x7F800000u) != 0x7F800000u) out.push_back(numeric::Single::from_bits(b));
         }
         return out;
     }();
@@ -26,28 +26,28 @@ const std::vector<console::Single>& values() {
 }
 
 // Whole numbers as the dialogue shows them: temperatures, areas, watts.
-const std::vector<console::Single>& whole_values() {
-    static const std::vector<console::Single> v = [] {
-        std::vector<console::Single> out;
+const std::vector<numeric::Single>& whole_values() {
+    static const std::vector<numeric::Single> v = [] {
+        std::vector<numeric::Single> out;
         std::mt19937 rng(2);
         for (int i = 0; i < 4096; ++i)
-            out.push_back(console::Single::from_float(static_cast<float>(static_cast<int>(rng() % 20000) - 100)));
+            out.push_back(numeric::Single::from_float(static_cast<float>(static_cast<int>(rng() % 20000) - 100)));
         return out;
     }();
     return v;
 }
 
-void run_number_text(benchmark::State& state, const std::vector<console::Single>& vs) {
+void run_number_text(benchmark::State& state, const std::vector<numeric::Single>& vs) {
     std::size_t i = 0;
     for (auto _ : state) {
-        auto t = console::number_text(vs[i]);
+        auto t = numeric::number_text(vs[i]);
         benchmark::DoNotOptimize(t);
         i = (i + 1) % vs.size();
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-void run_printf(benchmark::State& state, const std::vector<console::Single>& vs) {
+void run_printf(benchmark::State& state, const std::vector<numeric::Single>& vs) {
     std::size_t i = 0;
     char buf[32];
     for (auto _ : state) {

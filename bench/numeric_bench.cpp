@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <random>
 
-#include "console/numeric/literal.hpp"
-#include "console/numeric/value.hpp"
+#include "numeric/literal.hpp"
+#include "numeric/value.hpp"
 
-using namespace console;
-using namespace console::literals;
+using namespace numeric;
+using namespace numeric::literals;
 
 namespace {
 

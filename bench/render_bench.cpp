@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "console/terminal/renderer.hpp"
-#include "console/screen/screen.hpp"
+#include "terminal/renderer.hpp"
+#include "screen/screen.hpp"
 
 namespace {
 
-using console::Cell;
-using console::Renderer;
-using console::Screen;
+using screen::Cell;
+using terminal::Renderer;
+using screen::Screen;
 
 // Every cell in use, with attributes changing often, as the worst case.
 Screen busy_screen() {
@@ -87,7 +87,7 @@ void BM_UnchangedFrame(benchmark::State& state) {
 // The line editor's echo: one character and the cursor one step on.
 void BM_TypedCharacter(benchmark::State& state) {
     Screen s = dialogue_screen();
-    s.set_cursor_style(console::CursorStyle::underline);
+    s.set_cursor_style(screen::CursorStyle::underline);
     s.place_cursor(14, 20);
     Renderer r;
     std::string out;

@@ -9,8 +9,9 @@
 #include <cstdio>
 #include <string>
 
-#include "console/terminal/renderer.hpp"
-#include "console/terminal/terminal_caps.hpp"
+#include "terminal/cp437.hpp"
+#include "terminal/renderer.hpp"
+#include "terminal/terminal_caps.hpp"
 #include "ncurses_peer.hpp"
 #include "session_capture.hpp"
 
@@ -22,18 +23,33 @@ std::string shown(const std::string& answer) {
     return s.empty() ? "(end)" : s;
 }
 
+bench::PeerScreen peer_screen(const screen::Screen& s, bool cleared) {
+    bench::PeerScreen p{};
+    for (int row = 1; row <= screen::Screen::rows; ++row)
+        for (int col = 1; col <= screen::Screen::cols; ++col) {
+            const screen::Cell c = s.cell(row, col);
+            p.cells[static_cast<std::size_t>((row - 1) * screen::Screen::cols + col - 1)] = {
+                static_cast<wchar_t>(terminal::cp437_unicode(c.ch)), c.attr};
+        }
+    p.cursor_row = s.cursor_row();
+    p.cursor_col = s.cursor_col();
+    p.cursor_hidden = s.cursor_style() == screen::CursorStyle::hidden;
+    p.cleared = cleared;
+    return p;
+}
+
 }  // namespace
 
 int main() {
     const bench::Session session = bench::capture_session();
-    const console::TerminalCaps caps = console::terminal_caps({"xterm-256color", false, false});
+    const terminal::TerminalCaps caps = terminal::terminal_caps({"xterm-256color", false, false});
 
     std::vector<bench::PeerScreen> peer_screens;
-    for (const auto& sc : session.screens) peer_screens.push_back({&sc.screen, sc.cleared});
+    for (const auto& sc : session.screens) peer_screens.push_back(peer_screen(sc.screen, sc.cleared));
     const bench::PeerBytes peer = bench::ncurses_bytes(peer_screens);
 
-    console::Renderer per_screen(console::GlyphSet::utf8, caps);
-    console::Renderer per_frame(console::GlyphSet::utf8, caps);
+    terminal::Renderer per_screen(terminal::GlyphSet::utf8, caps);
+    terminal::Renderer per_frame(terminal::GlyphSet::utf8, caps);
     // The program takes the terminal with output processing off.
     per_screen.set_line_feed_keeps_column(true);
     per_frame.set_line_feed_keeps_column(true);
@@ -43,7 +59,7 @@ int main() {
                 "ours by frame", "frames", "writes");
     std::size_t total_ours = 0, total_peer = 0, total_frames = 0, writes = 0;
     long changed = 0, text = 0, any = 0;
-    console::Screen before = bench::blank_screen();
+    screen::Screen before = bench::blank_screen();
     for (std::size_t i = 0; i < session.screens.size(); ++i) {
         const bench::SessionScreen& sc = session.screens[i];
         bench::Changes ch = bench::changed_cells(before, sc.screen);

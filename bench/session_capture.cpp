@@ -3,14 +3,14 @@
 #include <deque>
 
 #include "console/console.hpp"
-#include "console/terminal.hpp"
+#include "keys/terminal_port.hpp"
 #include "selection/dialogue.hpp"
 
 namespace bench {
 namespace {
 
-using console::Key;
-using console::Screen;
+using keys::Key;
+using screen::Screen;
 
 const char* const answers[] = {
     "x",    "x",                                    // notice, title
@@ -24,16 +24,16 @@ const char* const answers[] = {
 
 bool is_cleared(const Screen& s) {
     if (s.cursor_row() != 1 || s.cursor_col() != 1) return false;
-    const console::Cell first = s.cell(1, 1);
+    const screen::Cell first = s.cell(1, 1);
     for (int row = 1; row <= Screen::rows; ++row)
         for (int col = 1; col <= Screen::cols; ++col)
-            if (s.cell(row, col) != console::Cell{' ', first.attr}) return false;
+            if (s.cell(row, col) != screen::Cell{' ', first.attr}) return false;
     return true;
 }
 
 // Keys come only when the program blocks for one: a non-blocking look finds
 // nothing typed ahead. Blocking with the answer used up is a new screen.
-class ScriptedTerminal : public console::Terminal {
+class ScriptedTerminal : public keys::Terminal {
 public:
     explicit ScriptedTerminal(Session& out) : out_(out) {}
 
@@ -90,7 +90,7 @@ Changes changed_cells(const Screen& before, const Screen& after) {
     Changes n;
     for (int row = 1; row <= Screen::rows; ++row) {
         for (int col = 1; col <= Screen::cols; ++col) {
-            console::Cell a = before.cell(row, col), b = after.cell(row, col);
+            screen::Cell a = before.cell(row, col), b = after.cell(row, col);
             if (!(a == b)) ++n.any;
             bool same = blank_glyph(a.ch) && blank_glyph(b.ch) ? (a.attr & 0x70) == (b.attr & 0x70) : a == b;
             if (same) continue;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "console/screen/screen.hpp"
+#include "screen/screen.hpp"
 
 namespace bench {
 
 struct SessionScreen {
-    console::Screen screen;
+    screen::Screen screen;
     std::string answer;   // what the user types on it ("" for the end)
     int first_frame = 0;  // frames[first_frame .. last_frame) led to it
     int last_frame = 0;
@@ -20,7 +20,7 @@ struct SessionScreen {
 };
 
 struct Session {
-    std::vector<console::Screen> frames;
+    std::vector<screen::Screen> frames;
     std::vector<SessionScreen> screens;
     int keys = 0;
 };
@@ -40,9 +40,9 @@ struct Changes {
     int text = 0;
     int any = 0;
 };
-Changes changed_cells(const console::Screen& before, const console::Screen& after);
+Changes changed_cells(const screen::Screen& before, const screen::Screen& after);
 
 // The terminal before the first screen: blanks on black.
-console::Screen blank_screen();
+screen::Screen blank_screen();
 
 }  // namespace bench

@@ -9,11 +9,16 @@
 #include <deque>
 
 #include "console/console.hpp"
-#include "console/terminal/key_decoder.hpp"
-#include "console/entry/line_editor.hpp"
+#include "terminal/key_decoder.hpp"
+#include "entry/line_editor.hpp"
 #include "support/memory_terminal.hpp"
 
+using test_support::MemoryTerminal;
 using namespace console;
+using namespace entry;
+using namespace keys;
+using namespace screen;
+using namespace terminal;
 
 namespace {
 

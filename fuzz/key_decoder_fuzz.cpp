@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/terminal/key_decoder.hpp"
+#include "terminal/key_decoder.hpp"
 
-using console::Key;
-using console::KeyDecoder;
+using keys::Key;
+using terminal::KeyDecoder;
 
 namespace {
 
@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto probe = [&] {
         static constexpr unsigned char text[] = {'q', '1', '\r'};
         take_keys();
-        now += console::key_sequence_timeout_ms;
+        now += terminal::key_sequence_timeout_ms;
         take_keys();
         for (KeyDecoder* d : {&whole, &bytes}) {
             check(!d->pending());
@@ -108,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 break;
         }
-        check(whole.held_bytes() <= console::key_sequence_max);
-        check(bytes.held_bytes() <= console::key_sequence_max);
+        check(whole.held_bytes() <= terminal::key_sequence_max);
+        check(bytes.held_bytes() <= terminal::key_sequence_max);
     }
 
     probe();

@@ -8,12 +8,17 @@
 #include <cstdlib>
 
 #include "console/console.hpp"
-#include "console/numeric/value.hpp"
-#include "console/terminal/key_decoder.hpp"
+#include "numeric/value.hpp"
+#include "terminal/key_decoder.hpp"
 #include "support/memory_terminal.hpp"
 #include "selection/dialogue.hpp"
 
+using test_support::MemoryTerminal;
 using namespace console;
+using namespace keys;
+using namespace numeric;
+using namespace screen;
+using namespace terminal;
 
 namespace {
 

@@ -1,8 +1,7 @@
 #!/usr/bin/env python3
 """The layers' include rules, checked against the sources: every file of a
 source folder includes only the folders that folder may use (the table
-below; each folder's README.md says the same in words), and no chain of
-includes comes back to where it started.
+in layers.py), and no chain of includes comes back to where it started.
 
     layering_test.py SOURCE_ROOT      (the src/ folder)
 """
@@ -10,33 +9,13 @@ import os
 import re
 import sys
 
-# Folder -> what its files may include: folders (every file in them) and
-# single headers of the console folder (the Key type and the Terminal port).
-PORT = ["console/keys.hpp", "console/terminal.hpp"]
-MAY_USE = {
-    "console/numeric": ["console/numeric"],
-    "console/screen": ["console/screen"],
-    "console/entry": ["console/entry", "console/numeric", "console/screen", "console/keys.hpp"],
-    "console/terminal": ["console/terminal", "console/screen"] + PORT,
-    "console": ["console", "console/numeric", "console/screen", "console/entry"],
-    "selection/figures": ["selection/figures", "console/numeric"],
-    "selection": ["selection", "selection/figures", "console", "console/numeric"],
-    "batch": ["batch", "selection/figures", "console/numeric", "console/entry"],
-    "app": ["app", "batch", "selection", "selection/figures", "console", "console/numeric", "console/screen",
-            "console/entry", "console/terminal"],
-}
+from layers import MAY_USE
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def allowed(folder, header):
-    for rule in MAY_USE[folder]:
-        if rule.endswith(".hpp"):
-            if header == rule:
-                return True
-        elif os.path.dirname(header) == rule:
-            return True
-    return False
+    return os.path.dirname(header) in [folder] + MAY_USE[folder]
 
 
 def main():

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/numeric/no87.hpp"
-#include "console/terminal/posix_terminal.hpp"
+#include "numeric/no87.hpp"
+#include "terminal/posix_terminal.hpp"
 #include "selection/dialogue.hpp"
 
 extern char** environ;
@@ -44,18 +44,18 @@ bool write_all(int fd, const std::string& s) {
 //   before stopping, and takes it again on resume.
 class TerminalGiveBack {
 public:
-    explicit TerminalGiveBack(console::PosixTerminal& t) : term_(t) {}
+    explicit TerminalGiveBack(terminal::PosixTerminal& t) : term_(t) {}
     ~TerminalGiveBack() { term_.restore(); }
     TerminalGiveBack(const TerminalGiveBack&) = delete;
     TerminalGiveBack& operator=(const TerminalGiveBack&) = delete;
 
 private:
-    console::PosixTerminal& term_;
+    terminal::PosixTerminal& term_;
 };
 }  // namespace
 
 int main() {
-    console::No87Setting no87 = console::apply_no87(environ);
+    numeric::No87Setting no87 = numeric::apply_no87(environ);
     if (!no87.echo.empty()) {
         // Before the terminal is taken, so a closed output must not end the
         // program by SIGPIPE: it is reported as the screen's failure is.
@@ -66,13 +66,13 @@ int main() {
         }
     }
 
-    console::PosixTerminal term;
+    terminal::PosixTerminal term;
     const TerminalGiveBack give_back(term);
     console::Console con(term);
     try {
         selection::run_dialogue(con);
     } catch (const console::RunEnded&) {
-    } catch (const console::OutputFailed& failed) {
+    } catch (const terminal::OutputFailed& failed) {
         // Given back before the message, so that it lands on a sane terminal.
         term.restore();
         write_all(STDERR_FILENO, std::string("corv00: ") + failed.what() + "\n");

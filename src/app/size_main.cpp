@@ -17,7 +17,7 @@
 #include "batch/batch_run.hpp"
 #include "batch/describe.hpp"
 #include "batch/version.hpp"
-#include "console/numeric/no87.hpp"
+#include "numeric/no87.hpp"
 
 extern char** environ;
 
@@ -144,7 +144,7 @@ int main(int argc, char** argv) {
 
     // The same evaluator choice as the screens; nothing is echoed, the
     // output is data.
-    console::apply_no87(environ);
+    numeric::apply_no87(environ);
 
     std::vector<std::unique_ptr<batch::FdSource>> sources;
     std::vector<batch::NamedSource> inputs;

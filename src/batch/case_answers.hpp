@@ -12,9 +12,11 @@
 
 #include "batch/csv_reader.hpp"
 #include "batch/input_columns.hpp"
-#include "console/numeric/single.hpp"
+#include "numeric/single.hpp"
 
 namespace batch {
+
+
 
 // The refusal texts: the entry's own messages, then the answers the screens
 // ask again for without one.
@@ -31,7 +33,7 @@ inline constexpr std::string_view too_long = "longer than an entry line (255 cha
 }  // namespace refusal
 
 struct NumberAnswer {
-    console::Single value;
+    numeric::Single value;
     std::string_view refused;  // empty when the field reads as a number
 };
 

@@ -2,14 +2,17 @@
 #include <string>
 
 #include "batch/case_answers.hpp"
-#include "console/entry/field_reader.hpp"
-#include "selection/figures/case_calculations.hpp"
+#include "numeric/number_reading.hpp"
+#include "sizing/case_calculations.hpp"
 
 namespace batch {
 
+using numeric::Refusal;
+
+
 namespace {
 
-using console::Refusal;
+using numeric::Refusal;
 
 // Longer than the entry line could hold: the screens could not take it.
 constexpr std::size_t max_entry = 255;
@@ -26,13 +29,13 @@ std::string_view reason(Refusal r) {
 
 NumberAnswer number(std::string_view field) {
     if (field.size() > max_entry) return {{}, refusal::too_long};
-    const console::NumberField f = console::read_number_field(field);
+    const numeric::NumberField f = numeric::read_number_field(field);
     return {f.value, reason(f.refusal)};
 }
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && console::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && console::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
 }
 
@@ -61,7 +64,7 @@ std::string field_label(const HeaderMap& map, std::size_t i) {
 // accepted letters; the empty text stands for no answer.
 LetterAnswer letter(std::string_view field, std::string_view accepted, std::string_view refused) {
     if (field.size() > max_entry) return {0, refusal::too_long};
-    const console::TextField f = console::read_text_field(field);
+    const numeric::TextField f = numeric::read_text_field(field);
     if (f.refusal != Refusal::none) return {0, reason(f.refusal)};
     if (f.text.empty()) return {0, {}};
     if (f.text.size() == 1 && accepted.find(f.text[0]) != std::string_view::npos) return {f.text[0], {}};
@@ -75,8 +78,8 @@ void cover_codes(std::string_view field, CoverAnswer& a) {
     a.refused = {};
     std::size_t n = 0;
     for (char ch : field) {
-        if (console::is_field_blank(static_cast<unsigned char>(ch))) continue;
-        if (!selection::face_for_code(std::string_view(&ch, 1))) {
+        if (numeric::is_field_blank(static_cast<unsigned char>(ch))) continue;
+        if (!sizing::face_for_code(std::string_view(&ch, 1))) {
             a.refused = refusal::not_a_face;
             return;
         }

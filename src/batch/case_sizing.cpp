@@ -1,17 +1,21 @@
 #include "batch/case_sizing.hpp"
 
-#include "console/numeric/literal.hpp"
-#include "selection/figures/case_calculations.hpp"
-#include "selection/figures/catalogue.hpp"
-#include "selection/figures/equipment_calculations.hpp"
+#include "numeric/literal.hpp"
+#include "sizing/case_calculations.hpp"
+#include "sizing/catalogue.hpp"
+#include "sizing/equipment_calculations.hpp"
 
 namespace batch {
 
+using numeric::Single;
+using numeric::Value;
+
+
 namespace {
 
-using namespace console::literals;
-using console::Value;
-using selection::EnclosureCase;
+using namespace numeric::literals;
+using numeric::Value;
+using sizing::EnclosureCase;
 
 // Unwinds size_case at the first field the screens would not take.
 struct Stop {
@@ -32,7 +36,7 @@ char need(const LetterAnswer& a, In column, std::string_view if_empty) {
 Single dimension(const NumberAnswer& a, In column) {
     const Single v = need(a, column);
     // The screens ask again without a message; a row cannot be asked again.
-    if (!selection::dimension_accepted(v)) throw Stop{{refusal::not_above_zero, column_name(column)}};
+    if (!sizing::dimension_accepted(v)) throw Stop{{refusal::not_above_zero, column_name(column)}};
     return v;
 }
 
@@ -46,15 +50,15 @@ void air_conditioner(const EnclosureCase& c, CaseFigures& f) {
         f.ac = AcResult::high_ambient_limit;
         return;
     }
-    const selection::AcSizing s = selection::size_air_conditioner(c);
+    const sizing::AcSizing s = sizing::size_air_conditioner(c);
     f.ac = AcResult::sized;
     f.ac_btuh = s.ac_btuh;
-    f.ac_model = selection::select_ac_model(s.ac_btuh);
+    f.ac_model = sizing::select_ac_model(s.ac_btuh);
 }
 
 void heat_exchangers(const EnclosureCase& c, CaseOutcome& out) {
     CaseFigures& f = out.figures;
-    const selection::HxTemps t = selection::hx_temperatures(c);
+    const sizing::HxTemps t = sizing::hx_temperatures(c);
     // Even two of the largest model are not enough: straight to the air conditioner.
     if (t[3][1] > c.desired_f) return air_conditioner(c, f);
     for (std::size_t m = 0; m < t.size(); ++m) {
@@ -65,16 +69,16 @@ void heat_exchangers(const EnclosureCase& c, CaseOutcome& out) {
     // without it, so its stop leaves the case's other figures standing.
     try {
         air_conditioner(c, f);
-    } catch (const console::Fault& e) {
+    } catch (const numeric::Fault& e) {
         out.failure = CaseFailure{e.message, figure_of_calculation(e.place.id)};
         out.figures_kept = true;
     }
 }
 
 void fan_packages(const EnclosureCase& c, CaseFigures& f) {
-    const selection::FanTemps t = selection::fan_temperatures(c);
+    const sizing::FanTemps t = sizing::fan_temperatures(c);
     if (t[2] > c.desired_f || !(c.desired_f > c.ambient_f)) return air_conditioner(c, f);
-    f.air_flow = selection::fan_air_flow(c);
+    f.air_flow = sizing::fan_air_flow(c);
     // From the first package that is enough, every one after it too.
     std::size_t first = 0;
     while (first + 1 < t.size() && !(t[first] <= c.desired_f)) ++first;
@@ -87,30 +91,30 @@ void size(const CaseAnswers& a, CaseOutcome& out) {
     c.height_in = f.height_in = dimension(a.height, In::height);
     c.width_in = f.width_in = dimension(a.width, In::width);
     c.depth_in = f.depth_in = dimension(a.depth, In::depth);
-    c.total_area = f.total_area = selection::total_area(c.height_in, c.width_in, c.depth_in);
+    c.total_area = f.total_area = sizing::total_area(c.height_in, c.width_in, c.depth_in);
 
     if (!a.covered.refused.empty()) throw Stop{{a.covered.refused, column_name(In::covered)}};
-    selection::clear_covered_areas(c);
+    sizing::clear_covered_areas(c);
     c.cover_codes = a.covered.codes;
-    selection::apply_cover_codes(c);
-    f.open_area = selection::open_area(c);
-    c.open_area = selection::usable_open_area(f.open_area);
+    sizing::apply_cover_codes(c);
+    f.open_area = sizing::open_area(c);
+    c.open_area = sizing::usable_open_area(f.open_area);
 
     c.ambient_f = f.ambient_f = need(a.ambient, In::ambient);
     c.desired_f = f.desired_f = need(a.desired, In::desired);
     c.measured_f = need(a.measured, In::measured);
-    f.measured = selection::has_measurement(c.measured_f);
+    f.measured = sizing::has_measurement(c.measured_f);
     if (f.measured) {
         f.measured_f = c.measured_f;
-        c.heat_watts = f.heat_watts = selection::measured_heat_watts(c.measured_f, c.ambient_f, c.open_area);
-        c.calc_temp_f = console::Whole{0};
+        c.heat_watts = f.heat_watts = sizing::measured_heat_watts(c.measured_f, c.ambient_f, c.open_area);
+        c.calc_temp_f = numeric::Whole{0};
     } else {
         c.heat_watts = f.heat_watts = need(a.watts, In::watts);
-        c.heat_btuh = selection::heat_btuh(c.heat_watts);
-        c.calc_temp_f = f.enclosure_temp = selection::calc_temp_f(c.heat_btuh, c.open_area, c.ambient_f);
+        c.heat_btuh = sizing::heat_btuh(c.heat_watts);
+        c.calc_temp_f = f.enclosure_temp = sizing::calc_temp_f(c.heat_btuh, c.open_area, c.ambient_f);
     }
 
-    f.cooling = selection::cooling_needed(c);
+    f.cooling = sizing::cooling_needed(c);
     if (f.cooling) {
         const char nema = need(a.nema, In::nema, refusal::not_y_or_n);
         if (nema == 'Y' || nema == 'y') heat_exchangers(c, out);
@@ -120,7 +124,7 @@ void size(const CaseAnswers& a, CaseOutcome& out) {
     const char heater = need(a.heater, In::heater, {});
     if (heater == 0) return;
     const Single insul_factor = (heater == 'I' || heater == 'i') ? 5_s : 1_s;
-    f.heater_watts = selection::heater_watts(c, insul_factor);
+    f.heater_watts = sizing::heater_watts(c, insul_factor);
     f.heater = Value(f.heater_watts) > 0_s ? HeaterResult::required : HeaterResult::not_required;
 }
 
@@ -137,7 +141,7 @@ CaseOutcome size_case(const CaseAnswers& a) {
     } catch (const Stop& s) {
         out.failure = s.failure;
         out.figures_kept = false;
-    } catch (const console::Fault& e) {
+    } catch (const numeric::Fault& e) {
         out.failure = CaseFailure{e.message, figure_of_calculation(e.place.id)};
         out.figures_kept = false;
     }

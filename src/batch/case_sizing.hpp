@@ -11,12 +11,16 @@
 #include <string_view>
 
 #include "batch/case_answers.hpp"
-#include "console/numeric/value.hpp"
+#include "numeric/value.hpp"
 
 namespace batch {
 
-using console::Single;
-using console::Whole;
+using numeric::Single;
+using numeric::Whole;
+
+
+using numeric::Single;
+using numeric::Whole;
 
 struct HxLine {
     Single units;  // 1 or 2

@@ -4,8 +4,8 @@
 
 #include "batch/case_sizing.hpp"
 #include "batch/output_columns.hpp"
-#include "selection/figures/case_fault_places.hpp"
-#include "selection/figures/equipment_fault_places.hpp"
+#include "sizing/case_fault_places.hpp"
+#include "sizing/equipment_fault_places.hpp"
 
 namespace batch {
 
@@ -16,8 +16,8 @@ struct FaultFigure {
     Out column;
 };
 
-namespace cid = selection::case_fault_places;
-namespace eid = selection::equipment_fault_places;
+namespace cid = sizing::case_fault_places;
+namespace eid = sizing::equipment_fault_places;
 
 constexpr std::array<FaultFigure, 23> fault_figures{{
     {cid::total_area, Out::total_area},

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/entry/field_reader.hpp"
+#include "numeric/number_reading.hpp"
 
 namespace batch {
 
@@ -28,8 +28,8 @@ const std::array<InputColumn, input_column_count> input_columns{{
 namespace {
 
 std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && console::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && console::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
     return s;
 }
 

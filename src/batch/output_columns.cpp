@@ -1,6 +1,6 @@
 #include "batch/output_columns.hpp"
 
-#include "selection/figures/catalogue.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace batch {
 
@@ -49,8 +49,8 @@ const std::array<OutputColumn, output_column_count> output_columns{{
      "cannot be read"},
 }};
 
-static_assert(std::tuple_size_v<decltype(selection::hx_models)> == 4 &&
-              std::tuple_size_v<decltype(selection::fan_packages)> == 3);
+static_assert(std::tuple_size_v<decltype(sizing::hx_models)> == 4 &&
+              std::tuple_size_v<decltype(sizing::fan_packages)> == 3);
 
 const std::vector<Out>& output_columns_for(Units u) {
     static const std::vector<Out> lists[2] = {[] {

@@ -1,7 +1,7 @@
 #include "batch/output_row.hpp"
 
-#include "console/numeric/number_text.hpp"
-#include "selection/figures/catalogue.hpp"
+#include "numeric/number_text.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace batch {
 
@@ -19,8 +19,8 @@ std::string unsigned_text(std::string t) {
 
 }  // namespace
 
-std::string figure_text(console::Single v) { return unsigned_text(console::number_text(v)); }
-std::string figure_text(console::Whole w) { return unsigned_text(console::number_text(w.value)); }
+std::string figure_text(numeric::Single v) { return unsigned_text(numeric::number_text(v)); }
+std::string figure_text(numeric::Whole w) { return unsigned_text(numeric::number_text(w.value)); }
 
 void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row) {
     for (std::string& t : row.text) t.clear();

@@ -24,8 +24,8 @@ struct OutputRow {
 };
 
 // The number as write_number shows it, less the sign blank and the blank after.
-std::string figure_text(console::Single v);
-std::string figure_text(console::Whole w);
+std::string figure_text(numeric::Single v);
+std::string figure_text(numeric::Whole w);
 
 // Fills every column of row (reusing its strings).
 void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row);

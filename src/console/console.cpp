@@ -4,6 +4,15 @@
 
 namespace console {
 
+using keys::Key;
+using keys::Terminal;
+using keys::read_key_passes;
+using numeric::Fault;
+using numeric::FaultPlace;
+using screen::CursorStyle;
+using screen::Screen;
+
+
 namespace {
 bool in_byte_range(int v) { return v >= 0 && v <= 255; }
 }  // namespace

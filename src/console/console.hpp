@@ -7,15 +7,24 @@
 #include <string_view>
 
 #include "console/key_queue.hpp"
-#include "console/keys.hpp"
-#include "console/numeric/fault.hpp"
-#include "console/numeric/single.hpp"
-#include "console/numeric/value.hpp"
+#include "keys/key.hpp"
+#include "numeric/fault.hpp"
+#include "numeric/single.hpp"
+#include "numeric/value.hpp"
 #include "console/run_end.hpp"
-#include "console/screen/screen.hpp"
-#include "console/terminal.hpp"
+#include "screen/screen.hpp"
+#include "keys/terminal_port.hpp"
 
 namespace console {
+
+using keys::Terminal;
+using numeric::Fault;
+using numeric::FaultPlace;
+using numeric::Single;
+using numeric::Whole;
+using screen::CursorStyle;
+using screen::Screen;
+
 
 enum class LineEnd : bool { no, yes };
 inline constexpr LineEnd line_end = LineEnd::yes;

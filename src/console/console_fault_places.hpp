@@ -3,9 +3,12 @@
 // 0x03xx.
 #pragma once
 
-#include "console/numeric/fault.hpp"
+#include "numeric/fault.hpp"
 
 namespace console::console_fault_places {
+
+using numeric::FaultPlace;
+
 
 inline constexpr std::uint16_t console_calls = 0x0100;
 

@@ -4,10 +4,15 @@
 
 #include <deque>
 
-#include "console/entry/key_source.hpp"
-#include "console/terminal.hpp"
+#include "keys/key_source.hpp"
+#include "keys/terminal_port.hpp"
 
 namespace console {
+
+using keys::Key;
+using keys::KeySource;
+using keys::Terminal;
+
 
 class KeyQueue final : public KeySource {
 public:

@@ -4,10 +4,20 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/entry/field_reader.hpp"
-#include "console/entry/line_editor.hpp"
+#include "numeric/number_reading.hpp"
+#include "entry/line_editor.hpp"
 
 namespace console {
+
+using entry::LineEditor;
+using numeric::NumberField;
+using numeric::Refusal;
+using numeric::TextField;
+using numeric::read_number_field;
+using numeric::read_text_field;
+using numeric::refusal_message;
+using screen::Screen;
+
 
 namespace {
 constexpr std::string_view redo_text = "Redo from start";

@@ -7,6 +7,12 @@
 
 namespace console {
 
+using keys::Key;
+using numeric::FaultPlace;
+using screen::CursorStyle;
+using screen::Screen;
+
+
 namespace {
 constexpr const char* module_name = "CORV00  ";
 

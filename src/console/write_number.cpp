@@ -1,9 +1,13 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/numeric/number_text.hpp"
+#include "numeric/number_text.hpp"
 
 namespace console {
+
+using numeric::Single;
+using numeric::number_text;
+
 
 // The number text and its trailing blank go under the fit rule as one text.
 void Console::write_number(Single v) { write_text(number_text(v) + ' ', no_line_end); }

@@ -1,10 +1,16 @@
-#include "console/numeric/literal.hpp"
-#include "selection/figures/equipment_calculations.hpp"
+#include "numeric/literal.hpp"
+#include "sizing/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
 
-using namespace console::literals;
+using sizing::AcSizing;
+using sizing::EnclosureCase;
+using sizing::select_ac_model;
+using sizing::size_air_conditioner;
+
+
+using namespace numeric::literals;
 using console::line_end;
 using console::no_line_end;
 

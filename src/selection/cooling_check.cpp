@@ -2,10 +2,13 @@
 #include <string>
 
 #include "selection/answers.hpp"
-#include "selection/figures/case_calculations.hpp"
+#include "sizing/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::cooling_needed;
+
 
 using console::Console;
 using console::line_end;

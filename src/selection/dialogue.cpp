@@ -7,6 +7,9 @@
 
 namespace selection {
 
+using sizing::EnclosureCase;
+
+
 namespace {
 
 Step run_step(Dialogue& d, Step s) {

@@ -4,10 +4,19 @@
 #include <string_view>
 
 #include "selection/answers.hpp"
-#include "selection/figures/case_calculations.hpp"
+#include "sizing/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::EnclosureCase;
+using sizing::apply_cover_codes;
+using sizing::clear_covered_areas;
+using sizing::dimension_accepted;
+using sizing::open_area;
+using sizing::total_area;
+using sizing::usable_open_area;
+
 
 using console::Console;
 using console::line_end;

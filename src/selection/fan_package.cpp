@@ -1,10 +1,17 @@
 #include <string>
 
-#include "selection/figures/catalogue.hpp"
-#include "selection/figures/equipment_calculations.hpp"
+#include "sizing/catalogue.hpp"
+#include "sizing/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::fan_packages;
+using sizing::EnclosureCase;
+using sizing::FanTemps;
+using sizing::fan_air_flow;
+using sizing::fan_temperatures;
+
 
 using console::line_end;
 using console::no_line_end;

@@ -1,14 +1,20 @@
 #include <string>
 
-#include "console/numeric/literal.hpp"
+#include "numeric/literal.hpp"
 #include "selection/answers.hpp"
-#include "selection/figures/catalogue.hpp"
-#include "selection/figures/equipment_calculations.hpp"
+#include "sizing/catalogue.hpp"
+#include "sizing/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
 
-using namespace console::literals;
+using sizing::hx_models;
+using sizing::EnclosureCase;
+using sizing::HxTemps;
+using sizing::hx_temperatures;
+
+
+using namespace numeric::literals;
 using console::line_end;
 using console::no_line_end;
 using console::QuestionMark;

@@ -1,14 +1,18 @@
 #include <optional>
 #include <string>
 
-#include "console/numeric/literal.hpp"
+#include "numeric/literal.hpp"
 #include "selection/answers.hpp"
-#include "selection/figures/equipment_calculations.hpp"
+#include "sizing/equipment_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
 
-using namespace console::literals;
+using sizing::EnclosureCase;
+using sizing::heater_watts;
+
+
+using namespace numeric::literals;
 using console::line_end;
 using console::no_line_end;
 using console::QuestionMark;

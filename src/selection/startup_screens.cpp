@@ -2,10 +2,13 @@
 
 #include <string_view>
 
-#include "selection/figures/case_calculations.hpp"
+#include "sizing/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::clear_covered_areas;
+
 
 using console::Console;
 using console::line_end;

@@ -3,9 +3,13 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "selection/figures/enclosure_case.hpp"
+#include "sizing/enclosure_case.hpp"
 
 namespace selection {
+
+using numeric::Single;
+using numeric::Whole;
+using sizing::EnclosureCase;
 
 enum class Step {
     notice,

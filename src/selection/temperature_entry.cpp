@@ -3,10 +3,17 @@
 #include <array>
 #include <string_view>
 
-#include "selection/figures/case_calculations.hpp"
+#include "sizing/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::EnclosureCase;
+using sizing::calc_temp_f;
+using sizing::has_measurement;
+using sizing::heat_btuh;
+using sizing::measured_heat_watts;
+
 
 using console::Console;
 using console::line_end;

@@ -10,11 +10,11 @@
 #include <cstring>
 
 #include "console/console.hpp"
-#include "console/terminal/posix_terminal.hpp"
+#include "terminal/posix_terminal.hpp"
 
 int main(int argc, char** argv) {
     const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
-    console::PosixTerminal term;
+    terminal::PosixTerminal term;
     console::Console con(term);
     try {
         con.clear_screen();
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
             con.move_cursor(22, 1);
             con.write_text("TEXT:[" + v + "]", console::no_line_end);
         } else {
-            console::Single v = con.prompted_entry_number("HEIGHT = ", console::QuestionMark::no);
+            numeric::Single v = con.prompted_entry_number("HEIGHT = ", console::QuestionMark::no);
             con.move_cursor(22, 1);
             con.write_text("VALUE:", console::no_line_end);
             con.write_number(v);

@@ -14,11 +14,11 @@
 #include <cstring>
 
 #include "console/console.hpp"
-#include "console/terminal/posix_terminal.hpp"
+#include "terminal/posix_terminal.hpp"
 
 int main(int argc, char** argv) {
     const char* mode = argc > 1 ? argv[1] : "move_cursor";
-    console::PosixTerminal term;
+    terminal::PosixTerminal term;
     console::Console con(term);
     bool returned = false;
     try {

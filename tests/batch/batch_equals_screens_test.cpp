@@ -20,12 +20,15 @@
 #include "batch/output_columns.hpp"
 #include "console/console.hpp"
 #include "console/run_end.hpp"
-#include "console/numeric/value.hpp"
-#include "selection/figures/catalogue.hpp"
+#include "numeric/value.hpp"
+#include "sizing/catalogue.hpp"
 #include "selection/dialogue.hpp"
 #include "support/both_evaluators.hpp"
 
 using namespace console;
+using namespace keys;
+using namespace numeric;
+using namespace screen;
 using namespace batch;
 
 namespace {
@@ -134,11 +137,11 @@ private:
     }
 
     void note_heat_exchangers() {
-        for (std::size_t m = 0; m < selection::hx_models.size(); ++m) {
+        for (std::size_t m = 0; m < sizing::hx_models.size(); ++m) {
             const std::string r = row(15 + static_cast<int>(m));
             if (!starts(r, "ENCLOSURE TEMP. WITH")) continue;
             const std::string units = number_after(r, "WITH");
-            const std::string model = std::string(selection::hx_models[m].designation);
+            const std::string model = std::string(sizing::hx_models[m].designation);
             const std::string tail = units == "2" ? model + "S =" : model + " =";
             if (r.find(tail) == std::string::npos) unexpected = "heat-exchanger line: " + r;
             const std::string key = "wv" + std::to_string(6100 + 100 * m);
@@ -159,8 +162,8 @@ private:
         } else if (r12.find("Required Air Flow =") != std::string::npos) {
             seen["air_flow"] = number_after(r12, "Required Air Flow =");
             const char* keys[] = {"fp700_temp", "fp710_temp", "fp7200_temp"};
-            for (std::size_t k = 0; k < selection::fan_packages.size(); ++k) {
-                const std::string before(selection::fan_packages[k].before);
+            for (std::size_t k = 0; k < sizing::fan_packages.size(); ++k) {
+                const std::string before(sizing::fan_packages[k].before);
                 const std::string r = row(15 + static_cast<int>(k));
                 if (starts(r, before)) seen[keys[k]] = number_after(r, before);
             }

@@ -119,10 +119,10 @@ TEST(SizeCommand, VersionIsTheTitleScreens) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "corv00-size " + std::string(batch::version) + "\n");
 
-    struct Watch : console::MemoryTerminal {
+    struct Watch : test_support::MemoryTerminal {
         std::string version_row;
-        void present(const console::Screen& s) override {
-            for (int c = 1; c <= console::Screen::cols; ++c) row[c - 1] = static_cast<char>(s.cell(10, c).ch);
+        void present(const screen::Screen& s) override {
+            for (int c = 1; c <= screen::Screen::cols; ++c) row[c - 1] = static_cast<char>(s.cell(10, c).ch);
             if (row.find("Version") != std::string::npos) version_row = row;
         }
         std::string row = std::string(80, ' ');

@@ -7,7 +7,10 @@
 #include "console/console.hpp"
 #include "support/memory_terminal.hpp"
 
+using test_support::MemoryTerminal;
 using namespace console;
+using namespace keys;
+using namespace screen;
 
 namespace {
 

@@ -37,8 +37,12 @@ void operator delete(void* p) noexcept {
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
+using test_support::MemoryTerminal;
 using namespace console;
+using namespace keys;
+using namespace screen;
 using namespace selection;
+using namespace sizing;
 
 namespace {
 

@@ -7,13 +7,17 @@
 #include <vector>
 
 #include "console/console.hpp"
-#include "console/numeric/literal.hpp"
+#include "numeric/literal.hpp"
 #include "support/memory_terminal.hpp"
 #include "selection/steps.hpp"
 
+using test_support::MemoryTerminal;
 using namespace console;
-using namespace console::literals;
+using namespace numeric;
+using namespace screen;
+using namespace numeric::literals;
 using namespace selection;
+using namespace sizing;
 
 namespace {
 

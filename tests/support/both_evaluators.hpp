@@ -11,31 +11,31 @@
 
 #include <string>
 
-#include "console/numeric/value.hpp"
+#include "numeric/value.hpp"
 
 namespace test_support {
 
-class BothEvaluators : public ::testing::TestWithParam<console::Evaluator> {
+class BothEvaluators : public ::testing::TestWithParam<numeric::Evaluator> {
 protected:
     void SetUp() override {
-        saved_ = console::evaluator();
-        if (GetParam() == console::Evaluator::hardware && !console::hardware_evaluator_available())
+        saved_ = numeric::evaluator();
+        if (GetParam() == numeric::Evaluator::hardware && !numeric::hardware_evaluator_available())
             GTEST_SKIP() << "no hardware form of the evaluation format in this build";
-        console::set_evaluator(GetParam());
-        ASSERT_EQ(console::evaluator(), GetParam());
+        numeric::set_evaluator(GetParam());
+        ASSERT_EQ(numeric::evaluator(), GetParam());
     }
-    void TearDown() override { console::set_evaluator(saved_); }
+    void TearDown() override { numeric::set_evaluator(saved_); }
 
 private:
-    console::Evaluator saved_ = console::Evaluator::software;
+    numeric::Evaluator saved_ = numeric::Evaluator::software;
 };
 
 inline auto both_evaluators() {
-    return ::testing::Values(console::Evaluator::hardware, console::Evaluator::software);
+    return ::testing::Values(numeric::Evaluator::hardware, numeric::Evaluator::software);
 }
 
-inline std::string evaluator_name(const ::testing::TestParamInfo<console::Evaluator>& info) {
-    return info.param == console::Evaluator::hardware ? "hardware" : "software";
+inline std::string evaluator_name(const ::testing::TestParamInfo<numeric::Evaluator>& info) {
+    return info.param == numeric::Evaluator::hardware ? "hardware" : "software";
 }
 
 }  // namespace test_support

@@ -4,11 +4,14 @@
 #include <deque>
 #include <string_view>
 
-#include "console/terminal.hpp"
+#include "keys/terminal_port.hpp"
 
-namespace console {
+namespace test_support {
 
-class MemoryTerminal : public Terminal {
+using keys::Key;
+using screen::Screen;
+
+class MemoryTerminal : public keys::Terminal {
 public:
     void present(const Screen& s) override {
         ++frames;
@@ -37,4 +40,4 @@ public:
     bool is_interactive = true;
 };
 
-}  // namespace console
+}  // namespace test_support

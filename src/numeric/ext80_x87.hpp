@@ -1,0 +1,72 @@
+// The evaluation format in hardware: long double where it is the x87 80-bit
+// format, with the unit's precision control at 64 bits and rounding to
+// nearest. Elsewhere the functions exist but hardware_available is false
+// and the software form is used instead.
+#pragma once
+
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "numeric/ext80.hpp"
+
+// CORV00_X87 comes from the build option of the same name; a build without
+// it (a compiler run by hand) decides from the target.
+#ifndef CORV00_X87
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#define CORV00_X87 1
+#else
+#define CORV00_X87 0
+#endif
+#endif
+#if CORV00_X87 && !((defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64)
+#error "CORV00_X87 needs a target whose long double is the x87 80-bit format"
+#endif
+
+namespace numeric::ext80_x87 {
+
+inline constexpr bool available = CORV00_X87 != 0;
+
+// Sets the x87 control word to 64-bit precision, round to nearest, all
+// exceptions masked, when it is not already so. Returns whether it had to
+// change anything.
+bool ensure_x87_mode();
+
+#if CORV00_X87
+static_assert(sizeof(long double) >= 10);
+
+namespace detail {
+// Ext80 and long double share the x87 memory layout: significand in bytes
+// 0-7, sign and exponent in bytes 8-9, the rest padding in both.
+static_assert(sizeof(Ext80) == sizeof(long double));
+inline long double load(Ext80 e) { return std::bit_cast<long double>(e); }
+inline Ext80 keep(long double x) { return std::bit_cast<Ext80>(x); }
+}  // namespace detail
+
+inline Ext80 add(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) + detail::load(b)); }
+inline Ext80 sub(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) - detail::load(b)); }
+inline Ext80 mul(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) * detail::load(b)); }
+inline Ext80 div(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) / detail::load(b)); }
+std::uint32_t to_single_bits(Ext80 a);
+std::optional<std::int16_t> to_whole(Ext80 a);
+inline ext80::Order compare(Ext80 a, Ext80 b) {
+    const long double x = detail::load(a), y = detail::load(b);
+    if (x < y) return ext80::Order::less;
+    if (x > y) return ext80::Order::greater;
+    if (x == y) return ext80::Order::equal;
+    return ext80::Order::unordered;
+}
+#else
+// Never called: without the unit the evaluator is always the software form.
+inline Ext80 add(Ext80, Ext80) { std::abort(); }
+inline Ext80 sub(Ext80, Ext80) { std::abort(); }
+inline Ext80 mul(Ext80, Ext80) { std::abort(); }
+inline Ext80 div(Ext80, Ext80) { std::abort(); }
+inline std::uint32_t to_single_bits(Ext80) { std::abort(); }
+inline std::optional<std::int16_t> to_whole(Ext80) { std::abort(); }
+inline ext80::Order compare(Ext80, Ext80) { std::abort(); }
+#endif
+
+}  // namespace numeric::ext80_x87

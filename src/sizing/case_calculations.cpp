@@ -1,0 +1,72 @@
+#include "sizing/case_calculations.hpp"
+
+#include "numeric/literal.hpp"
+#include "sizing/case_fault_places.hpp"
+
+namespace sizing {
+
+using numeric::Calculation;
+using numeric::Value;
+using namespace numeric::literals;
+namespace places = case_fault_places;
+
+Whole total_area(Single height_in, Single width_in, Single depth_in) {
+    Calculation calc{places::total_area};
+    return numeric::to_whole((Value(height_in) * width_in + Value(height_in) * depth_in + Value(width_in) * depth_in) /
+                             72_s);
+}
+
+const FaceRule* face_for_code(std::string_view code) {
+    if (code.size() != 1) return nullptr;
+    for (const FaceRule& f : face_table)
+        if (code[0] == f.upper || code[0] == f.lower) return &f;
+    return nullptr;
+}
+
+Single face_area(Single first, Single second) {
+    Calculation calc{places::face_area};
+    return numeric::store(Value(first) * second / 144_s);
+}
+
+void apply_cover_codes(EnclosureCase& c) {
+    for (const std::string& code : c.cover_codes)
+        if (const FaceRule* f = face_for_code(code)) c.*(f->cover) = face_area(c.*(f->first), c.*(f->second));
+}
+
+void clear_covered_areas(EnclosureCase& c) {
+    for (const FaceRule& f : face_table) c.*(f.cover) = 0_s;
+}
+
+Whole open_area(const EnclosureCase& c) {
+    Calculation calc{places::open_area};
+    return numeric::to_whole(Value(c.total_area) - c.cover_top - c.cover_side - c.cover_rear - c.cover_front -
+                             c.cover_bottom - c.cover_opposite);
+}
+
+Single usable_open_area(Single shown) { return Value(shown) <= 0_s ? 1_s : shown; }
+
+Single heat_btuh(Single heat_watts) {
+    Calculation calc{places::heat_btuh};
+    return numeric::store(Value(heat_watts) * 3.414_s);
+}
+
+Whole calc_temp_f(Single heat_btuh, Single open_area, Single ambient_f) {
+    Calculation calc{places::calc_temp};
+    return numeric::to_whole(Value(heat_btuh) / (Value(0.85_s) * open_area) + ambient_f);
+}
+
+Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area) {
+    Calculation calc{places::measured_heat};
+    if (!(Value(measured_f) - ambient_f > 0_s)) return Whole{0};
+    return numeric::to_whole((Value(measured_f) - ambient_f) * open_area / 3.414_s);
+}
+
+bool dimension_accepted(Single v) { return Value(v) > 0_s; }
+
+bool has_measurement(Single measured_f) { return Value(measured_f) > 0_s; }
+
+bool cooling_needed(const EnclosureCase& c) {
+    return Value(c.calc_temp_f) > c.desired_f || Value(c.measured_f) > c.desired_f;
+}
+
+}  // namespace sizing

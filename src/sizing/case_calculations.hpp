@@ -1,0 +1,76 @@
+// The figures of the case entry, apart from the steps that show them. Each
+// works in the evaluation format, in the order of operations of its formula,
+// under its own Calculation id, so a fault names the formula that raised it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "numeric/value.hpp"
+#include "sizing/enclosure_case.hpp"
+
+namespace sizing {
+
+using numeric::Whole;
+
+// (HW + HD + WD) / 72, whole square feet: the area of all six faces.
+Whole total_area(Single height_in, Single width_in, Single depth_in);
+
+// One covered-surface code: the two letters that name it, the field it sets
+// and the two dimensions whose product is the face.
+struct FaceRule {
+    char upper;
+    char lower;
+    Single EnclosureCase::*cover;
+    Single EnclosureCase::*first;
+    Single EnclosureCase::*second;
+};
+
+inline constexpr std::array<FaceRule, 6> face_table{{
+    {'T', 't', &EnclosureCase::cover_top, &EnclosureCase::width_in, &EnclosureCase::depth_in},
+    {'S', 's', &EnclosureCase::cover_side, &EnclosureCase::height_in, &EnclosureCase::depth_in},
+    {'R', 'r', &EnclosureCase::cover_rear, &EnclosureCase::height_in, &EnclosureCase::width_in},
+    {'F', 'f', &EnclosureCase::cover_front, &EnclosureCase::height_in, &EnclosureCase::width_in},
+    {'B', 'b', &EnclosureCase::cover_bottom, &EnclosureCase::width_in, &EnclosureCase::depth_in},
+    {'O', 'o', &EnclosureCase::cover_opposite, &EnclosureCase::height_in, &EnclosureCase::depth_in},
+}};
+
+// The rule of a code typed as exactly one of the twelve letters; nullptr for
+// any other text (a word, two letters, a blank, the empty text).
+const FaceRule* face_for_code(std::string_view code);
+
+// first times second, divided by 144, stored: one face in square feet.
+Single face_area(Single first, Single second);
+
+// Sets the covered area of every face that cover_codes names, in the order
+// of the codes; a face named twice gets the same area twice.
+void apply_cover_codes(EnclosureCase& c);
+
+// Sets the six covered areas to 0.
+void clear_covered_areas(EnclosureCase& c);
+
+// total_area less the six covered areas, subtracted in field order, whole.
+// May be 0 or less; the step raises it to 1 after showing it.
+Whole open_area(const EnclosureCase& c);
+
+// The value open_area holds for every later calculation: at least 1.
+Single usable_open_area(Single shown);
+
+// heat_watts times 3.414, stored.
+Single heat_btuh(Single heat_watts);
+
+// heat_btuh / (0.85 * open_area) + ambient_f, whole.
+Whole calc_temp_f(Single heat_btuh, Single open_area, Single ambient_f);
+
+// The heat load that a measured temperature stands for, whole watts; 0 when
+// the measurement is not above the ambient. No 0.85 here: this is not the
+// inverse of calc_temp_f.
+Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area);
+
+// Decisions of the flow, exact comparisons of stored values.
+bool dimension_accepted(Single v);  // above 0
+bool has_measurement(Single measured_f);  // above 0: the measured path
+bool cooling_needed(const EnclosureCase& c);
+
+}  // namespace sizing

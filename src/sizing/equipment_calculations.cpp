@@ -1,0 +1,99 @@
+#include "sizing/equipment_calculations.hpp"
+
+#include "numeric/literal.hpp"
+#include "sizing/catalogue.hpp"
+#include "sizing/equipment_fault_places.hpp"
+
+namespace sizing {
+
+using namespace numeric::literals;
+using numeric::Calculation;
+using numeric::store;
+using numeric::to_whole;
+using numeric::Value;
+namespace places = equipment_fault_places;
+
+namespace {
+bool band_meets(const AcBand& b, Single v) {
+    using K = AcBand::Bound;
+    bool low_ok = b.low_kind == K::none || (b.low_kind == K::open ? v > b.low : v >= b.low);
+    bool high_ok = b.high_kind == K::none || (b.high_kind == K::open ? v < b.high : v <= b.high);
+    return low_ok && high_ok;
+}
+}  // namespace
+
+Single ac_heat_btuh(Single heat_watts) {
+    Calculation calc{places::ac_heat};
+    return store(heat_watts * 3.414_s);
+}
+
+Single ac_delta_f(Single ambient_f, Single desired_f) {
+    Calculation calc{places::ac_delta};
+    Single d = store(ambient_f - desired_f);
+    return d < 0_s ? 0_s : d;
+}
+
+Single ac_wall_btuh(Single open_area, Single delta_f) {
+    Calculation calc{places::ac_wall};
+    return store(open_area * delta_f);
+}
+
+Single ac_factor(Single delta_f) {
+    if (delta_f > 25_s) return 1.2_s;
+    if (delta_f > 15_s) return 1.1_s;
+    return 1.0_s;
+}
+
+Single ac_btuh(Single wall_btuh, Single heat_btuh, Single factor) {
+    Calculation calc{places::ac_btuh};
+    return to_whole((wall_btuh + heat_btuh) * factor);
+}
+
+AcSizing size_air_conditioner(const EnclosureCase& c) {
+    AcSizing s;
+    s.heat_btuh = ac_heat_btuh(c.heat_watts);
+    s.ac_delta_f = ac_delta_f(c.ambient_f, c.desired_f);
+    s.ac_wall_btuh = ac_wall_btuh(c.open_area, s.ac_delta_f);
+    s.ac_factor = ac_factor(s.ac_delta_f);
+    s.ac_btuh = ac_btuh(s.ac_wall_btuh, s.heat_btuh, s.ac_factor);
+    return s;
+}
+
+std::string_view select_ac_model(Single v) {
+    for (const AcBand& b : ac_model_bands)
+        if (band_meets(b, v)) return b.model;
+    return ac_model_bands.back().model;  // unreachable: the bands cover every value
+}
+
+HxTemps hx_temperatures(const EnclosureCase& c) {
+    HxTemps t{};
+    for (std::size_t m = 0; m < hx_models.size(); ++m) {
+        for (std::size_t n = 0; n < 2; ++n) {
+            Calculation calc{places::hx_temp(m, n)};
+            const HxModel& hx = hx_models[m];
+            t[m][n] = to_whole(c.heat_watts / (0.47_s * c.open_area + hx.q[n]) * 1.8_s + hx.offset[n] + c.ambient_f);
+        }
+    }
+    return t;
+}
+
+FanTemps fan_temperatures(const EnclosureCase& c) {
+    FanTemps t{};
+    for (std::size_t k = 0; k < fan_packages.size(); ++k) {
+        Calculation calc{places::fan_temp(k)};
+        t[k] = to_whole(c.heat_watts * 3.95_s / fan_packages[k].divisor + c.ambient_f);
+    }
+    return t;
+}
+
+Whole fan_air_flow(const EnclosureCase& c) {
+    Calculation calc{places::fan_flow};
+    return to_whole(c.heat_watts / (c.desired_f - c.ambient_f) * 4_s);
+}
+
+Single heater_watts(const EnclosureCase& c, Single insul_factor) {
+    Calculation calc{places::heater};
+    return to_whole((c.desired_f - c.ambient_f) / (insul_factor * 3.41_s) * c.total_area * 1.25_s);
+}
+
+}  // namespace sizing
