@@ -158,19 +158,26 @@ TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
         std::string message;
     } const cases[] = {
         {"unknown option", {"--jsn"}, "", "corv00-size: unknown option '--jsn'\n"},
-        {"two files", {good.path, good.path}, "", "corv00-size: more than one input file\n"},
+        {"units not known", {"--units", "metric"}, "", "corv00-size: --units takes si or screens, not 'metric'\n"},
+        {"option without its value", {"--delimiter"}, "", "corv00-size: option '--delimiter' needs a value\n"},
+        {"encoding not known", {"--encoding", "NO-SUCH-CODE"}, header, "corv00-size: unknown encoding 'NO-SUCH-CODE'\n"},
+        {"a second file of other columns", {good.path, "-"}, "notes," + header,
+         "corv00-size: -: its columns besides the inputs are not those of the first file\n"},
         {"file that cannot be opened", {"/nonexistent/cases.csv"}, "",
          "corv00-size: cannot open '/nonexistent/cases.csv': No such file or directory\n"},
         {"a directory", {"/tmp"}, "", "corv00-size: cannot read the input: Is a directory\n"},
         {"empty input", {}, "", "corv00-size: no header line: the input is empty\n"},
-        {"missing column", {"-"}, "height,width\n", "corv00-size: missing column 'depth'\n"},
-        {"unknown column", {}, header.substr(0, header.size() - 1) + ",colour\n", "corv00-size: unknown column 'colour'\n"},
+        {"missing column", {"-"}, "height,width\n", "corv00-size: missing columns 'depth', 'covered', 'ambient'"},
+        {"a column that is no input, strictly", {"--strict"}, header.substr(0, header.size() - 1) + ",colour\n",
+         "corv00-size: unknown column 'colour' (--strict)\n"},
     };
     for (const Case& k : cases) {
         const Result r = run(k.args, k.input);
         EXPECT_EQ(r.status, 2) << k.name;
         EXPECT_EQ(r.err.substr(0, k.message.size()), k.message) << k.name;
-        EXPECT_EQ(r.out, "") << k.name;
+        if (k.args.empty() || k.args[0] != good.path) {
+            EXPECT_EQ(r.out, "") << k.name;
+        }
     }
 }
 
