@@ -132,6 +132,7 @@ bool Run::file(const NamedSource& input) {
         read_case_row(record, map, decimal_comma, answers_);
         const CaseOutcome outcome = size_case(answers_);
         fill_row(record.line, answers_, outcome, row_);
+        if (outcome.failure) name_columns_as_given(map, row_);
         for (std::size_t k = 0; k < map.carried.size(); ++k) {
             const std::size_t i = map.carried[k];
             row_.carried[k].assign(i < record.count ? record.field(i) : std::string_view{});

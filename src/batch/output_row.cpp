@@ -65,6 +65,13 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
     if (f.heater == HeaterResult::not_required) row[Out::heater_note] = no_heater_note;
 }
 
+void name_columns_as_given(const HeaderMap& map, OutputRow& row) {
+    std::string& at = row[Out::error_at];
+    if (at.empty()) return;
+    for (std::size_t k = 0; k < input_column_count; ++k)
+        if (map.si[k] && at == input_columns[k].name) at = input_columns[k].si_name;
+}
+
 void convert_to_si(OutputRow& row) {
     row[Out::ac_watts] = si_figure(Quantity::btu_per_hour, row[Out::ac_btuh]);
     for (std::size_t i = 0; i < output_column_count; ++i) {

@@ -10,6 +10,7 @@
 
 #include "batch/case_answers.hpp"
 #include "batch/case_sizing.hpp"
+#include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 
 namespace batch {
@@ -29,6 +30,10 @@ std::string figure_text(numeric::Whole w);
 
 // Fills every column of row (reusing its strings).
 void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row);
+
+// error_at as the file names the column: height_mm for a refused height
+// given in millimetres.
+void name_columns_as_given(const HeaderMap& map, OutputRow& row);
 
 // The figures of a filled row in SI (si_units.hpp), ac_watts beside ac_btuh.
 void convert_to_si(OutputRow& row);
