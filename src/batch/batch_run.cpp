@@ -121,14 +121,19 @@ bool Run::file(const NamedSource& input) {
     if (auto problem = map_header(record, options_.strict, map)) return usage(input.name, *problem);
     if (!start_output(reader, map, input.name)) return false;
     reader.keep_whole(map.whole_fields());
+    std::vector<std::size_t> whole = map.carried;
+    if (const auto n = map[In::name]) whole.push_back(*n);
     const bool decimal_comma = layout_->decimal_comma;
     const bool csv = options_.format == Format::csv;
     row_.carried.resize(map.carried.size());
     row_.file = input.name;
 
     while (reader.next(record)) {
+        // The fields written back; the others the screens' entry reads, and
+        // it refuses any byte beyond ASCII in whatever encoding.
         if (guess)
-            for (std::size_t i = 0; i < record.count; ++i) fields_.fix(record.fields[i]);
+            for (std::size_t i : whole)
+                if (i < record.count) fields_.fix(record.fields[i]);
         read_case_row(record, map, decimal_comma, answers_);
         const CaseOutcome outcome = size_case(answers_);
         fill_row(record.line, answers_, outcome, row_);

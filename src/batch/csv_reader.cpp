@@ -89,7 +89,7 @@ std::string& CsvReader::start_field(CsvRecord& r) {
 }
 
 void CsvReader::add_char(CsvRecord& r, std::string& f, char c) {
-    if (c != ' ' && c != '\t') content_ = true;
+    content_ |= (c != ' ') & (c != '\t');
     if (f.size() < limit_) {
         f += c;
     } else if (limit_ == max_whole_field_bytes && r.problem == CsvRecord::Problem::none) {

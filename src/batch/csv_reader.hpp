@@ -54,7 +54,7 @@ public:
     // Known once the first record is read.
     char separator() const { return sep_; }
     // Fields at these indexes are kept up to max_whole_field_bytes.
-    void keep_whole(std::vector<bool> whole) { whole_ = std::move(whole); }
+    void keep_whole(const std::vector<bool>& whole) { whole_.assign(whole.begin(), whole.end()); }
 
 private:
     int get();   // next byte or -1
@@ -74,7 +74,7 @@ private:
     long line_ = 1;
     int last_ = -1;  // the byte taken last
     std::string spill_;  // fields past max_fields are read into it and dropped
-    std::vector<bool> whole_;
+    std::vector<unsigned char> whole_;
     std::size_t limit_ = max_field_bytes;  // of the field being read
     long quote_line_ = 0;
     bool content_ = false;                 // the record holds more than separators and blanks

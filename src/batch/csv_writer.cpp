@@ -8,8 +8,9 @@ namespace {
 
 // Quoted only where a reader would split or lose it.
 void append_field(std::string_view t, char sep, std::string& out) {
-    const char special[] = {sep, '"', '\r', '\n', 0};
-    if (t.find_first_of(special) == std::string_view::npos) {
+    bool plain = true;
+    for (char c : t) plain &= c != sep && c != '"' && c != '\r' && c != '\n';
+    if (plain) {
         out += t;
         return;
     }
@@ -51,7 +52,9 @@ void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::strin
         if (!first) out += sep;
         first = false;
         const OutputColumn& k = output_columns[static_cast<std::size_t>(c)];
-        if (k.number) append_figure(row[c], layout, out);
+        // A figure holds no separator, quote or line end, unless its point is a comma.
+        if (k.number && !layout.decimal_comma) out += row[c];
+        else if (k.number) append_figure(row[c], layout, out);
         else append_field(row[c], sep, out);
         if (c == Out::name)
             for (const std::string& t : row.carried) {
