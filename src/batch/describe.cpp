@@ -55,8 +55,7 @@ std::string describe_text() {
         append_column(out, c.name, c.unit, c.required ? "" : " (optional)", c.meaning);
         if (!c.si_name.empty())
             append_column(out, c.si_name, c.si == SiInput::millimetres ? "mm" : "C", "",
-                          "the same in SI: converted exactly, rounded to 7 significant digits, then read as the "
-                          "screens read that entry; empty as an empty entry");
+                          c.si == SiInput::millimetres ? "the same in millimetres" : "the same in degrees C");
     }
     out +=
         "\nOutput: one row per case, CSV with a header (or JSON Lines with --json),\n"
@@ -66,8 +65,9 @@ std::string describe_text() {
         const auto k = static_cast<Out>(&c - output_columns.data());
         const SiUnit si = si_unit(c.si);
         const std::string extra =
-            c.si == Quantity::none || c.si == Quantity::watts
-                ? std::string(c.si_only ? " (--units si)" : "")
+            c.si_only ? " (--units si, " + std::to_string(si.decimals) + " decimals)"
+            : c.si == Quantity::none || c.si == Quantity::watts
+                ? std::string()
                 : " (--units si: " + column_name(k, Units::si) + " [" + std::string(si.unit) + "], " +
                       std::to_string(si.decimals) + (si.decimals == 1 ? " decimal)" : " decimals)");
         append_column(out, c.name, c.unit, extra, c.meaning);
@@ -80,10 +80,21 @@ std::string describe_text() {
         "and the other figures stand as the answer M leaves them (the case still\n"
         "counts as not sized).\n\n"
         "Reasons in error besides the entry's own: not above 0 (a dimension), not\n"
-        "a face code, more than six face codes, not Y or N, not I or U, longer\n"
-        "than an entry line (255 characters), and for a row that cannot be read:\n"
-        "quoted field not closed, text after a closing quote, field too long, too\n"
-        "many fields, or a field count that is not the header's.\n";
+        "a face code, more than six face codes (the screens take both without\n"
+        "effect; in a file they are a slip), not Y or N, not I or U, longer than\n"
+        "an entry line (255 characters), and for a row that cannot be read:\n"
+        "quoted field not closed (to the end of the input), text after a closing\n"
+        "quote, field longer than 16 MiB (the name and carried columns), more\n"
+        "than 1024 fields, or a field count that is not the header's. error_at\n"
+        "names the column of each, or field N past the header's last.\n\n"
+        "An input in mm or C is converted exactly (mm / 25.4, C x 9/5 + 32),\n"
+        "rounded to 7 significant digits, ties to even, and read as the screens\n"
+        "read that entry (an empty field as an empty entry), so 25.4 mm is 1 in\n"
+        "and 35 C is 95 F. Semicolon and tab files read a decimal comma.\n\n"
+        "With --units si the figures are converted exactly from the screens'\n"
+        "text and rounded, ties to even, to the decimals shown above; ac_watts\n"
+        "stands beside ac_btuh (International Table BTU). In JSON figures and\n"
+        "counts are numbers, texts strings, and an empty field null.\n";
     return out;
 }
 

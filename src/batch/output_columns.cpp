@@ -34,7 +34,7 @@ const std::array<OutputColumn, output_column_count> output_columns{{
      "air conditioning required, where an air conditioner is sized; for NEMA 12 where a heat exchanger is enough, "
      "not required: the capacity the optional answer A sizes",
      true},
-    {"ac_watts", "W", "the same capacity in watts (with --units si)", true, Quantity::btu_per_hour, true},
+    {"ac_watts", "W", "the same capacity in watts", true, Quantity::btu_per_hour, true},
     {"ac_model", "", "catalog number of that air conditioner (likewise optional beside a heat exchanger)"},
     {"ac_note", "", "the limit note shown instead of a capacity (65 F low temperature, 125 F high ambient)"},
     {"heater_watts", "W", "required heat, when a heater is asked for and needed", true, Quantity::watts},
@@ -45,8 +45,8 @@ const std::array<OutputColumn, output_column_count> output_columns{{
      "of a figure (Overflow, Division by zero), the other figures beside it when that figure is the optional air "
      "conditioner's"},
     {"error_at", "",
-     "the input column refused, or the output column whose figure stopped the run; empty for a row that "
-     "cannot be read"},
+     "the input column refused (as the file names it), the column where a row cannot be read (field N past "
+     "the header's last), or the output column whose figure stopped the run"},
 }};
 
 static_assert(std::tuple_size_v<decltype(sizing::hx_models)> == 4 &&
