@@ -138,7 +138,7 @@ std::ptrdiff_t DecodingSource::convert(char* buf, std::size_t n) {
     return static_cast<std::ptrdiff_t>(k);
 }
 
-FieldDecoder::FieldDecoder() : cd_(iconv_open("UTF-8", "WINDOWS-1252")) {}
+FieldDecoder::FieldDecoder() = default;
 
 FieldDecoder::~FieldDecoder() {
     if (cd_ != iconv_t(-1)) iconv_close(cd_);
@@ -148,6 +148,12 @@ void FieldDecoder::fix(std::string& field) {
     bool high = false;
     for (char c : field) high |= static_cast<unsigned char>(c) >= 0x80;
     if (!high || is_utf8(field)) return;
+    // Opened on the first field that needs it: loading the converter slows
+    // the rest of the run measurably, which a file in UTF-8 need not pay.
+    if (!opened_) {
+        opened_ = true;
+        cd_ = iconv_open("UTF-8", "WINDOWS-1252");
+    }
     out_.clear();
     char* src = field.data();
     std::size_t left = field.size();

@@ -52,7 +52,7 @@ private:
 };
 
 // Windows-1252 for a field that is not valid UTF-8; fields that are stay as
-// they are. The converter is opened once and kept.
+// they are. The converter is opened once, when first needed, and kept.
 class FieldDecoder {
 public:
     FieldDecoder();
@@ -62,7 +62,8 @@ public:
     void fix(std::string& field);
 
 private:
-    iconv_t cd_;
+    iconv_t cd_ = iconv_t(-1);
+    bool opened_ = false;
     std::string out_;
 };
 
