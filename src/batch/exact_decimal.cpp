@@ -237,4 +237,156 @@ std::string short_text(const ExactDecimal& v) {
     return out;
 }
 
+namespace {
+
+using I128 = __int128;
+using U128 = unsigned __int128;
+
+constexpr U128 pow10(int k) {
+    U128 p = 1;
+    while (k-- > 0) p *= 10;
+    return p;
+}
+
+// Up to 18 significant digits and a small exponent: value = m x 10^e.
+bool parse_small(std::string_view t, bool& negative, std::uint64_t& m, int& e) {
+    negative = false, m = 0, e = 0;
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+    bool any = false, point = false;
+    int digits = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            any = true;
+            if (m == 0 && c == '0') {
+                e -= point;
+                continue;
+            }
+            if (++digits > 18) return false;
+            m = m * 10 + static_cast<std::uint64_t>(c - '0');
+            e -= point;
+        } else {
+            break;
+        }
+    }
+    if (!any) return false;
+    if (i < t.size()) {
+        const char c = t[i++];
+        if (c != 'e' && c != 'E' && c != 'd' && c != 'D') return false;
+        bool neg = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+        if (i == t.size() || t.size() - i > 3) return false;
+        int x = 0;
+        for (; i < t.size(); ++i) {
+            if (t[i] < '0' || t[i] > '9') return false;
+            x = x * 10 + (t[i] - '0');
+        }
+        e += neg ? -x : x;
+    }
+    return e >= -18 && e <= 12;
+}
+
+// The numerator over 10^scale of (x + pre) x mul x 10^mul_exp10 + post x den,
+// x = m x 10^e; false when it might not fit.
+bool small_numerator(bool negative, std::uint64_t m, int e, const Conversion& c, I128& n, int& scale) {
+    const int lift = e > 0 ? e : 0;  // m x 10^lift over 10^-min(e,0)
+    scale = e < 0 ? -e : 0;
+    I128 x = static_cast<I128>(m) * static_cast<I128>(pow10(lift));
+    if (negative) x = -x;
+    x += static_cast<I128>(c.pre) * static_cast<I128>(pow10(scale));
+    if ((x < 0 ? -x : x) >= static_cast<I128>(pow10(24))) return false;
+    n = x * static_cast<I128>(c.mul);  // below 10^24 x 2^64: fits
+    scale -= c.mul_exp10;
+    if (scale < 0) {
+        if (scale < -6) return false;
+        n *= static_cast<I128>(pow10(-scale));
+        scale = 0;
+    }
+    if (scale > 30) return false;
+    n += static_cast<I128>(c.post) * static_cast<I128>(c.den) * static_cast<I128>(pow10(scale));
+    return true;
+}
+
+// round(a / d), ties to even.
+U128 rounded(U128 a, U128 d) {
+    const U128 q = a / d, r = a % d;
+    return 2 * r > d || (2 * r == d && (q & 1)) ? q + 1 : q;
+}
+
+int digit_count(U128 v) {
+    int n = 0;
+    while (v) v /= 10, ++n;
+    return n;
+}
+
+std::string digits_of(U128 v) {
+    std::string s;
+    do {
+        s += static_cast<char>('0' + static_cast<int>(v % 10));
+        v /= 10;
+    } while (v);
+    return {s.rbegin(), s.rend()};
+}
+
+// a x 10^shift / d, rounded, where it fits.
+bool scaled_rounded(U128 a, int shift, U128 d, U128& q) {
+    if (shift >= 0) {
+        if (shift > 38 || digit_count(a) + shift > 37) return false;
+        q = rounded(a * pow10(shift), d);
+    } else {
+        if (-shift > 18 || digit_count(d) - shift > 37) return false;
+        q = rounded(a, d * pow10(-shift));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> fast_significant_text(std::string_view text, const Conversion& c, int significant) {
+    bool negative;
+    std::uint64_t m;
+    int e, scale;
+    I128 n;
+    if (!parse_small(text, negative, m, e) || !small_numerator(negative, m, e, c, n, scale)) return std::nullopt;
+    if (n == 0) return std::string("0");
+    const U128 a = static_cast<U128>(n < 0 ? -n : n), d = static_cast<U128>(c.den) * pow10(scale);
+    // q = round(a x 10^s / d) with significant digits; the first guess is at most one off.
+    int s = significant - (digit_count(a) - digit_count(d));
+    U128 q;
+    for (int tries = 0;; ++tries) {
+        if (tries == 3 || !scaled_rounded(a, s, d, q)) return std::nullopt;
+        const int k = digit_count(q);
+        if (k == significant) break;
+        if (k == significant + 1 && q == pow10(significant)) {  // rounded up to the next power of ten
+            q /= 10, --s;
+            break;
+        }
+        s += significant - k;
+    }
+    ExactDecimal v{n < 0, digits_of(q), -s};
+    normalise(v);
+    return short_text(v);
+}
+
+std::optional<std::string> fast_fixed_text(std::string_view text, const Conversion& c, int decimals) {
+    bool negative;
+    std::uint64_t m;
+    int e, scale;
+    I128 n;
+    if (!parse_small(text, negative, m, e) || !small_numerator(negative, m, e, c, n, scale)) return std::nullopt;
+    const U128 a = static_cast<U128>(n < 0 ? -n : n), d = static_cast<U128>(c.den) * pow10(scale);
+    U128 q;
+    if (!scaled_rounded(a, decimals, d, q)) return std::nullopt;
+    std::string digits = digits_of(q);
+    const std::size_t places = static_cast<std::size_t>(decimals);
+    if (digits.size() <= places) digits.insert(0, places + 1 - digits.size(), '0');
+    std::string out = n < 0 && q != 0 ? "-" : "";
+    out += digits.substr(0, digits.size() - places);
+    if (places) out += '.' + digits.substr(digits.size() - places);
+    return out;
+}
+
 }  // namespace batch

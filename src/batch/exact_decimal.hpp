@@ -42,6 +42,12 @@ ExactDecimal conversion_numerator(const ExactDecimal& x, const Conversion& c);
 ExactDecimal round_to_decimals(const ExactDecimal& n, std::uint32_t den, int decimals);
 ExactDecimal round_to_significant(const ExactDecimal& n, std::uint32_t den, int significant);
 
+// The same two conversions in 128-bit integers, for the values whose
+// arithmetic fits there (nearly all): nothing when it would not, and the
+// caller takes the general way above. The results are the same.
+std::optional<std::string> fast_significant_text(std::string_view text, const Conversion& c, int significant);
+std::optional<std::string> fast_fixed_text(std::string_view text, const Conversion& c, int decimals);
+
 // Fixed text with exactly `decimals` places ("914.4", "-3.0", "597"); a
 // rounded zero has no sign.
 std::string fixed_text(const ExactDecimal& v, int decimals);

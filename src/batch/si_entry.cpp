@@ -18,11 +18,12 @@ constexpr Conversion celsius_to_fahrenheit{0, 9, 0, 5, 32};
 
 std::optional<std::string> si_entry_text(SiInput unit, std::string_view field) {
     if (field.empty()) return std::string{};
+    const Conversion& c = unit == SiInput::millimetres ? millimetres_to_inches : celsius_to_fahrenheit;
+    if (auto fast = fast_significant_text(field, c, entry_digits)) return fast;
     std::optional<ExactDecimal> x = parse_exact_decimal(field);
     if (!x) return std::nullopt;
     if (x->magnitude() > too_large) return std::string(x->negative ? "-" : "") + "1E+60";
     if (x->magnitude() < too_small) *x = ExactDecimal{};
-    const Conversion& c = unit == SiInput::millimetres ? millimetres_to_inches : celsius_to_fahrenheit;
     return short_text(round_to_significant(conversion_numerator(*x, c), c.den, entry_digits));
 }
 

@@ -139,6 +139,10 @@ TEST(SiEntry, RandomValuesAgreeWithExactRationals) {
         }
         const auto ours = si_entry_text(celsius ? SiInput::celsius : SiInput::millimetres, text);
         ASSERT_TRUE(ours) << text;
+        // The same value with more digits than 128-bit arithmetic takes.
+        const auto wide = si_entry_text(celsius ? SiInput::celsius : SiInput::millimetres,
+                                        text + (places ? "" : ".") + "0000000000000000000000");
+        EXPECT_EQ(wide, ours) << text;
         if (*ours == "0") continue;
         EXPECT_TRUE(agrees(text, celsius, *ours)) << text << " gave " << *ours;
     }
@@ -168,7 +172,18 @@ TEST(SiFigure, StatedDecimalsFromTheScreensText) {
         {Quantity::watts, "500", "500"},
         {Quantity::none, "QX-5303-LC", "QX-5303-LC"},
     };
-    for (const Case& k : cases) EXPECT_EQ(si_figure(k.q, k.figure), k.si) << k.figure;
+    for (const Case& k : cases) {
+        EXPECT_EQ(si_figure(k.q, k.figure), k.si) << k.figure;
+        // And the general way, which more digits than 128-bit arithmetic takes lead to.
+        const std::string f = k.figure;
+        const auto e = f.find('E');
+        const std::string wide = e == std::string::npos
+                                     ? f + (f.find('.') == std::string::npos ? "." : "") + "000000000000000000000"
+                                     : f.substr(0, e) + "000000000000000000000" + f.substr(e);
+        if (k.q != Quantity::none && k.q != Quantity::watts) {
+            EXPECT_EQ(si_figure(k.q, wide), k.si) << wide;
+        }
+    }
 }
 
 }  // namespace
