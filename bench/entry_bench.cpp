@@ -35,9 +35,9 @@ public:
         bytes += out_.size();
         ++frames;
     }
-    Key next_key(bool wait) override {
-        if (keys.empty()) return wait ? Key{Key::Kind::end_of_input, 0} : Key{};
-        if (!wait && !typed_ahead_) return Key{};
+    Key next_key(Wait wait) override {
+        if (keys.empty()) return wait == Wait::yes ? Key{Key::Kind::end_of_input, 0} : Key{};
+        if (wait == Wait::no && !typed_ahead_) return Key{};
         Key k = keys.front();
         keys.pop_front();
         return k;

@@ -21,7 +21,8 @@ conditions:
   FIGURES_CYCLES=10000   redo cycles in (d)
 
 Needs Python 3 (standard library only) and Linux /proc. Not part of the
-test run: it takes about a minute and its figures depend on the machine.
+test run: its figures depend on the machine, and it runs for about a minute
+(57 s on 15 CPUs with the program built, most of it the redo cycles of d).
 """
 import argparse
 import errno

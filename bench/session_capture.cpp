@@ -10,6 +10,7 @@ namespace bench {
 namespace {
 
 using keys::Key;
+using keys::Wait;
 using screen::Screen;
 
 const char* const answers[] = {
@@ -39,8 +40,8 @@ public:
 
     void present(const Screen& s) override { out_.frames.push_back(s); }
 
-    Key next_key(bool wait) override {
-        if (!wait) return Key{};
+    Key next_key(Wait wait) override {
+        if (wait == Wait::no) return Key{};
         if (pending_.empty()) {
             if (next_answer_ == std::size(answers)) return Key{Key::Kind::end_of_input, 0};
             mark_screen(answers[next_answer_]);

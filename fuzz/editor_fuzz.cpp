@@ -28,19 +28,6 @@ void check(bool ok, const char* what) {
     std::abort();
 }
 
-// The decoded keys, taken by the line editor alone.
-struct QueuedKeys final : KeySource {
-    std::deque<Key>& keys;
-    explicit QueuedKeys(std::deque<Key>& k) : keys(k) {}
-    Key take_key(bool) override {
-        if (keys.empty()) return Key{Key::Kind::end_of_input, 0};
-        const Key k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-    void push_back_key(Key k) override { keys.push_front(k); }
-};
-
 struct Reader {
     const std::uint8_t* p;
     std::size_t n;
@@ -124,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Screen screen;
     screen.place_cursor(row, col);
-    QueuedKeys keys{term.keys};
+    KeyQueue keys{term};  // the line editor alone, on the decoded keys
     for (;;) {
         LineEditor ed(screen, keys, [] {});
         std::size_t longest = 0;

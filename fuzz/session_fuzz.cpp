@@ -39,9 +39,9 @@ public:
         check(s.cursor_row() >= 1 && s.cursor_row() <= Screen::rows, "cursor row off the screen");
         check(s.cursor_col() >= 1 && s.cursor_col() <= Screen::cols + 1, "cursor column off the screen");
     }
-    Key next_key(bool wait) override {
+    Key next_key(Wait wait) override {
         frames_since_key_ = 0;
-        if (!wait) check(++polls_since_key_ <= frames_per_key_limit, "polling for keys without end");
+        if (wait == Wait::no) check(++polls_since_key_ <= frames_per_key_limit, "polling for keys without end");
         Key k = MemoryTerminal::next_key(wait);
         if (k.kind != Key::Kind::none) polls_since_key_ = 0;
         if (k.kind == Key::Kind::end_of_input) ++ends_;

@@ -33,9 +33,9 @@ else
 fi
 
 echo "== fuzz: build"
-cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
-  -DCORV00_BUILD_FUZZERS=ON >/dev/null
-ninja -C "$out" "${targets[@]/%/_fuzz}" >/dev/null
+# The preset's folder and compiler unless FUZZ_BUILD_DIR or FUZZ_CXX name others.
+cmake -S "$root" --preset fuzz -B "$out" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
+cmake --build "$out" --target "${targets[@]/%/_fuzz}" >/dev/null
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"

@@ -7,22 +7,21 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 "$root/scripts/deps.sh"
 
-build() {  # dir, extra cmake args...
-  local dir="$1"; shift
-  cmake -S "$root" -B "$dir" -G Ninja "$@" >/dev/null
-  ninja -C "$dir" -j "$jobs" >/dev/null
+cd "$root"
+
+build() {  # preset (CMakePresets.json)
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs" >/dev/null
 }
 
-common=(-DCORV00_BUILD_TESTS=ON -DCORV00_WERROR=ON)
-build "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCORV00_SANITIZE=ON "${common[@]}"
-build "$root/build-test" -DCMAKE_BUILD_TYPE=Release -DCORV00_BUILD_BENCHMARKS=ON "${common[@]}"
+build asan
+build test
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   "$root/scripts/fuzz.sh"
 fi
 
 echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure
+ctest --preset asan -j "$jobs"
 echo "== tests"
-ctest --test-dir "$root/build-test" -j "$jobs" --output-on-failure
+ctest --preset test -j "$jobs"

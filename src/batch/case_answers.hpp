@@ -18,12 +18,10 @@ namespace batch {
 
 
 
-// The refusal texts: the entry's own messages, then the answers the screens
-// ask again for without one.
+// The refusal texts beside the entry's own (numeric::refusal_reason): the
+// answers the screens ask again for without a message, and a field too long
+// to type.
 namespace refusal {
-inline constexpr std::string_view redo = "Redo from start";
-inline constexpr std::string_view overflow = "Overflow";
-inline constexpr std::string_view type_mismatch = "Type mismatch";
 inline constexpr std::string_view not_above_zero = "not above 0";
 inline constexpr std::string_view not_a_face = "not a face code";
 inline constexpr std::string_view too_many_faces = "more than six face codes";

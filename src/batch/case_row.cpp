@@ -3,6 +3,7 @@
 
 #include "batch/case_answers.hpp"
 #include "numeric/number_reading.hpp"
+#include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
 
 namespace batch {
@@ -15,22 +16,14 @@ namespace {
 using numeric::Refusal;
 
 // Longer than the entry line could hold: the screens could not take it.
-constexpr std::size_t max_entry = 255;
-
-std::string_view reason(Refusal r) {
-    switch (r) {
-        case Refusal::redo: return refusal::redo;
-        case Refusal::overflow: return refusal::overflow;
-        case Refusal::type_mismatch: return refusal::type_mismatch;
-        case Refusal::none: break;
-    }
-    return {};
-}
+using numeric::entry_max;
+static_assert(entry_max == 255, "refusal::too_long names the entry line's length");
+using numeric::refusal_reason;
 
 NumberAnswer number(std::string_view field) {
-    if (field.size() > max_entry) return {{}, refusal::too_long};
+    if (field.size() > entry_max) return {{}, refusal::too_long};
     const numeric::NumberField f = numeric::read_number_field(field);
-    return {f.value, reason(f.refusal)};
+    return {f.value, refusal_reason(f.refusal)};
 }
 
 std::string_view trimmed(std::string_view s) {
@@ -45,14 +38,14 @@ NumberAnswer number(std::string_view field, const HeaderMap& map, In c, bool dec
     const bool si = map.si[static_cast<std::size_t>(c)];
     const bool comma = decimal_comma && field.find(',') != std::string_view::npos;
     if (!si && !comma) return number(field);
-    if (field.size() > max_entry) return {{}, refusal::too_long};
+    if (field.size() > entry_max) return {{}, refusal::too_long};
     std::string text(si ? trimmed(field) : field);
     if (comma)
         for (char& ch : text)
             if (ch == ',') ch = '.';
     if (!si) return number(text);
     const std::optional<std::string> entry = si_entry_text(input_columns[static_cast<std::size_t>(c)].si, text);
-    if (!entry) return {{}, refusal::redo};
+    if (!entry) return {{}, refusal_reason(Refusal::redo)};
     return number(*entry);
 }
 
@@ -62,12 +55,13 @@ std::string field_label(const HeaderMap& map, std::size_t i) {
 
 // The field as the entry reads a text, then matched whole against the
 // accepted letters; the empty text stands for no answer.
-LetterAnswer letter(std::string_view field, std::string_view accepted, std::string_view refused) {
-    if (field.size() > max_entry) return {0, refusal::too_long};
+template <class T, std::size_t N>
+LetterAnswer letter(std::string_view field, const sizing::LetterTable<T, N>& accepted, std::string_view refused) {
+    if (field.size() > entry_max) return {0, refusal::too_long};
     const numeric::TextField f = numeric::read_text_field(field);
-    if (f.refusal != Refusal::none) return {0, reason(f.refusal)};
+    if (f.refusal != Refusal::none) return {0, refusal_reason(f.refusal)};
     if (f.text.empty()) return {0, {}};
-    if (f.text.size() == 1 && accepted.find(f.text[0]) != std::string_view::npos) return {f.text[0], {}};
+    if (sizing::match_letter(f.text, accepted)) return {f.text[0], {}};
     return {0, refused};
 }
 
@@ -128,8 +122,8 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma,
     a.desired = number(field(In::desired), map, In::desired, decimal_comma);
     a.measured = number(field(In::measured), map, In::measured, decimal_comma);
     a.watts = number(field(In::watts), map, In::watts, decimal_comma);
-    a.nema = letter(field(In::nema), "YyNn", refusal::not_y_or_n);
-    a.heater = letter(field(In::heater), "IiUu", refusal::not_i_or_u);
+    a.nema = letter(field(In::nema), sizing::nema_answers, refusal::not_y_or_n);
+    a.heater = letter(field(In::heater), sizing::insulation_answers, refusal::not_i_or_u);
 }
 
 }  // namespace batch

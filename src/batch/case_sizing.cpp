@@ -1,20 +1,13 @@
 #include "batch/case_sizing.hpp"
 
-#include "numeric/literal.hpp"
+#include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
-#include "sizing/catalogue.hpp"
-#include "sizing/equipment_calculations.hpp"
+#include "sizing/equipment_outcomes.hpp"
 
 namespace batch {
 
-using numeric::Single;
-using numeric::Value;
-
-
 namespace {
 
-using namespace numeric::literals;
-using numeric::Value;
 using sizing::EnclosureCase;
 
 // Unwinds size_case at the first field the screens would not take.
@@ -27,10 +20,15 @@ Single need(const NumberAnswer& a, In column) {
     return a.value;
 }
 
-char need(const LetterAnswer& a, In column, std::string_view if_empty) {
+// What a one-letter answer stands for by the core's table; nothing for an
+// empty field, and a letter the table does not know is refused as not_one_of.
+template <class T, std::size_t N>
+std::optional<T> meaning(const LetterAnswer& a, In column, const sizing::LetterTable<T, N>& table,
+                         std::string_view not_one_of) {
     if (!a.refused.empty()) throw Stop{{a.refused, column_name(column)}};
-    if (a.letter == 0 && !if_empty.empty()) throw Stop{{if_empty, column_name(column)}};
-    return a.letter;
+    if (a.letter == 0) return std::nullopt;
+    if (auto m = sizing::match_letter(std::string_view(&a.letter, 1), table)) return m;
+    throw Stop{{not_one_of, column_name(column)}};
 }
 
 Single dimension(const NumberAnswer& a, In column) {
@@ -41,30 +39,29 @@ Single dimension(const NumberAnswer& a, In column) {
 }
 
 void air_conditioner(const EnclosureCase& c, CaseFigures& f) {
-    // The limits as the stage tests them, the low one first.
-    if (c.desired_f < 65_s) {
-        f.ac = AcResult::low_temp_limit;
-        return;
+    const sizing::AcOutcome ac = sizing::size_air_conditioner_case(c);
+    switch (ac.result) {
+        case sizing::AcResult::low_temp_limit:
+            f.ac = AcResult::low_temp_limit;
+            f.ac_note = sizing::ac_limit_text(ac.result);
+            return;
+        case sizing::AcResult::high_ambient_limit:
+            f.ac = AcResult::high_ambient_limit;
+            f.ac_note = sizing::ac_limit_text(ac.result);
+            return;
+        case sizing::AcResult::sized: break;
     }
-    if (c.ambient_f > 125_s) {
-        f.ac = AcResult::high_ambient_limit;
-        return;
-    }
-    const sizing::AcSizing s = sizing::size_air_conditioner(c);
     f.ac = AcResult::sized;
-    f.ac_btuh = s.ac_btuh;
-    f.ac_model = sizing::select_ac_model(s.ac_btuh);
+    f.ac_btuh = ac.sizing.ac_btuh;
+    f.ac_model = ac.model;
 }
 
 void heat_exchangers(const EnclosureCase& c, CaseOutcome& out) {
     CaseFigures& f = out.figures;
-    const sizing::HxTemps t = sizing::hx_temperatures(c);
-    // Even two of the largest model are not enough: straight to the air conditioner.
-    if (t[3][1] > c.desired_f) return air_conditioner(c, f);
-    for (std::size_t m = 0; m < t.size(); ++m) {
-        if (t[m][0] <= c.desired_f) f.hx[m] = HxLine{1_s, t[m][0]};
-        else if (t[m][1] <= c.desired_f) f.hx[m] = HxLine{2_s, t[m][1]};
-    }
+    const sizing::HxEvaluation hx = sizing::evaluate_heat_exchangers(c);
+    if (hx.verdict == sizing::Verdict::to_air_conditioner) return air_conditioner(c, f);
+    for (std::size_t m = 0; m < hx.lines.size(); ++m)
+        if (hx.lines[m]) f.hx[m] = HxLine{sizing::units_figure(hx.lines[m]->units), hx.lines[m]->temp};
     // The A answer at the A/M prompt. The answer M reaches the heater
     // without it, so its stop leaves the case's other figures standing.
     try {
@@ -76,13 +73,10 @@ void heat_exchangers(const EnclosureCase& c, CaseOutcome& out) {
 }
 
 void fan_packages(const EnclosureCase& c, CaseFigures& f) {
-    const sizing::FanTemps t = sizing::fan_temperatures(c);
-    if (t[2] > c.desired_f || !(c.desired_f > c.ambient_f)) return air_conditioner(c, f);
+    const sizing::FanEvaluation fans = sizing::evaluate_fan_packages(c);
+    if (fans.verdict == sizing::Verdict::to_air_conditioner) return air_conditioner(c, f);
     f.air_flow = sizing::fan_air_flow(c);
-    // From the first package that is enough, every one after it too.
-    std::size_t first = 0;
-    while (first + 1 < t.size() && !(t[first] <= c.desired_f)) ++first;
-    for (std::size_t k = first; k < t.size(); ++k) f.fan[k] = t[k];
+    f.fan = fans.listed;
 }
 
 void size(const CaseAnswers& a, CaseOutcome& out) {
@@ -103,29 +97,41 @@ void size(const CaseAnswers& a, CaseOutcome& out) {
     c.ambient_f = f.ambient_f = need(a.ambient, In::ambient);
     c.desired_f = f.desired_f = need(a.desired, In::desired);
     c.measured_f = need(a.measured, In::measured);
-    f.measured = sizing::has_measurement(c.measured_f);
-    if (f.measured) {
-        f.measured_f = c.measured_f;
-        c.heat_watts = f.heat_watts = sizing::measured_heat_watts(c.measured_f, c.ambient_f, c.open_area);
-        c.calc_temp_f = numeric::Whole{0};
-    } else {
-        c.heat_watts = f.heat_watts = need(a.watts, In::watts);
-        c.heat_btuh = sizing::heat_btuh(c.heat_watts);
-        c.calc_temp_f = f.enclosure_temp = sizing::calc_temp_f(c.heat_btuh, c.open_area, c.ambient_f);
+    switch (sizing::temperature_path(c.measured_f)) {
+        case sizing::TemperaturePath::measured:
+            f.measured = true;
+            f.measured_f = c.measured_f;
+            sizing::apply_measured_path(c);
+            f.heat_watts = c.heat_watts;
+            break;
+        case sizing::TemperaturePath::heat:
+            c.heat_watts = f.heat_watts = need(a.watts, In::watts);
+            f.enclosure_temp = sizing::apply_heat_path(c);
+            break;
     }
 
     f.cooling = sizing::cooling_needed(c);
     if (f.cooling) {
-        const char nema = need(a.nema, In::nema, refusal::not_y_or_n);
-        if (nema == 'Y' || nema == 'y') heat_exchangers(c, out);
-        else fan_packages(c, f);
+        // The screens ask the question until it has an answer.
+        const auto nema = meaning(a.nema, In::nema, sizing::nema_answers, refusal::not_y_or_n);
+        if (!nema) throw Stop{{refusal::not_y_or_n, column_name(In::nema)}};
+        switch (*nema) {
+            case sizing::CoolingEquipment::heat_exchangers: heat_exchangers(c, out); break;
+            case sizing::CoolingEquipment::fan_packages: fan_packages(c, f); break;
+        }
     }
 
-    const char heater = need(a.heater, In::heater, {});
-    if (heater == 0) return;
-    const Single insul_factor = (heater == 'I' || heater == 'i') ? 5_s : 1_s;
-    f.heater_watts = sizing::heater_watts(c, insul_factor);
-    f.heater = Value(f.heater_watts) > 0_s ? HeaterResult::required : HeaterResult::not_required;
+    const auto insulation = meaning(a.heater, In::heater, sizing::insulation_answers, refusal::not_i_or_u);
+    if (!insulation) return;  // no heater asked for
+    const sizing::HeaterOutcome h = sizing::size_heater(c, *insulation);
+    f.heater_watts = h.watts;
+    switch (h.result) {
+        case sizing::HeaterResult::required: f.heater = HeaterResult::required; break;
+        case sizing::HeaterResult::not_required:
+            f.heater = HeaterResult::not_required;
+            f.heater_note = sizing::no_heater_text;
+            break;
+    }
 }
 
 }  // namespace

@@ -47,13 +47,15 @@ struct CaseFigures {
     AcResult ac = AcResult::not_reached;
     Single ac_btuh;
     std::string_view ac_model;
+    std::string_view ac_note;  // the line the screens show for a limit
     HeaterResult heater = HeaterResult::not_asked;
     Single heater_watts;
+    std::string_view heater_note;  // the line the screens show for no heater
 };
 
 // Why a case could not be sized and where: an input column for a field the
 // screens would not take, an output column for a figure that would stop the
-// run ("Overflow", "Division by zero").
+// run (the fault's own message).
 struct CaseFailure {
     std::string_view reason;
     std::string_view at;

@@ -7,11 +7,6 @@ namespace batch {
 
 namespace {
 
-// The texts the screens show instead of a figure.
-constexpr std::string_view low_temp_note = "AIR CONDITIONERS HAVE A 65 [F] LOW TEMP. LIMIT";
-constexpr std::string_view high_ambient_note = "AIR CONDITIONERS HAVE A 125 [F] HIGH AMBIENT TEMP. LIMIT";
-constexpr std::string_view no_heater_note = "HEATER IS NOT REQUIRED";
-
 std::string unsigned_text(std::string t) {
     if (!t.empty() && t[0] == ' ') t.erase(0, 1);
     return t;
@@ -57,12 +52,12 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
             row[Out::ac_btuh] = figure_text(f.ac_btuh);
             row[Out::ac_model] = f.ac_model;
             break;
-        case AcResult::low_temp_limit: row[Out::ac_note] = low_temp_note; break;
-        case AcResult::high_ambient_limit: row[Out::ac_note] = high_ambient_note; break;
+        case AcResult::low_temp_limit:
+        case AcResult::high_ambient_limit: row[Out::ac_note] = f.ac_note; break;
         case AcResult::not_reached: break;
     }
     if (f.heater == HeaterResult::required) row[Out::heater_watts] = figure_text(f.heater_watts);
-    if (f.heater == HeaterResult::not_required) row[Out::heater_note] = no_heater_note;
+    if (f.heater == HeaterResult::not_required) row[Out::heater_note] = f.heater_note;
 }
 
 void name_columns_as_given(const HeaderMap& map, OutputRow& row) {

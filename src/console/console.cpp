@@ -6,10 +6,10 @@ namespace console {
 
 using keys::Key;
 using keys::Terminal;
+using keys::Wait;
 using keys::read_key_passes;
 using numeric::Fault;
 using numeric::FaultPlace;
-using screen::CursorStyle;
 using screen::Screen;
 
 
@@ -57,24 +57,9 @@ void Console::write_spaces(int count) {
     show();
 }
 
-void Console::put_char(std::uint8_t c) {
-    screen_.put_char(c);
-    show();
-}
-
-void Console::new_line() {
-    screen_.new_line();
-    show();
-}
-
-void Console::set_cursor_style(CursorStyle s) {
-    screen_.set_cursor_style(s);
-    show();
-}
-
 std::string Console::read_key() {
     for (;;) {
-        Key k = keys_.take_key(false);
+        Key k = keys_.next_key(Wait::no);
         switch (k.kind) {
             case Key::Kind::none:
                 return {};
@@ -83,7 +68,7 @@ std::string Console::read_key() {
             case Key::Kind::scan:
                 if (read_key_passes(k.code)) return std::string{'\0', static_cast<char>(k.code)};
                 break;  // a key outside the set is dropped
-            case Key::Kind::brk:
+            case Key::Kind::break_key:
                 break;  // the break key is no key here
             case Key::Kind::end_of_input:
                 input_ended();
@@ -93,7 +78,7 @@ std::string Console::read_key() {
 
 void Console::wait_any_key() {
     for (;;) {
-        Key k = keys_.take_key(true);
+        Key k = keys_.next_key(Wait::yes);
         if (k.kind == Key::Kind::character) return;
         if (k.kind == Key::Kind::scan && read_key_passes(k.code)) return;
         if (k.kind == Key::Kind::end_of_input) input_ended();

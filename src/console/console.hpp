@@ -6,23 +6,22 @@
 #include <string>
 #include <string_view>
 
-#include "console/key_queue.hpp"
-#include "keys/key.hpp"
+#include "console/run_ended.hpp"
+#include "keys/key_queue.hpp"
+#include "keys/terminal_port.hpp"
 #include "numeric/fault.hpp"
 #include "numeric/single.hpp"
 #include "numeric/value.hpp"
-#include "console/run_end.hpp"
 #include "screen/screen.hpp"
-#include "keys/terminal_port.hpp"
 
 namespace console {
 
+using keys::KeyQueue;
 using keys::Terminal;
 using numeric::Fault;
 using numeric::FaultPlace;
 using numeric::Single;
 using numeric::Whole;
-using screen::CursorStyle;
 using screen::Screen;
 
 
@@ -66,16 +65,13 @@ public:
     void write_spaces(int count);
     std::string read_key();
     void wait_any_key();
-    void put_char(std::uint8_t c);
-    void new_line();
-    void set_cursor_style(CursorStyle s);
 
     // Number text.
     void write_number(Single v);
     void write_number(std::int16_t v);
     void write_number(Whole w) { write_number(w.value); }
 
-    // Prompted entry (prompted_entry.cpp, with the line editor).
+    // Prompted entry (console_prompted_entry.cpp, with the line editor).
     EntryValue prompted_entry(std::string_view prompt, QuestionMark q, FieldKind kind);
     std::string prompted_entry_text(std::string_view prompt, QuestionMark q) {
         return prompted_entry(prompt, q, FieldKind::text).text;
@@ -84,7 +80,7 @@ public:
         return prompted_entry(prompt, q, FieldKind::number).number;
     }
 
-    // Ends of the run (run_end.cpp). None returns: each throws RunEnded.
+    // Ends of the run (console_run_end.cpp). None returns: each throws RunEnded.
     [[noreturn]] void run_time_stop(std::string_view message, FaultPlace place);
     [[noreturn]] void normal_end();
 

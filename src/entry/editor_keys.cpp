@@ -2,7 +2,7 @@
 // or its scan code, to an editing action and to whether it ends insert mode.
 #include <array>
 
-#include "entry/line_editor.hpp"
+#include "entry/editor_keys.hpp"
 
 namespace entry {
 
@@ -45,8 +45,8 @@ constexpr Row editing_keys[] = {
     {C(27), A::erase_line, ends_insert},                  // Esc
     {C(21), A::erase_line, ends_insert},                  // Ctrl-U
     {C(10), A::only_ends_insert, ends_insert},            // Ctrl-J
-    {C(3), A::brk, ends_insert},                          // Ctrl-C
-    {Key{Key::Kind::brk, 0}, A::brk, ends_insert},        // Ctrl-Break
+    {C(3), A::break_key, ends_insert},                    // Ctrl-C
+    {Key{Key::Kind::break_key, 0}, A::break_key, ends_insert},  // Ctrl-Break
     {C(8), A::backspace, keeps_insert},                   // Backspace, Ctrl-H
     {S(scan::del), A::del, keeps_insert},
     {C(9), A::tab, keeps_insert},                         // Tab, Ctrl-I
@@ -92,7 +92,7 @@ constexpr Range bell_scan_ranges[] = {
 struct Tables {
     std::array<EditBinding, 256> by_char{};
     std::array<EditBinding, 256> by_scan{};
-    EditBinding brk{};
+    EditBinding break_key{};
 };
 
 constexpr Tables make_tables() {
@@ -107,8 +107,9 @@ constexpr Tables make_tables() {
         switch (row.key.kind) {
             case Key::Kind::character: t.by_char[row.key.code] = b; break;
             case Key::Kind::scan: t.by_scan[row.key.code] = b; break;
-            case Key::Kind::brk: t.brk = b; break;
-            default: break;
+            case Key::Kind::break_key: t.break_key = b; break;
+            case Key::Kind::none:
+            case Key::Kind::end_of_input: break;  // no row binds them
         }
     }
     return t;
@@ -122,9 +123,11 @@ EditBinding edit_binding(Key k) {
     switch (k.kind) {
         case Key::Kind::character: return tables.by_char[k.code];
         case Key::Kind::scan: return tables.by_scan[k.code];
-        case Key::Kind::brk: return tables.brk;
-        default: return {};
+        case Key::Kind::break_key: return tables.break_key;
+        case Key::Kind::none:
+        case Key::Kind::end_of_input: break;
     }
+    return {};  // no key, no meaning
 }
 
 }  // namespace entry

@@ -6,12 +6,13 @@
 namespace entry {
 
 using keys::Key;
-using keys::KeySource;
+using keys::KeyQueue;
+using keys::Wait;
 using screen::CursorStyle;
 using screen::Screen;
 
 
-LineEditor::LineEditor(Screen& screen, KeySource& keys, Bell bell)
+LineEditor::LineEditor(Screen& screen, KeyQueue& keys, Bell bell)
     : screen_(screen), keys_(keys), bell_(std::move(bell)) {
     st_.start_row = screen_.cursor_row();
     st_.start_col = screen_.cursor_col();
@@ -84,31 +85,13 @@ void LineEditor::show_mode() {
 }
 
 LineEditor::Outcome LineEditor::step() {
-    const Key k = keys_.take_key(true);
+    const Key k = keys_.next_key(Wait::yes);
     if (k.kind == Key::Kind::end_of_input) return Outcome::input_ended;
     const EditBinding b = edit_binding(k);
-    if (b.action == EditAction::character) {
-        take_group(k);
-    } else {
-        if (b.insert == InsertEffect::ends) st_.insert = false;
-        switch (b.action) {
-            case EditAction::accept:
-                accept();
-                return Outcome::accepted;
-            case EditAction::brk:
-                break_entry();
-                return Outcome::broken;
-            case EditAction::unbound:
-                return Outcome::unchanged;
-            case EditAction::bell:
-                bell_();
-                return Outcome::unchanged;
-            default:
-                act(b.action);
-        }
-    }
-    show_mode();
-    return Outcome::edited;
+    if (b.insert == InsertEffect::ends) st_.insert = false;
+    const Outcome o = act(b.action, k);
+    if (o == Outcome::edited) show_mode();
+    return o;
 }
 
 LineEditor::Outcome LineEditor::run(const std::function<void()>& on_change) {
@@ -124,10 +107,10 @@ LineEditor::Outcome LineEditor::run(const std::function<void()>& on_change) {
 void LineEditor::take_group(Key first) {
     std::string group(1, static_cast<char>(first.code));
     while (group.size() < key_group_max) {
-        const Key next = keys_.take_key(false);
+        const Key next = keys_.next_key(Wait::no);
         if (next.kind == Key::Kind::none) break;
         if (edit_binding(next).action != EditAction::character) {
-            keys_.push_back_key(next);
+            keys_.unread(next);
             break;
         }
         group += static_cast<char>(next.code);
@@ -154,25 +137,67 @@ void LineEditor::put_group(const std::string& group) {
     refresh(cur);
 }
 
-// Every action but a character, Enter, a break, the bell and no meaning.
-void LineEditor::act(EditAction a) {
+// What key k, bound to a, does once its insert effect is done.
+LineEditor::Outcome LineEditor::act(EditAction a, Key k) {
+    std::string& line = st_.line;
+    std::size_t& cur = st_.cursor;
     switch (a) {
+        case EditAction::unbound:
+            return Outcome::unchanged;
+        case EditAction::bell:
+            bell_();
+            return Outcome::unchanged;
+        case EditAction::character:
+            take_group(k);
+            break;
+        case EditAction::accept:
+            accept();
+            return Outcome::accepted;
+        case EditAction::break_key:
+            break_entry();
+            return Outcome::break_key;
         case EditAction::left:
+            move_to(cur > 0 ? cur - 1 : 0);
+            break;
         case EditAction::right:
+            right();
+            break;
         case EditAction::home:
+            move_to(0);
+            break;
         case EditAction::end:
+            move_to(line.size());
+            break;
         case EditAction::word_left:
+            move_to(word_left());
+            break;
         case EditAction::word_right:
-            move(a);
+            move_to(word_right());
             break;
         case EditAction::erase_to_end:
+            line.resize(cur);
+            refresh(cur);
+            break;
         case EditAction::erase_line:
+            line.clear();
+            cur = 0;
+            refresh(0);
+            break;
+        case EditAction::only_ends_insert:  // the insert effect was all
+            break;
         case EditAction::backspace:
+            if (line.empty()) break;
+            if (cur > 0) --cur;  // at the start it takes the byte under the cursor
+            line.erase(cur, 1);
+            refresh(cur);
+            break;
         case EditAction::del:
-            erase(a);
+            if (cur == line.size()) break;
+            line.erase(cur, 1);
+            refresh(cur);
             break;
         case EditAction::tab:
-            put_group(std::string(8 - st_.cursor % 8, ' '));
+            put_group(std::string(8 - cur % 8, ' '));
             break;
         case EditAction::toggle_insert:
             st_.insert = !st_.insert;
@@ -180,76 +205,39 @@ void LineEditor::act(EditAction a) {
         case EditAction::toggle_labels:
             screen_.set_key_labels(!screen_.key_labels());
             break;
-        default:  // only_ends_insert: the insert effect was all
-            break;
     }
+    return Outcome::edited;
 }
 
-// The cursor moves within the line; Right at its end lengthens it by a blank.
-void LineEditor::move(EditAction a) {
-    const std::string& line = st_.line;
-    std::size_t& cur = st_.cursor;
-    auto word = [&](std::size_t i) { return is_word_char(static_cast<std::uint8_t>(line[i])); };
-    switch (a) {
-        case EditAction::left:
-            if (cur > 0) --cur;
-            break;
-        case EditAction::right:
-            if (cur == line.size()) {
-                if (fits(line.size() + 1)) {
-                    st_.line += ' ';
-                    ++cur;
-                    refresh(cur - 1);
-                }
-                return;
-            }
-            ++cur;
-            break;
-        case EditAction::home:
-            cur = 0;
-            break;
-        case EditAction::end:
-            cur = line.size();
-            break;
-        case EditAction::word_left:
-            while (cur > 0 && !word(cur - 1)) --cur;
-            while (cur > 0 && word(cur - 1)) --cur;
-            break;
-        case EditAction::word_right:
-            while (cur < line.size() && word(cur)) ++cur;
-            while (cur < line.size() && !word(cur)) ++cur;
-            break;
-        default:
-            return;
-    }
+// The cursor moves within the line.
+void LineEditor::move_to(std::size_t i) {
+    st_.cursor = i;
     settle_cursor();
 }
 
-// Bytes leave the line and the screen shows the rest moved up.
-void LineEditor::erase(EditAction a) {
-    std::string& line = st_.line;
-    std::size_t& cur = st_.cursor;
-    switch (a) {
-        case EditAction::erase_to_end:
-            line.resize(cur);
-            break;
-        case EditAction::erase_line:
-            line.clear();
-            cur = 0;
-            break;
-        case EditAction::backspace:
-            if (line.empty()) return;
-            if (cur > 0) --cur;  // at the start it takes the byte under the cursor
-            line.erase(cur, 1);
-            break;
-        case EditAction::del:
-            if (cur == line.size()) return;
-            line.erase(cur, 1);
-            break;
-        default:
-            return;
-    }
-    refresh(cur);
+// Right at the end of the line lengthens it by a blank.
+void LineEditor::right() {
+    if (st_.cursor < st_.line.size()) return move_to(st_.cursor + 1);
+    if (!fits(st_.line.size() + 1)) return;
+    st_.line += ' ';
+    ++st_.cursor;
+    refresh(st_.cursor - 1);
+}
+
+// The start of the word before the cursor, and of the word after the one
+// under it; words are runs of word characters.
+std::size_t LineEditor::word_left() const {
+    std::size_t i = st_.cursor;
+    while (i > 0 && !is_word_char(byte(i - 1))) --i;
+    while (i > 0 && is_word_char(byte(i - 1))) --i;
+    return i;
+}
+
+std::size_t LineEditor::word_right() const {
+    std::size_t i = st_.cursor;
+    while (i < st_.line.size() && is_word_char(byte(i))) ++i;
+    while (i < st_.line.size() && !is_word_char(byte(i))) ++i;
+    return i;
 }
 
 // Enter: the cursor goes to the end of the line and comes back, which shows

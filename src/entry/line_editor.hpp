@@ -1,8 +1,8 @@
-// The line editor of prompted entry: one line of at most 255 bytes, edited in
-// place on the screen model from where the entry starts. All of its state is
-// one EditState; every change reaches the model through one refresh. It knows
-// only the screen, a key source and a bell: showing the model and ending the
-// run are its caller's.
+// The line editor of prompted entry: one line of at most entry_max bytes,
+// edited in place on the screen model from where the entry starts. All of
+// its state is one EditState; every change reaches the model through one
+// refresh. It knows only the screen, the typed-ahead keys and a bell:
+// showing the model and ending the run are its caller's.
 #pragma once
 
 #include <cstddef>
@@ -10,52 +10,21 @@
 #include <functional>
 #include <string>
 
-#include "keys/key_source.hpp"
+#include "entry/editor_keys.hpp"
 #include "keys/key.hpp"
+#include "keys/key_queue.hpp"
+#include "numeric/number_reading.hpp"
 #include "screen/screen.hpp"
 
 namespace entry {
 
 using keys::Key;
-using keys::KeySource;
+using keys::KeyQueue;
+using numeric::entry_max;  // bytes in a line
 using screen::Screen;
 
 
-inline constexpr std::size_t entry_max = 255;      // bytes in a line
 inline constexpr std::size_t key_group_max = 16;   // typed-ahead characters put in at once
-
-enum class EditAction : std::uint8_t {
-    unbound,    // no meaning at all: nothing changes, nothing is shown
-    bell,       // a key that may not be used here
-    character,  // goes into the line
-    accept,
-    left,
-    right,
-    home,
-    end,
-    word_left,
-    word_right,
-    erase_to_end,
-    erase_line,
-    only_ends_insert,  // does nothing but switch insert mode off
-    brk,
-    backspace,
-    del,
-    tab,
-    toggle_insert,
-    toggle_labels,
-};
-
-// Whether a key switches insert mode off before it acts.
-enum class InsertEffect : std::uint8_t { keeps, ends };
-
-struct EditBinding {
-    EditAction action = EditAction::unbound;
-    InsertEffect insert = InsertEffect::keeps;
-};
-
-// What a key does in an entry (editor_keys.cpp).
-EditBinding edit_binding(Key k);
 
 // Letters and digits; every other byte is a non-word character.
 constexpr bool is_word_char(std::uint8_t c) {
@@ -83,13 +52,13 @@ using Bell = std::function<void()>;
 class LineEditor {
 public:
     // Opens an empty entry at the screen's cursor, in overwrite mode.
-    LineEditor(Screen& screen, KeySource& keys, Bell bell);
+    LineEditor(Screen& screen, KeyQueue& keys, Bell bell);
 
     enum class Outcome : std::uint8_t {
         edited,       // the key changed the model: it is to be shown
         unchanged,    // a key without effect, or one that only rang the bell
         accepted,     // Enter: the cursor stands hidden at column 1 of the row below
-        broken,       // a break key: the cursor stands behind the line
+        break_key,    // a break key: the cursor stands behind the line
         input_ended,  // the keyboard stream has ended
     };
     static constexpr bool is_end(Outcome o) { return o >= Outcome::accepted; }
@@ -118,14 +87,17 @@ private:
     void put_group(const std::string& group);
     bool fits(std::size_t new_size);
     void take_group(Key first);
-    void act(EditAction a);
-    void move(EditAction a);
-    void erase(EditAction a);
+    Outcome act(EditAction a, Key k);
+    void move_to(std::size_t i);
+    void right();
+    std::size_t word_left() const;
+    std::size_t word_right() const;
+    std::uint8_t byte(std::size_t i) const { return static_cast<std::uint8_t>(st_.line[i]); }
     void accept();
     void break_entry();
 
     Screen& screen_;
-    KeySource& keys_;
+    KeyQueue& keys_;
     Bell bell_;
     EditState st_;
 };

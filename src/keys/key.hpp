@@ -10,7 +10,7 @@ struct Key {
         none,       // nothing waiting (non-blocking read)
         character,  // code: the character, 1..255 (Enter 13, Esc 27, Backspace 8, Tab 9, ^A..^Z 1..26), 0 never
         scan,       // code: PC scan code of a key without a character (F1 = 59, Left = 75, ...)
-        brk,        // Ctrl-Break, where the terminal can deliver it
+        break_key,  // Ctrl-Break, where the terminal can deliver it
         end_of_input,  // the keyboard stream has ended
     };
     Kind kind = Kind::none;

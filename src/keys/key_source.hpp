@@ -1,18 +1,22 @@
-// Where the line editor takes its keys from. The console's key queue is one;
-// tests script their own.
+// Where keys come from: the terminal, the typed-ahead queue over it, or a
+// test's script.
 #pragma once
 
 #include "keys/key.hpp"
 
 namespace keys {
 
+// Whether a key read waits for a key.
+enum class Wait : bool { no, yes };
+
 class KeySource {
 public:
-    // The next key. wait=false never blocks and gives Kind::none when no key
-    // is ready; wait=true blocks until a key or the end of input.
-    virtual Key take_key(bool wait) = 0;
-    // k comes back first on the next take_key.
-    virtual void push_back_key(Key k) = 0;
+    // The next key. Wait::no never blocks and gives Kind::none when no whole
+    // key is ready; Wait::yes blocks (without spinning) until a key or the
+    // end of input.
+    virtual Key next_key(Wait wait) = 0;
+    // Throws away every key typed so far.
+    virtual void discard_keys() = 0;
 
 protected:
     ~KeySource() = default;

@@ -1,6 +1,7 @@
 // A fault: a fixed text and the place of the operation that raised it. Every
 // fault, the numeric rules' and the console's own checks', is thrown as a
-// Fault and ends the run in one place, Console::run, through run_time_stop.
+// Fault. On the console it ends the run in one place, Console::run, through
+// run_time_stop; a batch run catches it and reports it with the case.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,8 @@ struct FaultPlace {
     std::uint16_t step = 0;
 };
 
-// message is one of the fixed texts ("Overflow", "Division by zero",
-// "Illegal function call").
+// message is one of the fixed texts: the two of value.hpp and the console's
+// argument check.
 struct Fault {
     const char* message;
     FaultPlace place;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "numeric/big_uint.hpp"
+#include "numeric/value.hpp"
 
 namespace numeric {
 
@@ -209,12 +210,18 @@ NumberField read_decimal(std::string_view line, std::size_t i) {
 
 std::string_view refusal_message(Refusal r) {
     switch (r) {
-        case Refusal::overflow: return "Overflow";
+        case Refusal::overflow: return overflow_message;
         case Refusal::type_mismatch: return "Type mismatch";
         case Refusal::none:
         case Refusal::redo: break;
     }
     return {};
+}
+
+std::string_view refusal_reason(Refusal r) {
+    if (r == Refusal::none) return {};
+    const std::string_view m = refusal_message(r);
+    return m.empty() ? redo_message : m;
 }
 
 bool decimal_to_double(unsigned long long digits, int exp10, double& out) {

@@ -3,6 +3,7 @@
 // asks again.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,15 +11,25 @@
 
 namespace numeric {
 
+// The longest line an entry takes, in bytes; a longer one cannot be typed.
+inline constexpr std::size_t entry_max = 255;
+
+// The last line of every refusal, alone or after refusal_message.
+inline constexpr std::string_view redo_message = "Redo from start";
+
 enum class Refusal {
     none,           // the line reads as the field
-    redo,           // does not read as the field: "Redo from start" alone
-    overflow,       // number beyond the Single range: "Overflow" first
-    type_mismatch,  // type mark that the number cannot carry: "Type mismatch" first
+    redo,           // does not read as the field: redo_message alone
+    overflow,       // number beyond the Single range: the overflow message first
+    type_mismatch,  // type mark that the number cannot carry: its message first
 };
 
-// The message written before "Redo from start"; empty for none and redo.
+// The message written before redo_message; empty for none and redo.
 std::string_view refusal_message(Refusal r);
+
+// The one text that says why: refusal_message, or redo_message where there
+// is none; empty for none.
+std::string_view refusal_reason(Refusal r);
 
 struct TextField {
     Refusal refusal = Refusal::none;  // none or redo

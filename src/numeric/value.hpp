@@ -9,8 +9,8 @@
 //                            each rounded once to nearest, ties to even
 //   unary -                  exact sign change (no rounding, never faults)
 //   < <= > >= == !=          exact comparisons (minus zero equals zero)
-//   store(Value) -> Single   round to nearest even; "Overflow" above the largest Single
-//   to_whole(Value) -> Whole round to nearest even; "Overflow" outside -32768..32767
+//   store(Value) -> Single   round to nearest even; overflow above the largest Single
+//   to_whole(Value) -> Whole round to nearest even; overflow outside -32768..32767
 //   1.25_s, 0.85_s, 72_s     the Single nearest the decimal literal, at compile time
 //                            (literal.hpp)
 //   Calculation c{id};       scope naming the calculation; the fault place is

@@ -8,7 +8,6 @@ Screen::Screen() {
 
 void Screen::set_colour_pair(int fg, int bg) {
     fg_ = fg;
-    bg_ = bg;
     attr_ = make_attribute(fg, bg);
 }
 

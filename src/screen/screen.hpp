@@ -38,7 +38,6 @@ public:
     void place_cursor(int row, int col) { row_ = row; col_ = col; }
 
     int foreground() const { return fg_; }
-    int background() const { return bg_; }
     void set_colour_pair(int fg, int bg);
 
     CursorStyle cursor_style() const { return style_; }
@@ -66,7 +65,6 @@ private:
     int row_ = 1;
     int col_ = 1;
     int fg_ = 7;
-    int bg_ = 0;
     std::uint8_t attr_ = 0x07;
     CursorStyle style_ = CursorStyle::hidden;
     bool key_labels_ = false;

@@ -1,20 +1,25 @@
 // The choice menu at the end of every case, by its three ways in.
 #include <string>
 
-#include "selection/answers.hpp"
+#include "sizing/answers.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
+
+using sizing::LetterTable;
+using sizing::match_letter;
 
 using console::Console;
 using console::line_end;
 using console::QuestionMark;
 
 namespace {
-constexpr AnswerRule<Step> menu_answers[] = {
-    {"H", Step::heater}, {"h", Step::heater},     {"S", Step::title}, {"s", Step::title},
-    {"R", Step::surfaces}, {"r", Step::surfaces}, {"Q", Step::end},   {"q", Step::end},
-};
+constexpr LetterTable<Step, 4> menu_answers{{
+    {'H', Step::heater},
+    {'S', Step::title},
+    {'R', Step::surfaces},
+    {'Q', Step::end},
+}};
 }  // namespace
 
 Step choice_menu(Dialogue& d, Step way_in) {
@@ -35,7 +40,7 @@ Step choice_menu(Dialogue& d, Step way_in) {
         con.move_cursor(12, 1);
         con.write_spaces(79);
     }
-    return match_answer(a, menu_answers).value_or(Step::menu_after_refusal);
+    return match_letter(a, menu_answers).value_or(Step::menu_after_refusal);
 }
 
 }  // namespace selection

@@ -3,20 +3,22 @@
 #include <string>
 #include <string_view>
 
-#include "selection/answers.hpp"
+#include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
 
 using sizing::EnclosureCase;
+using sizing::Surfaces;
 using sizing::apply_cover_codes;
 using sizing::clear_covered_areas;
 using sizing::dimension_accepted;
+using sizing::match_letter;
 using sizing::open_area;
+using sizing::surfaces_answers;
 using sizing::total_area;
 using sizing::usable_open_area;
-
 
 using console::Console;
 using console::line_end;
@@ -62,23 +64,14 @@ void take_cover_codes(Dialogue& d) {
     }
 }
 
-enum class FreeAnswer { all_free, some_covered };
-
-constexpr AnswerRule<FreeAnswer> free_answers[] = {
-    {"Y", FreeAnswer::all_free},
-    {"y", FreeAnswer::all_free},
-    {"N", FreeAnswer::some_covered},
-    {"n", FreeAnswer::some_covered},
-};
-
-FreeAnswer ask_all_free(Console& con) {
+Surfaces ask_all_free(Console& con) {
     for (;;) {
         con.move_cursor(14, 1);
         con.write_text("ARE ALL SIDES OF ENCLOSURE FREE TO DISSIPATE HEAT (Y/N)?", line_end);
         con.move_cursor(15, 2);
         con.write_text("(IF ANY SIDE, TOP AND/OR BOTTOM IS BLOCKED ENTER 'N')", line_end);
         const std::string a = con.prompted_entry_text("", QuestionMark::yes);
-        if (auto answer = match_answer(a, free_answers)) return *answer;
+        if (auto answer = match_letter(a, surfaces_answers)) return *answer;
     }
 }
 
@@ -124,7 +117,7 @@ Step surface_entry(Dialogue& d) {
     clear_work_rows(con);
     clear_covered_areas(c);
 
-    if (ask_all_free(con) == FreeAnswer::some_covered) {
+    if (ask_all_free(con) == Surfaces::some_covered) {
         clear_work_rows(con);
         clear_cover_codes(c);
         con.move_cursor(14, 1);

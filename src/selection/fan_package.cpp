@@ -1,45 +1,40 @@
 #include <string>
 
 #include "sizing/catalogue.hpp"
-#include "sizing/equipment_calculations.hpp"
+#include "sizing/equipment_outcomes.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
 
-using sizing::fan_packages;
-using sizing::EnclosureCase;
-using sizing::FanTemps;
+using sizing::FanEvaluation;
+using sizing::Verdict;
+using sizing::evaluate_fan_packages;
 using sizing::fan_air_flow;
-using sizing::fan_temperatures;
-
+using sizing::fan_packages;
 
 using console::line_end;
 using console::no_line_end;
 
 Step fan_package_stage(Dialogue& d) {
     console::Console& con = d.con;
-    const EnclosureCase& c = d.c;
 
-    FanTemps fan_temp = fan_temperatures(c);
+    // The temperatures come before row 12 is blanked, the air flow after its label.
+    const FanEvaluation fans = evaluate_fan_packages(d.c);
     con.move_cursor(12, 20);
     con.write_text(std::string(57, ' '), line_end);
-
-    if (fan_temp[2] > c.desired_f) return Step::air_conditioner;
-    if (!(c.desired_f > c.ambient_f)) return Step::air_conditioner;
+    if (fans.verdict == Verdict::to_air_conditioner) return Step::air_conditioner;
 
     con.set_colour(14, 0);
     con.move_cursor(12, 26);
     con.write_text("Required Air Flow =", no_line_end);
-    con.write_number(fan_air_flow(c));
+    con.write_number(fan_air_flow(d.c));
     con.write_text("CFM", line_end);
 
-    // From the first package that is enough, every line after it too.
-    std::size_t first = 0;
-    while (first + 1 < fan_packages.size() && !(fan_temp[first] <= c.desired_f)) ++first;
-    for (std::size_t k = first; k < fan_packages.size(); ++k) {
+    for (std::size_t k = 0; k < fan_packages.size(); ++k) {
+        if (!fans.listed[k]) continue;
         con.move_cursor(fan_packages[k].row, 1);
         con.write_text(fan_packages[k].before, no_line_end);
-        con.write_number(fan_temp[k]);
+        con.write_number(*fans.listed[k]);
         con.write_text(fan_packages[k].after, line_end);
     }
 

@@ -1,63 +1,60 @@
 #include <string>
 
-#include "numeric/literal.hpp"
-#include "selection/answers.hpp"
+#include "sizing/answers.hpp"
 #include "sizing/catalogue.hpp"
-#include "sizing/equipment_calculations.hpp"
+#include "sizing/equipment_outcomes.hpp"
 #include "selection/steps.hpp"
 
 namespace selection {
 
+using sizing::AfterHeatExchangers;
+using sizing::HxEvaluation;
+using sizing::HxLine;
+using sizing::HxUnits;
+using sizing::Verdict;
+using sizing::after_heat_exchangers_answers;
+using sizing::evaluate_heat_exchangers;
 using sizing::hx_models;
-using sizing::EnclosureCase;
-using sizing::HxTemps;
-using sizing::hx_temperatures;
+using sizing::match_letter;
+using sizing::units_figure;
 
-
-using namespace numeric::literals;
 using console::line_end;
 using console::no_line_end;
 using console::QuestionMark;
 
 namespace {
-constexpr AnswerRule<Step> am_answers[] = {
-    {"A", Step::air_conditioner},
-    {"a", Step::air_conditioner},
-    {"M", Step::menu_with_blanking},
-    {"m", Step::menu_with_blanking},
-};
-
 const std::string am_prompt = "ENTER 'A' TO SIZE AIR CONDITIONER" + std::string(47, ' ') + "ENTER 'M' FOR MENU";
+
+Step step_after(AfterHeatExchangers a) {
+    switch (a) {
+        case AfterHeatExchangers::air_conditioner: return Step::air_conditioner;
+        case AfterHeatExchangers::menu: break;
+    }
+    return Step::menu_with_blanking;
 }
+}  // namespace
 
 Step heat_exchanger_stage(Dialogue& d) {
     console::Console& con = d.con;
-    const EnclosureCase& c = d.c;
 
     con.move_cursor(12, 20);
     con.write_text(std::string(54, ' '), line_end);
     con.set_colour(14, 0);
 
-    HxTemps hx_temp = hx_temperatures(c);
-    if (hx_temp[3][1] > c.desired_f) return Step::air_conditioner;
+    const HxEvaluation hx = evaluate_heat_exchangers(d.c);
+    if (hx.verdict == Verdict::to_air_conditioner) return Step::air_conditioner;
 
     for (std::size_t m = 0; m < hx_models.size(); ++m) {
-        // Each model gets its own smallest count.
-        Single hx_units = 1_s;
-        std::size_t n = 0;
-        if (!(hx_temp[m][0] <= c.desired_f)) {
-            hx_units = 2_s;
-            n = 1;
-            if (!(hx_temp[m][1] <= c.desired_f)) continue;
-        }
-        std::string_view hx_plural = n == 1 ? "S" : "";
+        if (!hx.lines[m]) continue;
+        const HxLine& line = *hx.lines[m];
+        std::string_view hx_plural = line.units == HxUnits::two ? "S" : "";
         con.move_cursor(hx_models[m].row, 1);
         con.write_text("ENCLOSURE TEMP. WITH", no_line_end);
-        con.write_number(hx_units);
+        con.write_number(units_figure(line.units));
         con.write_text(hx_models[m].designation, no_line_end);
         con.write_text(hx_plural, no_line_end);
         con.write_text(" =", no_line_end);
-        con.write_number(hx_temp[m][n]);
+        con.write_number(line.temp);
         con.write_text("[F]", line_end);
     }
 
@@ -67,7 +64,7 @@ Step heat_exchanger_stage(Dialogue& d) {
         con.move_cursor(21, 1);
         con.write_text(am_prompt, line_end);
         std::string am_answer = con.prompted_entry_text("", QuestionMark::yes);
-        if (auto next = match_answer(am_answer, am_answers)) return *next;
+        if (auto a = match_letter(am_answer, after_heat_exchangers_answers)) return step_after(*a);
     }
 }
 

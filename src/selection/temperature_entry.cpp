@@ -9,11 +9,10 @@
 namespace selection {
 
 using sizing::EnclosureCase;
-using sizing::calc_temp_f;
-using sizing::has_measurement;
-using sizing::heat_btuh;
-using sizing::measured_heat_watts;
-
+using sizing::TemperaturePath;
+using sizing::apply_heat_path;
+using sizing::apply_measured_path;
+using sizing::temperature_path;
 
 using console::Console;
 using console::line_end;
@@ -61,14 +60,12 @@ void heat_path(Console& con, EnclosureCase& c) {
     c.heat_watts = ask_figure(con, "ENTER THE AMOUNT OF HEAT DISSIPATED (WATTS) BY THE INTERNAL EQUIPMENT.");
     case_line(con, 10, "HEAT DISSIPATED        =", c.heat_watts, "[WATTS]  ");
     clear_work_rows(con);
-    c.heat_btuh = heat_btuh(c.heat_watts);
-    c.calc_temp_f = calc_temp_f(c.heat_btuh, c.open_area, c.ambient_f);
+    apply_heat_path(c);
     temperature_block(con, "CALCULATED ENCLOSURE TEMP.", "IS", c.calc_temp_f, "[F]     ");
 }
 
 void measured_path(Console& con, EnclosureCase& c) {
-    c.heat_watts = measured_heat_watts(c.measured_f, c.ambient_f, c.open_area);
-    c.calc_temp_f = Whole{0};
+    apply_measured_path(c);
     case_line(con, 10, "CALCULATED HEAT        =", c.heat_watts, "[WATTS]  ");
     temperature_block(con, "MEASURED ENCLOSURE TEMP.  ", "IS ", c.measured_f, "[F]  ");
     // The measured-temperature question has stayed on the work rows until now.
@@ -93,8 +90,10 @@ Step temperature_entry(Dialogue& d) {
                               "ENTER THE MEASURED ENCLOSURE TEMPERATURE IN DEGREES F WHEN THE AMBIENT           "
                               "TEMPERATURE IS AT MAXIMUM.      (IF NOT KNOWN TYPE ENTER)");
 
-    if (has_measurement(c.measured_f)) measured_path(con, c);
-    else heat_path(con, c);
+    switch (temperature_path(c.measured_f)) {
+        case TemperaturePath::measured: measured_path(con, c); break;
+        case TemperaturePath::heat: heat_path(con, c); break;
+    }
 
     con.move_cursor(11, 1);
     con.write_text(std::string_view(closing_line.data(), closing_line.size()), line_end);

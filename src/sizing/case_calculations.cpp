@@ -1,6 +1,7 @@
 #include "sizing/case_calculations.hpp"
 
 #include "numeric/literal.hpp"
+#include "sizing/answers.hpp"
 #include "sizing/case_fault_places.hpp"
 
 namespace sizing {
@@ -19,7 +20,7 @@ Whole total_area(Single height_in, Single width_in, Single depth_in) {
 const FaceRule* face_for_code(std::string_view code) {
     if (code.size() != 1) return nullptr;
     for (const FaceRule& f : face_table)
-        if (code[0] == f.upper || code[0] == f.lower) return &f;
+        if (capital(code[0]) == f.letter) return &f;
     return nullptr;
 }
 
@@ -63,7 +64,21 @@ Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area)
 
 bool dimension_accepted(Single v) { return Value(v) > 0_s; }
 
-bool has_measurement(Single measured_f) { return Value(measured_f) > 0_s; }
+TemperaturePath temperature_path(Single measured_f) {
+    return Value(measured_f) > 0_s ? TemperaturePath::measured : TemperaturePath::heat;
+}
+
+Whole apply_heat_path(EnclosureCase& c) {
+    c.heat_btuh = heat_btuh(c.heat_watts);
+    const Whole t = calc_temp_f(c.heat_btuh, c.open_area, c.ambient_f);
+    c.calc_temp_f = t;
+    return t;
+}
+
+void apply_measured_path(EnclosureCase& c) {
+    c.heat_watts = measured_heat_watts(c.measured_f, c.ambient_f, c.open_area);
+    c.calc_temp_f = Whole{0};
+}
 
 bool cooling_needed(const EnclosureCase& c) {
     return Value(c.calc_temp_f) > c.desired_f || Value(c.measured_f) > c.desired_f;

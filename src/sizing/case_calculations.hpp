@@ -17,26 +17,26 @@ using numeric::Whole;
 // (HW + HD + WD) / 72, whole square feet: the area of all six faces.
 Whole total_area(Single height_in, Single width_in, Single depth_in);
 
-// One covered-surface code: the two letters that name it, the field it sets
-// and the two dimensions whose product is the face.
+// One covered-surface code: its letter (in either case, like every
+// one-letter answer), the field it sets and the two dimensions whose product
+// is the face.
 struct FaceRule {
-    char upper;
-    char lower;
+    char letter;
     Single EnclosureCase::*cover;
     Single EnclosureCase::*first;
     Single EnclosureCase::*second;
 };
 
 inline constexpr std::array<FaceRule, 6> face_table{{
-    {'T', 't', &EnclosureCase::cover_top, &EnclosureCase::width_in, &EnclosureCase::depth_in},
-    {'S', 's', &EnclosureCase::cover_side, &EnclosureCase::height_in, &EnclosureCase::depth_in},
-    {'R', 'r', &EnclosureCase::cover_rear, &EnclosureCase::height_in, &EnclosureCase::width_in},
-    {'F', 'f', &EnclosureCase::cover_front, &EnclosureCase::height_in, &EnclosureCase::width_in},
-    {'B', 'b', &EnclosureCase::cover_bottom, &EnclosureCase::width_in, &EnclosureCase::depth_in},
-    {'O', 'o', &EnclosureCase::cover_opposite, &EnclosureCase::height_in, &EnclosureCase::depth_in},
+    {'T', &EnclosureCase::cover_top, &EnclosureCase::width_in, &EnclosureCase::depth_in},
+    {'S', &EnclosureCase::cover_side, &EnclosureCase::height_in, &EnclosureCase::depth_in},
+    {'R', &EnclosureCase::cover_rear, &EnclosureCase::height_in, &EnclosureCase::width_in},
+    {'F', &EnclosureCase::cover_front, &EnclosureCase::height_in, &EnclosureCase::width_in},
+    {'B', &EnclosureCase::cover_bottom, &EnclosureCase::width_in, &EnclosureCase::depth_in},
+    {'O', &EnclosureCase::cover_opposite, &EnclosureCase::height_in, &EnclosureCase::depth_in},
 }};
 
-// The rule of a code typed as exactly one of the twelve letters; nullptr for
+// The rule of a code typed as exactly one of the face letters; nullptr for
 // any other text (a word, two letters, a blank, the empty text).
 const FaceRule* face_for_code(std::string_view code);
 
@@ -68,9 +68,21 @@ Whole calc_temp_f(Single heat_btuh, Single open_area, Single ambient_f);
 // inverse of calc_temp_f.
 Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area);
 
+// A measured temperature above 0 takes the measured path; 0 or less (the
+// Enter key alone gives 0) stands for none, and the heat is asked for.
+enum class TemperaturePath { heat, measured };
+TemperaturePath temperature_path(Single measured_f);
+
+// The heat path, once heat_watts is in: heat_btuh, then calc_temp_f, which
+// it also returns as the whole number it is.
+Whole apply_heat_path(EnclosureCase& c);
+
+// The measured path: heat_watts from measured_f, and calc_temp_f 0 so that
+// the cooling decision goes by the measurement alone.
+void apply_measured_path(EnclosureCase& c);
+
 // Decisions of the flow, exact comparisons of stored values.
 bool dimension_accepted(Single v);  // above 0
-bool has_measurement(Single measured_f);  // above 0: the measured path
-bool cooling_needed(const EnclosureCase& c);
+bool cooling_needed(const EnclosureCase& c);  // calculated or measured above desired
 
 }  // namespace sizing

@@ -18,6 +18,7 @@
 namespace terminal {
 
 using keys::Key;
+using keys::Wait;
 using screen::Screen;
 
 namespace {
@@ -281,10 +282,10 @@ std::optional<Key> PosixTerminal::take_decoded() {
     return std::nullopt;
 }
 
-Key PosixTerminal::next_key(bool wait) {
+Key PosixTerminal::next_key(Wait wait) {
     if (restored_) return Key{Key::Kind::end_of_input, 0};
     check_output();
-    if (!wait) {
+    if (wait == Wait::no) {
         service_signals();
         // Read more only once the decoded keys are used up, so that keys
         // typed ahead wait in the system's queue and not in ours.

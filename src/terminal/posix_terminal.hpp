@@ -22,6 +22,7 @@ namespace terminal {
 
 using keys::Key;
 using keys::Terminal;
+using keys::Wait;
 using screen::Screen;
 
 
@@ -43,7 +44,7 @@ public:
     PosixTerminal& operator=(const PosixTerminal&) = delete;
 
     void present(const Screen& s) override;
-    Key next_key(bool wait) override;
+    Key next_key(Wait wait) override;
     void discard_keys() override;
     void bell() override;
     bool interactive() const override { return interactive_; }

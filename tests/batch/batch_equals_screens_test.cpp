@@ -20,17 +20,19 @@
 #include "batch/output_columns.hpp"
 #include "batch/si_entry.hpp"
 #include "console/console.hpp"
-#include "console/run_end.hpp"
+#include "console/run_ended.hpp"
 #include "numeric/value.hpp"
 #include "sizing/catalogue.hpp"
 #include "selection/dialogue.hpp"
 #include "support/both_evaluators.hpp"
+#include "support/screen_text.hpp"
 
 using namespace console;
 using namespace keys;
 using namespace numeric;
 using namespace screen;
 using namespace batch;
+using test_support::row_text;
 
 namespace {
 
@@ -40,12 +42,6 @@ struct Fields {
 };
 
 using Figures = std::map<std::string, std::string>;  // output column -> text; absent = empty
-
-std::string row_text(const Screen& s, int row) {
-    std::string t;
-    for (int c = 1; c <= Screen::cols; ++c) t += static_cast<char>(s.cell(row, c).ch);
-    return t;
-}
 
 bool starts(const std::string& s, std::string_view p) { return s.rfind(p, 0) == 0; }
 
@@ -85,9 +81,9 @@ public:
             if (starts(r4, "   ENCLOSURE SIZE IS")) size_line_ = r4;
         }
     }
-    Key next_key(bool wait) override {
+    Key next_key(Wait wait) override {
         if (keys_.empty()) {
-            if (!wait) return Key{};
+            if (wait == Wait::no) return Key{};
             answer();
             if (keys_.empty()) return Key{Key::Kind::end_of_input, 0};
         }

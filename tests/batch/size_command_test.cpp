@@ -17,6 +17,7 @@
 #include "batch/version.hpp"
 #include "console/console.hpp"
 #include "support/memory_terminal.hpp"
+#include "support/screen_text.hpp"
 #include "selection/startup_screens.hpp"
 
 namespace {
@@ -122,7 +123,7 @@ TEST(SizeCommand, VersionIsTheTitleScreens) {
     struct Watch : test_support::MemoryTerminal {
         std::string version_row;
         void present(const screen::Screen& s) override {
-            for (int c = 1; c <= screen::Screen::cols; ++c) row[c - 1] = static_cast<char>(s.cell(10, c).ch);
+            row = test_support::row_text(s, 10);
             if (row.find("Version") != std::string::npos) version_row = row;
         }
         std::string row = std::string(80, ' ');

@@ -6,6 +6,7 @@
 
 #include "console/console.hpp"
 #include "support/memory_terminal.hpp"
+#include "support/screen_text.hpp"
 
 using test_support::MemoryTerminal;
 using namespace console;
@@ -18,11 +19,7 @@ struct Fixture {
     MemoryTerminal term;
     Console con{term};
 
-    std::string row_text(int row) const {
-        std::string s;
-        for (int c = 1; c <= Screen::cols; ++c) s += static_cast<char>(con.screen().cell(row, c).ch);
-        return s;
-    }
+    std::string row_text(int row) const { return test_support::row_text(con.screen(), row); }
     std::pair<int, int> cursor() const { return {con.screen().cursor_row(), con.screen().cursor_col()}; }
     // Ctrl-T in an empty entry on row 1: the key-label line goes on or off.
     void toggle_key_labels() {
@@ -167,7 +164,7 @@ TEST(ConsoleScreen, ReadKeyGivesTheListedTexts) {
     f.term.press(Key::scan_code(scan::f1));
     f.term.type("a");
     f.term.press(Key::scan_code(200));  // outside the set: dropped
-    f.term.press(Key{Key::Kind::brk, 0});
+    f.term.press(Key{Key::Kind::break_key, 0});
     f.term.type("\x03");
     EXPECT_EQ(f.con.read_key(), std::string("\0\x3b", 2));
     EXPECT_EQ(f.con.read_key(), "a");

@@ -1,4 +1,4 @@
-// The line editor on its own and prompted entry through the console, judged
+// The line editor on its own, on a screen model with scripted keys, judged
 // by the cells of the last frame shown.
 #include <gtest/gtest.h>
 
@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
 #include "entry/line_editor.hpp"
 #include "support/memory_terminal.hpp"
+#include "support/screen_text.hpp"
+#include "support/typed_keys.hpp"
 
-using test_support::MemoryTerminal;
-using namespace console;
+using namespace test_support;
 using namespace entry;
 using namespace keys;
 using namespace screen;
@@ -19,41 +19,11 @@ using namespace screen;
 namespace {
 
 constexpr Key S(std::uint8_t s) { return Key::scan_code(s); }
-constexpr Key ctrl(char c) { return Key::ch(static_cast<std::uint8_t>(c & 0x1F)); }
 
-const Key left = S(scan::left), right = S(scan::right), home = S(scan::home), end = S(scan::end),
-          ins = S(scan::ins), del = S(scan::del), ctrl_left = S(scan::ctrl_left),
-          ctrl_right = S(scan::ctrl_right), ctrl_end = S(scan::ctrl_end), enter = Key::ch(13),
-          esc = Key::ch(27), backspace = Key::ch(8), tab = Key::ch(9), ctrl_break = Key{Key::Kind::brk, 0},
-          no_key = S(200);
-
-struct Keys {
-    std::vector<Key> list;
-    Keys() = default;
-    template <class... A>
-    explicit Keys(A... a) { (add(a), ...); }
-    void add(const char* s) { for (; *s; ++s) list.push_back(Key::ch(static_cast<std::uint8_t>(*s))); }
-    void add(const std::string& s) { for (char c : s) list.push_back(Key::ch(static_cast<std::uint8_t>(c))); }
-    void add(Key k) { list.push_back(k); }
-    void add(const Keys& k) { list.insert(list.end(), k.list.begin(), k.list.end()); }
-};
+// A key without any meaning.
+const Key no_key = S(200);
 
 std::string blanks(std::size_t n) { return std::string(n, ' '); }
-
-// Reading the last frame shown.
-struct ShownFrame {
-    virtual ~ShownFrame() = default;
-    virtual const Screen& frame() const = 0;
-
-    std::string row(int r) const {
-        std::string s;
-        for (int c = 1; c <= Screen::cols; ++c) s += static_cast<char>(frame().cell(r, c).ch);
-        return s;
-    }
-    std::string at(int r, int c, std::size_t n) const { return row(r).substr(static_cast<std::size_t>(c - 1), n); }
-    std::pair<int, int> cursor() const { return {frame().cursor_row(), frame().cursor_col()}; }
-    CursorStyle style() const { return frame().cursor_style(); }
-};
 
 // Two keys without any meaning follow what is typed, so that a driver can
 // tell when the editor has taken everything, including a key it held back
@@ -63,28 +33,21 @@ void type_into(std::deque<Key>& queue, const Keys& k) {
     queue.insert(queue.end(), 2, no_key);
 }
 
-struct ScriptedKeys final : KeySource {
-    std::deque<Key> keys;
-    Key take_key(bool wait) override {
-        if (keys.empty()) return wait ? Key{Key::Kind::end_of_input, 0} : Key{};
-        const Key k = keys.front();
-        keys.pop_front();
-        return k;
-    }
-    void push_back_key(Key k) override { keys.push_front(k); }
-};
-
 // The line editor alone, on a screen model with scripted keys and a bell
 // counter. Its caller shows the model after every step that changed it, as
 // the console does; a frame here is a copy of the model.
-struct Rig : ShownFrame {
+struct Rig {
     Screen screen;
-    ScriptedKeys keys;
+    MemoryTerminal script;  // its keys only
+    KeyQueue keys{script};
     Screen last;
     int frames = 0;
     int bells = 0;
 
-    const Screen& frame() const override { return last; }
+    std::string row(int r) const { return row_text(last, r); }
+    std::string at(int r, int c, std::size_t n) const { return row_text(last, r, c, static_cast<int>(n)); }
+    std::pair<int, int> cursor() const { return {last.cursor_row(), last.cursor_col()}; }
+    CursorStyle style() const { return last.cursor_style(); }
     void show() {
         last = screen;
         ++frames;
@@ -99,10 +62,10 @@ struct Rig : ShownFrame {
         screen.place_cursor(row, col);
         return open();
     }
-    void type(const Keys& k) { type_into(keys.keys, k); }
+    void type(const Keys& k) { type_into(script.keys, k); }
     // Steps the editor until every key typed so far has been taken.
     void drive(LineEditor& ed) {
-        while (!keys.keys.empty()) {
+        while (!script.keys.empty()) {
             const LineEditor::Outcome o = ed.step();
             ASSERT_FALSE(LineEditor::is_end(o));
             if (o == LineEditor::Outcome::edited) show();
@@ -118,19 +81,6 @@ struct Rig : ShownFrame {
         screen.place_cursor(row, col);
         for (char c : text) screen.put_char(static_cast<std::uint8_t>(c));
         show();
-    }
-};
-
-// Prompted entry through the console and an in-memory terminal.
-struct Fixture : ShownFrame {
-    MemoryTerminal term;
-    Console con{term};
-
-    const Screen& frame() const override { return term.last; }
-    void type(const Keys& k) { type_into(term.keys, k); }
-    void write_at(int row, int col, const std::string& text) {
-        con.move_cursor(row, col);
-        con.write_text(text, no_line_end);
     }
 };
 
@@ -279,7 +229,8 @@ TEST(LineEditor, LineHoldsAtMost255Bytes) {
     f.type(Keys(home, "#"));
     f.drive(ed);
     EXPECT_EQ(f.bells, 5);
-    EXPECT_EQ(ed.state().line, "#" + letters(250).substr(1) + "12345");
+    // A std::string first: GCC 12 at -O3 warns falsely (-Wrestrict) on "#" + a temporary.
+    EXPECT_EQ(ed.state().line, std::string("#") + letters(250).substr(1) + "12345");
     EXPECT_EQ(f.at(20, 1, 2), "#B");
 }
 
@@ -406,7 +357,7 @@ TEST(LineEditor, AcceptPutsTheCursorBelowTheRowItStoodOn) {
     g.write_at(11, 1, "zzzz");
     LineEditor ed2 = g.open(10, 1);
     g.type(Keys(letters(79), home, ins, "x", enter));
-    EXPECT_EQ(g.accept(ed2), "x" + letters(79));
+    EXPECT_EQ(g.accept(ed2), std::string("x") + letters(79));
     EXPECT_EQ(g.at(11, 1, 4), " zzz");
     EXPECT_EQ(g.cursor(), std::make_pair(11, 1));
 }
@@ -427,8 +378,8 @@ TEST(LineEditor, StepsTellWhatHappened) {
         {"a key without meaning", S(scan::f1), O::unchanged},
         {"a bell key", S(scan::up), O::unchanged},
         {"Enter", enter, O::accepted},
-        {"Ctrl-C", ctrl('C'), O::broken},
-        {"Ctrl-Break", ctrl_break, O::broken},
+        {"Ctrl-C", ctrl('C'), O::break_key},
+        {"Ctrl-Break", ctrl_break, O::break_key},
         {"the end of input", Key{Key::Kind::end_of_input, 0}, O::input_ended},
     };
     for (const Case& tc : cases) {
@@ -437,88 +388,10 @@ TEST(LineEditor, StepsTellWhatHappened) {
         LineEditor ed = f.open(5, 1);
         f.type(Keys("abc", left, left));
         f.drive(ed);
-        f.keys.keys = {tc.key};
+        f.script.keys = {tc.key};
         EXPECT_EQ(ed.step(), tc.outcome);
-        if (tc.outcome == O::broken) {
+        if (tc.outcome == O::break_key) {
             EXPECT_EQ(f.screen.cursor_col(), 4);
         }
     }
-}
-
-TEST(PromptedEntry, PromptAndQuestionMark) {
-    Fixture f;
-    f.con.move_cursor(3, 1);
-    f.type(Keys("72", enter));
-    EXPECT_EQ(f.con.prompted_entry_number("HEIGHT = ", QuestionMark::no).to_float(), 72.0f);
-    EXPECT_EQ(f.at(3, 1, 12), "HEIGHT = 72 ");
-    EXPECT_EQ(f.cursor(), std::make_pair(4, 1));
-
-    f.type(Keys("  y  ", enter));
-    EXPECT_EQ(f.con.prompted_entry_text("", QuestionMark::yes), "y");
-    EXPECT_EQ(f.at(4, 1, 8), "?   y   ");
-    EXPECT_EQ(f.style(), CursorStyle::hidden);
-
-    // A prompt that fills the row: typing goes on at column 1 of the next.
-    f.con.move_cursor(7, 72);
-    f.type(Keys("12", home, "3", enter));
-    EXPECT_EQ(f.con.prompted_entry_number("HEIGHT = ", QuestionMark::no).to_float(), 32.0f);
-    EXPECT_EQ(f.at(7, 72, 9), "HEIGHT = ");
-    EXPECT_EQ(f.at(8, 1, 3), "32 ");
-    EXPECT_EQ(f.cursor(), std::make_pair(9, 1));
-    // With nothing typed, the line end follows the full row directly.
-    f.con.move_cursor(12, 72);
-    f.type(Keys(enter));
-    EXPECT_EQ(f.con.prompted_entry_number("HEIGHT = ", QuestionMark::no).to_float(), 0.0f);
-    EXPECT_EQ(f.cursor(), std::make_pair(13, 1));
-}
-
-TEST(PromptedEntry, RefusedLineIsAskedAgain) {
-    struct Case {
-        const char* typed;
-        const char* message;  // nullptr: "Redo from start" alone
-    };
-    const Case cases[] = {{"12abc", nullptr}, {"1,5", nullptr}, {"1e39", "Overflow"}, {"1.5%", "Type mismatch"}};
-    for (const Case& tc : cases) {
-        SCOPED_TRACE(tc.typed);
-        Fixture f;
-        f.write_at(14, 1, "keep");
-        f.con.move_cursor(13, 1);
-        f.type(Keys(tc.typed, enter, "72", enter));
-        EXPECT_EQ(f.con.prompted_entry_number("HEIGHT = ", QuestionMark::no).to_float(), 72.0f);
-        EXPECT_EQ(f.row(13), "HEIGHT = " + std::string(tc.typed) + blanks(71 - std::string(tc.typed).size()));
-        EXPECT_EQ(f.at(14, 1, 5), "keep ");
-        int row = 15;
-        if (tc.message) {
-            EXPECT_EQ(f.row(row++), tc.message + blanks(80 - std::string(tc.message).size()));
-        }
-        EXPECT_EQ(f.row(row++), "Redo from start" + blanks(65));
-        EXPECT_EQ(f.at(row, 1, 12), "HEIGHT = 72 ");
-        EXPECT_EQ(f.cursor(), std::make_pair(row + 1, 1));
-    }
-    // A text field refuses a second field and takes it between quotation marks.
-    Fixture f;
-    f.con.move_cursor(13, 1);
-    f.type(Keys("A,B", enter, "\"A,B\"", enter));
-    EXPECT_EQ(f.con.prompted_entry_text("", QuestionMark::yes), "A,B");
-    EXPECT_EQ(f.at(15, 1, 15), "Redo from start");
-    EXPECT_EQ(f.at(16, 1, 7), "? \"A,B\"");
-}
-
-TEST(PromptedEntry, BreakEndsTheRunBehindTheText) {
-    for (Key k : {ctrl('C'), ctrl_break}) {
-        Fixture f;
-        f.term.is_interactive = false;  // no end-of-run wait
-        f.con.move_cursor(13, 1);
-        f.type(Keys("1234", home, ins, k, "left over"));
-        EXPECT_THROW(f.con.prompted_entry_number("HEIGHT = ", QuestionMark::no), RunEnded);
-        EXPECT_EQ(f.row(13), "HEIGHT = 1234*Break*" + blanks(60));
-        EXPECT_TRUE(f.term.keys.empty());
-        EXPECT_EQ(f.style(), CursorStyle::hidden);
-    }
-    // At the end of input the run ends too, without a message.
-    Fixture f;
-    f.con.move_cursor(13, 1);
-    f.type(Keys("12"));
-    EXPECT_THROW(f.con.prompted_entry_number("", QuestionMark::yes), RunEnded);
-    EXPECT_EQ(f.row(13), "? 12" + blanks(76));
 }

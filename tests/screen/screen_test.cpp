@@ -5,15 +5,16 @@
 #include <string>
 
 #include "screen/screen.hpp"
+#include "support/screen_text.hpp"
 
 using namespace screen;
 
 namespace {
 
-std::string row_text(const Screen& s, int row) {
-    std::string t;
-    for (int c = 1; c <= Screen::cols; ++c) t.push_back(static_cast<char>(s.cell(row, c).ch));
-    while (!t.empty() && t.back() == ' ') t.pop_back();
+// A row without its trailing blanks.
+std::string trimmed_row(const Screen& s, int row) {
+    std::string t = test_support::row_text(s, row);
+    t.erase(t.find_last_not_of(' ') + 1);
     return t;
 }
 
@@ -28,7 +29,7 @@ TEST(Screen, FullRowWaitsForTheNextCharacter) {
     EXPECT_EQ(s.cursor_row(), 3);
     EXPECT_EQ(s.cursor_col(), 81);  // full, not yet on the next row
     put(s, "c");
-    EXPECT_EQ(row_text(s, 4), "c");
+    EXPECT_EQ(trimmed_row(s, 4), "c");
     EXPECT_EQ(s.cursor_row(), 4);
     EXPECT_EQ(s.cursor_col(), 2);
 }
@@ -45,11 +46,11 @@ TEST(Screen, TextAreaScrollsAndRow25StaysPut) {
     s.place_cursor(24, 1);
     put(s, "last");
     s.new_line();
-    EXPECT_EQ(row_text(s, 1), "second");
-    EXPECT_EQ(row_text(s, 23), "last");
-    EXPECT_EQ(row_text(s, 24), "");
+    EXPECT_EQ(trimmed_row(s, 1), "second");
+    EXPECT_EQ(trimmed_row(s, 23), "last");
+    EXPECT_EQ(trimmed_row(s, 24), "");
     EXPECT_EQ(s.cell(24, 1).attr, make_attribute(14, 1));  // blanked in the current colours
-    EXPECT_EQ(row_text(s, 25), "bottom");
+    EXPECT_EQ(trimmed_row(s, 25), "bottom");
     EXPECT_EQ(s.cursor_row(), 24);
     EXPECT_EQ(s.cursor_col(), 1);
 }
@@ -67,8 +68,8 @@ TEST(Screen, PlainChannelKeepsColoursAndScrollsAll25Rows) {
     s.place_cursor(25, 1);
     s.plain_put('x');
     s.plain_line_end();
-    EXPECT_EQ(row_text(s, 24), "x");
-    EXPECT_EQ(row_text(s, 25), "");
+    EXPECT_EQ(trimmed_row(s, 24), "x");
+    EXPECT_EQ(trimmed_row(s, 25), "");
     EXPECT_EQ(s.cursor_row(), 25);
 }
 
@@ -77,7 +78,7 @@ TEST(Screen, ClearKeepsTheKeyLabels) {
     s.set_key_labels(true);
     put(s, "text");
     s.clear();
-    EXPECT_EQ(row_text(s, 1), "");
+    EXPECT_EQ(trimmed_row(s, 1), "");
     EXPECT_EQ(s.cell(25, 1).ch, '1');
     EXPECT_EQ(s.cell(25, 73).ch, '1');
     EXPECT_EQ(s.cell(25, 74).ch, '0');

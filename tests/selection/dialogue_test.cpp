@@ -14,6 +14,7 @@
 
 #include "console/console.hpp"
 #include "support/memory_terminal.hpp"
+#include "support/screen_text.hpp"
 #include "selection/dialogue.hpp"
 #include "selection/steps.hpp"
 
@@ -38,6 +39,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 using test_support::MemoryTerminal;
+using test_support::row_text;
 using namespace console;
 using namespace keys;
 using namespace screen;
@@ -45,12 +47,6 @@ using namespace selection;
 using namespace sizing;
 
 namespace {
-
-std::string row_text(const Screen& s, int row, int col = 1, int len = 80) {
-    std::string t;
-    for (int c = col; c < col + len && c <= Screen::cols; ++c) t += static_cast<char>(s.cell(row, c).ch);
-    return t;
-}
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -401,7 +397,7 @@ public:
         : prefix_(std::move(prefix)), cycle_(std::move(cycle)), cycles_(cycles) {}
 
     void present(const Screen&) override {}
-    Key next_key(bool) override {
+    Key next_key(Wait) override {
         if (prefix_pos_ < prefix_.size()) return Key::ch(static_cast<std::uint8_t>(prefix_[prefix_pos_++]));
         if (pos_ == cycle_.size()) {
             pos_ = 0;

@@ -9,6 +9,7 @@
 #include "console/console.hpp"
 #include "numeric/literal.hpp"
 #include "support/memory_terminal.hpp"
+#include "support/screen_text.hpp"
 #include "selection/steps.hpp"
 
 using test_support::MemoryTerminal;
@@ -67,11 +68,7 @@ struct Bench {
     }
 
     const Screen& s() const { return con.screen(); }
-    std::string row(int r) const {
-        std::string t;
-        for (int col = 1; col <= Screen::cols; ++col) t += static_cast<char>(s().cell(r, col).ch);
-        return t;
-    }
+    std::string row(int r) const { return test_support::row_text(s(), r); }
     std::uint8_t attr(int r, int col) const { return s().cell(r, col).attr; }
     // Every cell from col on, len of them, in the attribute.
     bool span_in(int r, int col, std::size_t len, std::uint8_t a) const {
@@ -93,26 +90,24 @@ TEST(AirConditionerStage, CapacityDesignationAndLimits) {
         Single open, ambient, desired, watts;
         std::string row12;       // from column 17 (result) or 20 (limit)
         const char* model;       // nullptr: a limit message, nothing below it
-        float heat_btuh;
     } const cases[] = {
-        {"factor 1.1", 40_s, 100_s, 80_s, 500_s, " 2758 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5303-LC", 1707},
+        {"factor 1.1", 40_s, 100_s, 80_s, 500_s, " 2758 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5303-LC"},
         {"difference of 15 takes 1.0, 1303.5 to even", 30_s, 95_s, 80_s, 250_s,
-         " 1304 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5302-LC OR QX-5802-TC (TOP-MOUNT)", 853.5f},
-        {"factor 1.2", 60_s, 110_s, 75_s, 1500_s, " 8665 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5307-LC", 5121},
+         " 1304 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5302-LC OR QX-5802-TC (TOP-MOUNT)"},
+        {"factor 1.2", 60_s, 110_s, 75_s, 1500_s, " 8665 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5307-LC"},
         {"desired 65 passes", 40_s, 100_s, 65_s, 500_s, " 3728 BTU/HR OF AIR CONDITIONING IS REQUIRED",
-         "QX-5304-LC OR QX-5804-TC (TOP-MOUNT)", 1707},
+         "QX-5304-LC OR QX-5804-TC (TOP-MOUNT)"},
         {"ambient 125 passes", 40_s, 125_s, 80_s, 500_s, " 4208 BTU/HR OF AIR CONDITIONING IS REQUIRED",
-         "QX-5305-LC", 1707},
-        {"desired 64.9", 40_s, 100_s, 64.9_s, 500_s, low_limit, nullptr, 99},
-        {"ambient 125.5", 40_s, 125.5_s, 80_s, 500_s, high_limit, nullptr, 99},
-        {"both limits: the low one alone", 40_s, 130_s, 60_s, 500_s, low_limit, nullptr, 99},
+         "QX-5305-LC"},
+        {"desired 64.9", 40_s, 100_s, 64.9_s, 500_s, low_limit, nullptr},
+        {"ambient 125.5", 40_s, 125.5_s, 80_s, 500_s, high_limit, nullptr},
+        {"both limits: the low one alone", 40_s, 130_s, 60_s, 500_s, low_limit, nullptr},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Bench b(k.open, k.ambient, k.desired, k.watts);
         b.mark(13, 23);
         EXPECT_EQ(air_conditioner_stage(b.d), Step::menu_with_blanking);
-        EXPECT_EQ(b.c.heat_btuh.to_float(), k.heat_btuh);
         if (k.model) {
             const std::string catalogue = std::string("USE CORVANE CATALOG NUMBER:  ") + k.model;
             EXPECT_EQ(b.row(12), row_with(17, k.row12));

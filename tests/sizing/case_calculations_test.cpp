@@ -10,10 +10,12 @@
 #include "numeric/value.hpp"
 #include "sizing/case_calculations.hpp"
 #include "sizing/case_fault_places.hpp"
+#include "sizing/case_fixture.hpp"
 #include "support/both_evaluators.hpp"
 
 using namespace numeric;
 using namespace sizing;
+using sizing_test::fault_of;
 
 namespace {
 
@@ -22,17 +24,6 @@ Single sf(float f) { return Single::from_float(f); }
 class CaseCalculations : public test_support::BothEvaluators {};
 
 INSTANTIATE_TEST_SUITE_P(BothForms, CaseCalculations, test_support::both_evaluators(), test_support::evaluator_name);
-
-// The fault a calculation ends the run with, as message and first place value.
-template <typename F>
-std::pair<std::string, std::uint16_t> fault_of(F&& f) {
-    try {
-        f();
-    } catch (const Fault& e) {
-        return {e.message, e.place.id};
-    }
-    return {"no fault", 0};
-}
 
 TEST_P(CaseCalculations, TotalArea) {
     struct Case {
@@ -126,7 +117,7 @@ TEST_P(CaseCalculations, OpenAreaRoundsTiesToEvenAndIsRaisedToOne) {
 TEST_P(CaseCalculations, FaceCodes) {
     for (const char* code : {"T", "t", "S", "s", "R", "r", "F", "f", "B", "b", "O", "o"})
         EXPECT_NE(face_for_code(code), nullptr) << code;
-    for (const char* code : {"", " ", "TOP", "TT", "T ", "x", "0"})
+    for (const char* code : {"", " ", "TOP", "TT", "T ", "x", "0", "\xd4", "\xf4"})
         EXPECT_EQ(face_for_code(code), nullptr) << '"' << code << '"';
     EXPECT_EQ(face_for_code("o")->cover, &EnclosureCase::cover_opposite);
     EXPECT_EQ(face_area(sf(12), sf(12)).to_float(), 1.0f);
@@ -189,15 +180,35 @@ TEST_P(CaseCalculations, MeasuredPathHeat) {
               (std::pair<std::string, std::uint16_t>{"Overflow", case_fault_places::measured_heat}));
 }
 
+// The two paths on one record, as a redo takes them: the measured path sets
+// the calculated temperature back to 0, so cooling goes by the measurement.
+TEST_P(CaseCalculations, PathsOnTheRecord) {
+    EnclosureCase c;
+    c.open_area = sf(22);
+    c.ambient_f = sf(95);
+    c.desired_f = sf(100);
+    c.heat_watts = sf(100);
+    EXPECT_EQ(apply_heat_path(c).value, 113);
+    EXPECT_EQ(c.calc_temp_f.to_float(), 113.0f);
+    EXPECT_EQ(c.heat_btuh.bits(), Single::from_float(341.4f).bits());
+    EXPECT_TRUE(cooling_needed(c));
+
+    c.measured_f = sf(100);
+    apply_measured_path(c);
+    EXPECT_EQ(c.calc_temp_f.to_float(), 0.0f);
+    EXPECT_EQ(c.heat_watts.to_float(), 32.0f);  // 5 x 22 / 3.414 = 32.2
+    EXPECT_FALSE(cooling_needed(c)) << "measured equal to desired";
+}
+
 TEST_P(CaseCalculations, Decisions) {
     EXPECT_FALSE(dimension_accepted(sf(0)));
     EXPECT_FALSE(dimension_accepted(-0.0_s));
     EXPECT_FALSE(dimension_accepted(sf(-5)));
     EXPECT_TRUE(dimension_accepted(Single::from_bits(1)));  // the smallest Single above 0
 
-    EXPECT_FALSE(has_measurement(sf(0)));
-    EXPECT_FALSE(has_measurement(sf(-10)));
-    EXPECT_TRUE(has_measurement(0.5_s));
+    EXPECT_EQ(temperature_path(sf(0)), TemperaturePath::heat);
+    EXPECT_EQ(temperature_path(sf(-10)), TemperaturePath::heat);
+    EXPECT_EQ(temperature_path(0.5_s), TemperaturePath::measured);
 
     struct Case {
         const char* name;

@@ -2,28 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "numeric/literal.hpp"
+#include "sizing/case_fixture.hpp"
 #include "sizing/equipment_calculations.hpp"
 #include "support/both_evaluators.hpp"
 
 using namespace numeric;
 using namespace numeric::literals;
 using namespace sizing;
+using sizing_test::make_case;
 
 namespace {
 
 class EquipmentCalculations : public test_support::BothEvaluators {};
 
 float f(Single s) { return s.to_float(); }
-
-EnclosureCase make_case(Single open_area, Single ambient, Single desired, Single watts, Single total = 0_s) {
-    EnclosureCase c;
-    c.open_area = open_area;
-    c.total_area = total;
-    c.ambient_f = ambient;
-    c.desired_f = desired;
-    c.heat_watts = watts;
-    return c;
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 namespace test_support {
 
 using keys::Key;
+using keys::Wait;
 using screen::Screen;
 
 class MemoryTerminal : public keys::Terminal {
@@ -17,8 +18,8 @@ public:
         ++frames;
         last = s;
     }
-    Key next_key(bool wait) override {
-        if (keys.empty()) return wait ? Key{Key::Kind::end_of_input, 0} : Key{};
+    Key next_key(Wait wait) override {
+        if (keys.empty()) return wait == Wait::yes ? Key{Key::Kind::end_of_input, 0} : Key{};
         Key k = keys.front();
         keys.pop_front();
         return k;

@@ -15,13 +15,12 @@ using numeric::Refusal;
 using numeric::TextField;
 using numeric::read_number_field;
 using numeric::read_text_field;
+using numeric::redo_message;
 using numeric::refusal_message;
 using screen::Screen;
 
 
 namespace {
-constexpr std::string_view redo_text = "Redo from start";
-
 void put_text(Screen& s, std::string_view t) {
     for (char c : t) s.put_char(static_cast<std::uint8_t>(c));
 }
@@ -36,9 +35,11 @@ EntryValue Console::prompted_entry(std::string_view prompt, QuestionMark q, Fiel
         LineEditor editor(screen_, keys_, [this] { term_.bell(); });
         show();
         switch (editor.run([this] { show(); })) {
-            case LineEditor::Outcome::broken: break_end();
+            case LineEditor::Outcome::break_key: break_end();
             case LineEditor::Outcome::input_ended: input_ended();
-            default: show();  // accepted
+            case LineEditor::Outcome::accepted:
+            case LineEditor::Outcome::edited:  // run gives only the ends
+            case LineEditor::Outcome::unchanged: show();
         }
         const std::string& line = editor.state().line;
 
@@ -61,7 +62,7 @@ EntryValue Console::prompted_entry(std::string_view prompt, QuestionMark q, Fiel
             put_text(screen_, msg);
             screen_.new_line();
         }
-        put_text(screen_, redo_text);
+        put_text(screen_, redo_message);
         screen_.new_line();
     }
 }

@@ -8,6 +8,7 @@
 namespace console {
 
 using keys::Key;
+using keys::Wait;
 using numeric::FaultPlace;
 using screen::CursorStyle;
 using screen::Screen;
@@ -48,7 +49,7 @@ void Console::run_time_stop(std::string_view message, FaultPlace place) {
 void Console::break_end() {
     // The caller has put the cursor behind the typed text.
     screen_.set_cursor_style(CursorStyle::hidden);
-    keys_.discard();
+    keys_.discard_keys();
     plain_text(screen_, "*Break*");
     show();
     end_of_run_wait();
@@ -68,9 +69,9 @@ void Console::end_of_run_wait() {
     plain_text(screen_, "Hit any key to return to system");
     show();
     term_.pause_briefly();
-    keys_.discard();
+    keys_.discard_keys();
     for (;;) {
-        Key k = keys_.take_key(true);
+        Key k = keys_.next_key(Wait::yes);
         if (k.kind != Key::Kind::none) break;  // any key at all, the end of input included
     }
     screen_.plain_line_end();
