@@ -26,12 +26,6 @@ NumberAnswer number(std::string_view field) {
     return {f.value, refusal_reason(f.refusal)};
 }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 // A number column: the decimal comma made a point, an SI value made the
 // entry a person would type in the screens' units.
 NumberAnswer number(std::string_view field, const HeaderMap& map, In c, bool decimal_comma) {

@@ -27,12 +27,6 @@ const std::array<InputColumn, input_column_count> input_columns{{
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -59,6 +53,12 @@ std::string shown(std::string_view s) {
 }
 
 }  // namespace
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
 
 std::vector<bool> HeaderMap::whole_fields() const {
     std::vector<bool> whole(header_count, false);

@@ -54,6 +54,9 @@ struct HeaderMap {
     std::vector<bool> whole_fields() const;
 };
 
+// s without the blanks that field reading skips around it.
+std::string_view trimmed(std::string_view s);
+
 // Reads the header record. Names are matched without regard to case or to
 // blanks around them. Every problem of a header that cannot be used (missing
 // or repeated columns, with strict any other column, bad quoting) is in the
