@@ -1,9 +1,10 @@
 // corv00-size with a slow writer in front: each row shows as soon as its
 // case is sized, on a terminal and through a pipe alike, not when the
-// input ends.
+// input ends; and a long run's progress line on a terminal.
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,31 @@ TEST(SizeStream, ATerminalSeesTheFirstRowsBeforeTheInputEnds) {
     ASSERT_TRUE(end);
     EXPECT_EQ(end->code, 0);
     EXPECT_TRUE(row_shown("3,PLC-2,A8,")(s)) << s.dump();
+}
+
+// A run of over a second with standard error on a terminal: a line of
+// cases and cases per second there while it runs, gone at the end.
+TEST(SizeStream, ALongRunShowsItsProgressOnTheTerminal) {
+    char name[] = "/tmp/corv00-size-progress-XXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    std::string rows = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+    for (int i = 0; i < 20000; ++i) rows += "36,24,12,,95,80,,500,N,\n";
+    ASSERT_EQ(write(fd, rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
+    close(fd);
+    const std::string file = name;
+    e2e::PtySession s;
+    s.spawn({"/bin/sh", "-c",
+             "(head -5000 '" + file + "'; sleep 1.5; tail -n +5001 '" + file + "') | '" CORV00_SIZE_BINARY
+             "' - > /dev/null"});
+    const auto shown = [](const e2e::PtySession& p) { return p.text(1).find(" cases/s") != std::string::npos; };
+    EXPECT_TRUE(s.wait_for(shown, 10s)) << s.dump();
+    EXPECT_EQ(s.text(1).rfind("corv00-size: ", 0), 0u) << s.text(1);
+    const auto end = s.wait_exit(10s);
+    unlink(name);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 0);
+    EXPECT_EQ(s.text(1).find_first_not_of(' '), std::string::npos) << s.dump();
 }
 
 TEST(SizeStream, APipeThatWouldWaitGetsTheRowsSoFar) {
