@@ -92,11 +92,16 @@ void CsvReader::add_char(CsvRecord& r, std::string& f, char c) {
     content_ |= (c != ' ') & (c != '\t');
     if (f.size() < limit_) {
         f += c;
-    } else if (limit_ == max_whole_field_bytes && r.problem == CsvRecord::Problem::none) {
+    } else if (limit_ == max_whole_field_bytes) {
         // A field cut to max_field_bytes is longer than any entry, which the
-        // row refuses by itself; a whole one cut would no longer be whole.
-        r.problem = CsvRecord::Problem::field_too_long;
-        r.problem_field = r.count - 1;
+        // row refuses by itself; a whole one cut would no longer be whole,
+        // so none of it is kept.
+        if (r.problem == CsvRecord::Problem::none) {
+            r.problem = CsvRecord::Problem::field_too_long;
+            r.problem_field = r.count - 1;
+        }
+        f.clear();
+        limit_ = 0;
     }
 }
 

@@ -251,6 +251,16 @@ TEST(BatchRun, ARowThatCannotBeReadKeepsItsOwnName) {
                            "quoted field not closed: the quote opened on line 4 ran to the end of the input,height");
 }
 
+TEST(BatchRun, ANameIsKeptWholeUpToItsLimitAndNeverCut) {
+    const std::string row = ",36,24,12,,95,80,,500,N,\n";
+    const std::string whole(CsvReader::max_whole_field_bytes, 'n');
+    const Outcome r = run("name," + header + whole + row + whole + "n" + row);
+    const std::vector<std::string> rows = rows_of(r.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, whole.size() + 12), "2," + whole + ",36,24,12,");
+    EXPECT_EQ(rows[1], "3," + std::string(29, ',') + "field longer than 16 MiB,name");
+}
+
 TEST(BatchRun, JsonLines) {
     const Outcome r = run("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
                       "\"a\"\"\\\t\xC3\xA9\",36,24,12,,80,95,,500,n,\n"
