@@ -25,8 +25,18 @@ public:
         pending_ = si ? "name,height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured_c,watts,nema,heater\n"
                       : "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
         for (int i = 0; i < 1000; ++i) {
-            const auto mm = [&](int in, bool half) { return si ? std::to_string(in * 254 / 10 + half * 127 / 10) + "." + std::to_string((in * 254 + half * 127) % 10) : std::to_string(in) + (half ? ".5" : ""); };
-            const auto c = [&](int f) { return si ? std::to_string((f - 32) * 5 / 9) + ".5" : std::to_string(f); };
+            // The same enclosures in SI: inches times 25.4 exactly, degrees F as
+            // degrees C to six decimals, which reads back as the same F.
+            const auto mm = [&](int in, bool half) {
+                const int tenths = in * 254 + (half ? 127 : 0);
+                return si ? std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)
+                          : std::to_string(in) + (half ? ".5" : "");
+            };
+            const auto c = [&](int f) {
+                char t[32];
+                std::snprintf(t, sizeof t, "%.6f", (f - 32) * 5.0 / 9.0);
+                return si ? std::string(t) : std::to_string(f);
+            };
             rows_[static_cast<std::size_t>(i)] = "case " + std::to_string(i) + "," + mm(20 + i % 50, false) + "," +
                                                  mm(12 + i % 37, true) + "," + mm(8 + i % 13, false) + "," +
                                                  (i % 3 ? "" : "TR") + "," + c(70 + i % 60) + "," + c(60 + i % 45) +
@@ -92,7 +102,7 @@ void BM_SizeCases(benchmark::State& state) {
 }
 BENCHMARK(BM_SizeCases)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// The same roads with SI in and SI out: the exact conversions' cost.
+// The same cases with SI in and SI out: the exact conversions' cost.
 void BM_SizeSiCases(benchmark::State& state) {
     const long cases = state.range(0);
     RunOptions options;

@@ -1,6 +1,7 @@
 #include "batch/exact_decimal.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace batch {
 
@@ -242,11 +243,14 @@ namespace {
 using I128 = __int128;
 using U128 = unsigned __int128;
 
-constexpr U128 pow10(int k) {
-    U128 p = 1;
-    while (k-- > 0) p *= 10;
+constexpr std::array<U128, 39> powers = [] {
+    std::array<U128, 39> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
     return p;
-}
+}();
+
+constexpr U128 pow10(int k) { return powers[static_cast<std::size_t>(k)]; }
 
 // Up to 18 significant digits and a small exponent: value = m x 10^e.
 bool parse_small(std::string_view t, bool& negative, std::uint64_t& m, int& e) {
@@ -310,19 +314,26 @@ bool small_numerator(bool negative, std::uint64_t m, int e, const Conversion& c,
     return true;
 }
 
-// round(a / d), ties to even.
+// round(a / d), ties to even; in 64 bits where both fit (a 128-bit
+// division is a call, several times slower).
 U128 rounded(U128 a, U128 d) {
+    if ((a >> 64) == 0 && (d >> 64) == 0) {
+        const auto x = static_cast<std::uint64_t>(a), y = static_cast<std::uint64_t>(d);
+        const std::uint64_t q = x / y, r = x % y;
+        return 2 * static_cast<U128>(r) > y || (2 * static_cast<U128>(r) == y && (q & 1)) ? q + 1 : q;
+    }
     const U128 q = a / d, r = a % d;
     return 2 * r > d || (2 * r == d && (q & 1)) ? q + 1 : q;
 }
 
 int digit_count(U128 v) {
     int n = 0;
-    while (v) v /= 10, ++n;
+    while (n < static_cast<int>(powers.size()) && v >= powers[static_cast<std::size_t>(n)]) ++n;
     return n;
 }
 
 std::string digits_of(U128 v) {
+    if ((v >> 64) == 0) return std::to_string(static_cast<unsigned long long>(v));
     std::string s;
     do {
         s += static_cast<char>('0' + static_cast<int>(v % 10));
