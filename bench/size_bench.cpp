@@ -33,9 +33,10 @@ public:
                           : std::to_string(in) + (half ? ".5" : "");
             };
             const auto c = [&](int f) {
+                if (!si) return std::to_string(f);
                 char t[32];
                 std::snprintf(t, sizeof t, "%.6f", (f - 32) * 5.0 / 9.0);
-                return si ? std::string(t) : std::to_string(f);
+                return std::string(t);
             };
             rows_[static_cast<std::size_t>(i)] = "case " + std::to_string(i) + "," + mm(20 + i % 50, false) + "," +
                                                  mm(12 + i % 37, true) + "," + mm(8 + i % 13, false) + "," +
