@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, only the packages the tests need that are missing.
+# The browser and the PDF tools serve one test, the report's print, which is
+# skipped without them: where they cannot be installed the rest goes on.
 set -euo pipefail
 needed=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libvterm-dev libmpfr-dev libgmp-dev
         clang-14 libclang-rt-14-dev tmux python3 libncurses-dev)
-missing=()
-for p in "${needed[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "installing: ${missing[*]}"
+optional=(chromium poppler-utils)
+
+missing_of() {  # package...: those not installed
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing < <(missing_of "${needed[@]}")
+mapfile -t missing_optional < <(missing_of "${optional[@]}")
+if ((${#missing[@]} + ${#missing_optional[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  if ((${#missing[@]})); then
+    echo "installing: ${missing[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  fi
+  if ((${#missing_optional[@]})); then
+    echo "installing: ${missing_optional[*]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing_optional[@]}" >/dev/null ||
+      echo "deps: could not install ${missing_optional[*]}; the report's print test will be skipped" >&2
+  fi
 fi

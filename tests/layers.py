@@ -13,11 +13,12 @@ MAY_USE = {
     "sizing": ["numeric"],
     "selection": ["console", "sizing", "numeric"],
     "batch": ["sizing", "numeric"],
-    "app": ["batch", "selection", "sizing", "console", "entry", "keys", "numeric", "screen", "terminal"],
+    "report": ["batch", "sizing", "numeric"],
+    "app": ["batch", "report", "selection", "sizing", "console", "entry", "keys", "numeric", "screen", "terminal"],
 }
 
 # The executables of app/ and the layers each may link.
 PROGRAMS = {
     "corv00": MAY_USE["app"],
-    "corv00-size": ["batch", "sizing", "numeric"],
+    "corv00-size": ["batch", "report", "sizing", "numeric"],
 }

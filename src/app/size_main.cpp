@@ -18,6 +18,8 @@
 #include "batch/describe.hpp"
 #include "batch/version.hpp"
 #include "numeric/no87.hpp"
+#include "report/html_report.hpp"
+#include "app/report_file.hpp"
 
 extern char** environ;
 
@@ -44,6 +46,11 @@ constexpr std::string_view help_text =
     "                      UTF-16 with a byte-order mark, a field not UTF-8 as\n"
     "                      Windows-1252)\n"
     "  --strict            refuse columns that are no input\n"
+    "  --report REPORT     also write every case to REPORT as an HTML document (a\n"
+    "                      summary, then each case's figures, decision and chart,\n"
+    "                      one to a printed page); the rows still go to standard\n"
+    "                      output. --report - writes the report to standard\n"
+    "                      output instead of the rows\n"
     "  --describe          list the input and output columns, their units and\n"
     "                      meanings (with --json, as JSON)\n"
     "  -h, --help          show this help\n"
@@ -108,6 +115,7 @@ std::optional<std::string_view> option_value(std::string_view a, std::string_vie
 int main(int argc, char** argv) {
     batch::RunOptions options;
     std::vector<std::string> paths;
+    std::optional<std::string> report_path;
     bool options_done = false, describe = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
@@ -134,6 +142,9 @@ int main(int argc, char** argv) {
             else if (!missing) return usage_error("--delimiter takes , ; or tab, not '" + std::string(*v) + "'");
         } else if (auto v = option_value(a, "--encoding", i, argc, argv, missing)) {
             options.encoding = *v;
+        } else if (auto v = option_value(a, "--report", i, argc, argv, missing)) {
+            if (missing) return usage_error("--report needs a file name (or -)");
+            report_path = std::string(*v);
         } else {
             return usage_error("unknown option '" + std::string(a) + "'");
         }
@@ -163,13 +174,36 @@ int main(int argc, char** argv) {
         sources.push_back(std::make_unique<batch::FdSource>(fd));
         inputs.push_back({sources.back().get(), path});
     }
+    // The report: a file beside the rows, or standard output in their place;
+    // with --units si its figures have SI beside them.
+    report::HtmlReport report({.si_beside = options.units == batch::Units::si});
+    ReportFile report_file;
+    const bool report_to_stdout = report_path && *report_path == "-";
+    std::string reason;
+    if (report_path && !report_to_stdout && !report_file.open(*report_path, reason)) {
+        put(stderr, std::string(program) + ": cannot write the report '" + *report_path + "': " + reason + "\n");
+        return 2;
+    }
+    if (report_path) options.observer = &report;
+    options.rows = !report_to_stdout;
+
     options.flush_each_row = ::isatty(STDOUT_FILENO);
     Progress progress;
     if (::isatty(STDERR_FILENO)) options.progress = [&progress](long cases) { progress(cases); };
     batch::FdSink out(STDOUT_FILENO);
-    const batch::RunResult r = batch::run_batch(inputs, out, options);
+    batch::RunResult r = batch::run_batch(inputs, out, options);
     for (int fd : fds) ::close(fd);
     progress.clear();
+
+    if (report_path && r.status != batch::RunResult::Status::usage_error) {
+        if (report_to_stdout && !report.write(out)) {
+            r.status = batch::RunResult::Status::usage_error;
+            r.message = std::string("cannot write the report: ") + std::strerror(out.error());
+        } else if (!report_to_stdout && !report_file.commit(report, reason)) {
+            r.status = batch::RunResult::Status::usage_error;
+            r.message = "cannot write the report '" + *report_path + "': " + reason;
+        }
+    }
 
     if (!r.message.empty()) put(stderr, std::string(program) + ": " + r.message + "\n");
     if (r.status == batch::RunResult::Status::some_not_sized) {

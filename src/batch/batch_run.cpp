@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "batch/case_answers.hpp"
+#include "batch/case_observer.hpp"
 #include "batch/case_sizing.hpp"
 #include "batch/csv_reader.hpp"
 #include "batch/csv_writer.hpp"
@@ -96,7 +97,7 @@ bool Run::start_output(const CsvReader& reader, const HeaderMap& map, const std:
     layout_->separator = reader.separator();
     layout_->decimal_comma = options_.decimal_comma == DecimalComma::yes ||
                              (options_.decimal_comma == DecimalComma::automatic && reader.separator() != ',');
-    if (options_.format == Format::csv) append_csv_header(*layout_, buf_);
+    if (options_.format == Format::csv && options_.rows) append_csv_header(*layout_, buf_);
     return true;
 }
 
@@ -137,14 +138,16 @@ bool Run::file(const NamedSource& input) {
         read_case_row(record, map, decimal_comma, answers_);
         const CaseOutcome outcome = size_case(answers_);
         fill_row(record.line, answers_, outcome, row_);
-        if (outcome.failure) name_columns_as_given(map, row_);
         for (std::size_t k = 0; k < map.carried.size(); ++k) {
             const std::size_t i = map.carried[k];
             row_.carried[k].assign(i < record.count ? record.field(i) : std::string_view{});
         }
+        // The screens' own figures, before anything the output changes.
+        if (options_.observer) options_.observer->add({record, map, answers_, outcome, row_});
+        if (outcome.failure) name_columns_as_given(map, row_);
         if (options_.units == Units::si) convert_to_si(row_);
-        if (csv) append_csv_row(*layout_, row_, buf_);
-        else append_json_row(*layout_, row_, buf_);
+        if (options_.rows && csv) append_csv_row(*layout_, row_, buf_);
+        else if (options_.rows) append_json_row(*layout_, row_, buf_);
         ++result.cases;
         if (outcome.failure) ++result.not_sized;
         if (record.problem == CsvRecord::Problem::unterminated_quote) {

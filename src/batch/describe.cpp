@@ -61,8 +61,8 @@ std::string describe_text() {
         "\nOutput: one row per case, CSV with a header (or JSON Lines with --json),\n"
         "these columns in this order. Figures are the screens' number text; a\n"
         "column the screens would not show for the case is empty (null in JSON).\n\n";
-    for (const OutputColumn& c : output_columns) {
-        const auto k = static_cast<Out>(&c - output_columns.data());
+    for (const Out k : output_columns_for(Units::si)) {
+        const OutputColumn& c = output_columns[static_cast<std::size_t>(k)];
         const SiUnit si = si_unit(c.si);
         const std::string extra =
             c.si_only ? " (--units si, " + std::to_string(si.decimals) + " decimals)"
@@ -126,9 +126,10 @@ std::string describe_json() {
         out += '}';
     }
     out += "],\"output\":[";
-    for (std::size_t i = 0; i < output_columns.size(); ++i) {
-        const OutputColumn& c = output_columns[i];
-        const auto k = static_cast<Out>(i);
+    const std::vector<Out>& all = output_columns_for(Units::si);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Out k = all[i];
+        const OutputColumn& c = output_columns[static_cast<std::size_t>(k)];
         out += i ? ",{" : "{";
         append_pair(out, "name", c.name);
         append_pair(out, "unit", c.unit);

@@ -34,7 +34,6 @@ const std::array<OutputColumn, output_column_count> output_columns{{
      "air conditioning required, where an air conditioner is sized; for NEMA 12 where a heat exchanger is enough, "
      "not required: the capacity the optional answer A sizes",
      true},
-    {"ac_watts", "W", "the same capacity in watts", true, Quantity::btu_per_hour, true},
     {"ac_model", "", "catalog number of that air conditioner (likewise optional beside a heat exchanger)"},
     {"ac_note", "", "the limit note shown instead of a capacity (65 F low temperature, 125 F high ambient)"},
     {"heater_watts", "W", "required heat, when a heater is asked for and needed", true, Quantity::watts},
@@ -47,6 +46,7 @@ const std::array<OutputColumn, output_column_count> output_columns{{
     {"error_at", "",
      "the input column refused (as the file names it), the column where a row cannot be read (field N past "
      "the header's last), or the output column whose figure stopped the run"},
+    {"ac_watts", "W", "the same capacity in watts", true, Quantity::btu_per_hour, true},
 }};
 
 static_assert(std::tuple_size_v<decltype(sizing::hx_models)> == 4 &&
@@ -61,8 +61,11 @@ const std::vector<Out>& output_columns_for(Units u) {
                                               }(),
                                               [] {
                                                   std::vector<Out> l;
-                                                  for (std::size_t i = 0; i < output_column_count; ++i)
+                                                  for (std::size_t i = 0; i < output_column_count; ++i) {
+                                                      if (output_columns[i].si_only) continue;
                                                       l.push_back(static_cast<Out>(i));
+                                                      if (static_cast<Out>(i) == Out::ac_btuh) l.push_back(Out::ac_watts);
+                                                  }
                                                   return l;
                                               }()};
     return lists[u == Units::si];

@@ -40,13 +40,13 @@ enum class Out : std::uint8_t {
     fp710_temp,
     fp7200_temp,
     ac_btuh,
-    ac_watts,
     ac_model,
     ac_note,
     heater_watts,
     heater_note,
     error,
     error_at,
+    ac_watts,  // with --units si alone, written beside ac_btuh; last so the others keep their numbers
 };
 inline constexpr std::size_t output_column_count = 33;
 

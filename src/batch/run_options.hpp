@@ -11,6 +11,8 @@ namespace batch {
 enum class Format { csv, json_lines };
 enum class DecimalComma { automatic, yes, no };
 
+class CaseObserver;
+
 struct RunOptions {
     Format format = Format::csv;
     Units units = Units::screens;
@@ -22,6 +24,9 @@ struct RunOptions {
     bool flush_each_row = false;  // the output is read as it comes (a terminal)
     // Called now and then with the cases sized so far.
     std::function<void(long cases)> progress;
+    // Every case goes to the observer too (a report); rows off writes none.
+    CaseObserver* observer = nullptr;
+    bool rows = true;
 };
 
 }  // namespace batch

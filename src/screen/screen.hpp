@@ -19,6 +19,9 @@ struct Cell {
 constexpr std::uint8_t make_attribute(int fg, int bg) {
     return static_cast<std::uint8_t>((fg & 0x0F) | ((bg & 0x07) << 4) | (fg >= 16 ? 0x80 : 0));
 }
+constexpr int foreground_of(std::uint8_t attr) { return attr & 0x0F; }
+constexpr int background_of(std::uint8_t attr) { return (attr >> 4) & 0x07; }
+constexpr bool blinks(std::uint8_t attr) { return (attr & 0x80) != 0; }
 
 class Screen {
 public:

@@ -12,10 +12,10 @@ using console::line_end;
 using console::no_line_end;
 
 Step air_conditioner_stage(Dialogue& d) {
-    console::Console& con = d.con;
+    console::Console& con = d.console;
     clear_work_rows(con);
 
-    const AcOutcome ac = size_air_conditioner_case(d.c);
+    const AcOutcome ac = size_air_conditioner_case(d.enclosure);
     switch (ac.result) {
         case AcResult::low_temp_limit:
         case AcResult::high_ambient_limit:

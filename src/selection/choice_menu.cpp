@@ -23,7 +23,7 @@ constexpr LetterTable<Step, 4> menu_answers{{
 }  // namespace
 
 Step choice_menu(Dialogue& d, Step way_in) {
-    Console& con = d.con;
+    Console& con = d.console;
     if (way_in == Step::menu_with_blanking) clear_lower_rows(con);
     con.set_colour(15, 0);
     if (way_in == Step::menu_after_refusal) clear_work_rows(con);

@@ -26,10 +26,10 @@ Step stage_for(CoolingEquipment e) {
 }
 }  // namespace
 
-Step cooling_check(Dialogue& d) { return cooling_needed(d.c) ? Step::nema_question : Step::menu_with_blanking; }
+Step cooling_check(Dialogue& d) { return cooling_needed(d.enclosure) ? Step::nema_question : Step::menu_with_blanking; }
 
 Step nema_question(Dialogue& d) {
-    Console& con = d.con;
+    Console& con = d.console;
     con.move_cursor(16, 1);
     con.write_text("ENCLOSURE REQUIRES COOLING, IS NEMA 12 INTEGRITY REQUIRED? [Y/N]", line_end);
     const std::string a = con.prompted_entry_text("", QuestionMark::yes);

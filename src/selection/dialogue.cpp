@@ -30,8 +30,8 @@ Step run_step(Dialogue& d, Step s) {
         case Step::menu_after_refusal: return choice_menu(d, s);
         case Step::end: break;
     }
-    d.con.clear_screen();
-    d.con.normal_end();
+    d.console.clear_screen();
+    d.console.normal_end();
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ Step run_step(Dialogue& d, Step s) {
 void run_dialogue(console::Console& con) {
     con.run([&con] {
         EnclosureCase c;
-        Dialogue d{con, c};
+        Dialogue d{.console = con, .enclosure = c};
         for (Step s = Step::notice;;) s = run_step(d, s);
     });
 }

@@ -58,9 +58,9 @@ constexpr int max_cover_codes = 6;
 // Entries that reach row 24 scroll the screen with their line end.
 void take_cover_codes(Dialogue& d) {
     for (int i = 0; i < max_cover_codes; ++i) {
-        std::string code = d.con.prompted_entry_text("", QuestionMark::yes);
+        std::string code = d.console.prompted_entry_text("", QuestionMark::yes);
         if (code.empty()) return;
-        d.c.cover_codes[static_cast<std::size_t>(i)] = std::move(code);
+        d.enclosure.cover_codes[static_cast<std::size_t>(i)] = std::move(code);
     }
 }
 
@@ -78,8 +78,8 @@ Surfaces ask_all_free(Console& con) {
 }  // namespace
 
 Step dimension_entry(Dialogue& d) {
-    Console& con = d.con;
-    EnclosureCase& c = d.c;
+    Console& con = d.console;
+    EnclosureCase& c = d.enclosure;
 
     con.set_colour(12, 0);
     con.move_cursor(2, 10);
@@ -111,8 +111,8 @@ Step dimension_entry(Dialogue& d) {
 }
 
 Step surface_entry(Dialogue& d) {
-    Console& con = d.con;
-    EnclosureCase& c = d.c;
+    Console& con = d.console;
+    EnclosureCase& c = d.enclosure;
 
     clear_work_rows(con);
     clear_covered_areas(c);

@@ -16,10 +16,10 @@ using console::line_end;
 using console::no_line_end;
 
 Step fan_package_stage(Dialogue& d) {
-    console::Console& con = d.con;
+    console::Console& con = d.console;
 
     // The temperatures come before row 12 is blanked, the air flow after its label.
-    const FanEvaluation fans = evaluate_fan_packages(d.c);
+    const FanEvaluation fans = evaluate_fan_packages(d.enclosure);
     con.move_cursor(12, 20);
     con.write_text(std::string(57, ' '), line_end);
     if (fans.verdict == Verdict::to_air_conditioner) return Step::air_conditioner;
@@ -27,7 +27,7 @@ Step fan_package_stage(Dialogue& d) {
     con.set_colour(14, 0);
     con.move_cursor(12, 26);
     con.write_text("Required Air Flow =", no_line_end);
-    con.write_number(fan_air_flow(d.c));
+    con.write_number(fan_air_flow(d.enclosure));
     con.write_text("CFM", line_end);
 
     for (std::size_t k = 0; k < fan_packages.size(); ++k) {

@@ -35,13 +35,13 @@ Step step_after(AfterHeatExchangers a) {
 }  // namespace
 
 Step heat_exchanger_stage(Dialogue& d) {
-    console::Console& con = d.con;
+    console::Console& con = d.console;
 
     con.move_cursor(12, 20);
     con.write_text(std::string(54, ' '), line_end);
     con.set_colour(14, 0);
 
-    const HxEvaluation hx = evaluate_heat_exchangers(d.c);
+    const HxEvaluation hx = evaluate_heat_exchangers(d.enclosure);
     if (hx.verdict == Verdict::to_air_conditioner) return Step::air_conditioner;
 
     for (std::size_t m = 0; m < hx_models.size(); ++m) {

@@ -20,7 +20,7 @@ using console::no_line_end;
 using console::QuestionMark;
 
 Step heater_stage(Dialogue& d) {
-    console::Console& con = d.con;
+    console::Console& con = d.console;
 
     clear_work_rows(con);
     con.move_cursor(12, 1);
@@ -34,7 +34,7 @@ Step heater_stage(Dialogue& d) {
         insulation = match_letter(insul_answer, insulation_answers);
     }
 
-    const HeaterOutcome heater = size_heater(d.c, *insulation);
+    const HeaterOutcome heater = size_heater(d.enclosure, *insulation);
     clear_work_rows(con);
     con.set_colour(14, 0);
     switch (heater.result) {

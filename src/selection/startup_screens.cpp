@@ -80,15 +80,15 @@ void title_screen(Console& con) {
 }
 
 Step notice_step(Dialogue& d) {
-    d.con.clear_screen();
-    notice_screen(d.con);
+    d.console.clear_screen();
+    notice_screen(d.console);
     return Step::title;
 }
 
 Step title_step(Dialogue& d) {
-    d.con.clear_screen();
-    title_screen(d.con);
-    clear_covered_areas(d.c);
+    d.console.clear_screen();
+    title_screen(d.console);
+    clear_covered_areas(d.enclosure);
     return Step::dimensions;
 }
 

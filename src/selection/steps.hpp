@@ -31,8 +31,8 @@ enum class Step {
 
 // What every step works on: the console and the run's one case.
 struct Dialogue {
-    console::Console& con;
-    EnclosureCase& c;
+    console::Console& console;
+    EnclosureCase& enclosure;
 };
 
 // Helpers that blank rows or codes (clearing.cpp).

@@ -75,8 +75,8 @@ void measured_path(Console& con, EnclosureCase& c) {
 }  // namespace
 
 Step temperature_entry(Dialogue& d) {
-    Console& con = d.con;
-    EnclosureCase& c = d.c;
+    Console& con = d.console;
+    EnclosureCase& c = d.enclosure;
 
     c.ambient_f = ask_figure(con,
                              "ENTER MAXIMUM AMBIENT TEMPERATURE IN DEGREES F (OR MINIMUM AMBIENT TEMPERATURE   "

@@ -4,8 +4,11 @@
 
 namespace terminal {
 
+using screen::background_of;
+using screen::blinks;
 using screen::Cell;
 using screen::CursorStyle;
+using screen::foreground_of;
 using screen::Screen;
 
 namespace {
@@ -13,11 +16,8 @@ namespace {
 // ANSI colour numbers for the PC palette: PC 1 is blue, ANSI 4 is blue.
 constexpr std::array<std::uint8_t, 8> ansi_of_pc = {0, 4, 2, 6, 1, 5, 3, 7};
 
-constexpr int fg_of(int attr) { return attr & 0x0F; }
-constexpr int bg_of(int attr) { return (attr >> 4) & 0x07; }
-constexpr bool blink_of(int attr) { return (attr & 0x80) != 0; }
-constexpr int fg_sgr(int attr) { return (fg_of(attr) < 8 ? 30 : 90) + ansi_of_pc[attr & 7]; }
-constexpr int bg_sgr(int attr) { return 40 + ansi_of_pc[bg_of(attr)]; }
+constexpr int fg_sgr(std::uint8_t attr) { return (foreground_of(attr) < 8 ? 30 : 90) + ansi_of_pc[attr & 7]; }
+constexpr int bg_sgr(std::uint8_t attr) { return 40 + ansi_of_pc[background_of(attr)]; }
 
 // The cursor shapes: DECSCUSR steady underline, and steady block as the
 // nearest thing to the PC's lower half block; the Linux console has both.
@@ -67,7 +67,7 @@ int cup_len(int row, int col) {
 
 std::string attribute_sgr(std::uint8_t attr) {
     std::string s = "\x1b[0;";
-    if (blink_of(attr)) s += "5;";
+    if (blinks(attr)) s += "5;";
     append_int(s, fg_sgr(attr));
     s.push_back(';');
     append_int(s, bg_sgr(attr));
@@ -82,9 +82,9 @@ std::string attribute_change(std::uint8_t from, std::uint8_t to) {
         if (s.size() > 2) s.push_back(';');
         append_int(s, p);
     };
-    if (blink_of(from) != blink_of(to)) add(blink_of(to) ? 5 : 25);
-    if (fg_of(from) != fg_of(to)) add(fg_sgr(to));
-    if (bg_of(from) != bg_of(to)) add(bg_sgr(to));
+    if (blinks(from) != blinks(to)) add(blinks(to) ? 5 : 25);
+    if (foreground_of(from) != foreground_of(to)) add(fg_sgr(to));
+    if (background_of(from) != background_of(to)) add(bg_sgr(to));
     s.push_back('m');
     std::string full = attribute_sgr(to);
     return full.size() < s.size() ? full : s;
@@ -99,7 +99,7 @@ std::string restore_sequence(CursorShapes shapes) {
 
 bool cell_is_blank(Cell c) {
     bool blank_glyph = c.ch == ' ' || c.ch == 0 || c.ch == 255;
-    return blank_glyph && (c.attr & 0x70) == 0;
+    return blank_glyph && background_of(c.attr) == 0;
 }
 
 int view_top(const Screen& s, int term_rows) {
@@ -122,42 +122,29 @@ Renderer::Renderer(GlyphSet glyphs, TerminalCaps caps) : glyphs_(glyphs), caps_(
 void Renderer::invalidate() {
     valid_ = false;
     notice_ = false;
-    cur_row_ = cur_col_ = 0;
-    sgr_ = -1;
-    visible_ = -1;
-    shape_ = -1;
+    shown_.forget();
 }
 
 // A blank shows only its background; its foreground shows only under a
 // shown cursor, which terminals draw in the cell's colour. Blink shows on a
 // blank where erasing takes it (the Linux console may show blink as a bright
 // background); elsewhere a blinking blank looks like any other.
-bool Renderer::differs(const Shown& f, Cell want, bool cursor_cell) const {
-    if (!f.known) return true;
-    if (!blank(want.ch)) return f.ch != want.ch || f.attr != want.attr;
-    if (!blank(f.ch) || bg_of(f.attr) != bg_of(want.attr)) return true;
-    if (caps_.erase_takes_blink && blink_of(f.attr) != blink_of(want.attr)) return true;
-    if (cursor_cell) return !f.fg_known || fg_of(f.attr) != fg_of(want.attr);
+inline bool Renderer::differs(const std::optional<ShownCell>& f, Cell want, bool under_cursor) const {
+    if (!f) return true;
+    if (!blank(want.ch)) return f->ch != want.ch || f->attr != want.attr;
+    if (!blank(f->ch) || background_of(f->attr) != background_of(want.attr)) return true;
+    if (caps_.erase_takes_blink && blinks(f->attr) != blinks(want.attr)) return true;
+    if (under_cursor) return !f->fg_known || foreground_of(f->attr) != foreground_of(want.attr);
     return false;
 }
 
-// The background a cell may be erased to, or -1 when it must be written:
+// The background a cell may be erased to, or none when it must be written:
 // no erase on this terminal, not a blank, or a blinking blank where erasing
 // would have to blink too.
-int Renderer::erase_key(Cell c) const {
-    if (!caps_.erases_in_background || !blank(c.ch)) return -1;
-    if (caps_.erase_takes_blink && blink_of(c.attr)) return -1;
-    return bg_of(c.attr);
-}
-
-bool Renderer::sgr_fits_blank(std::uint8_t target) const {
-    if (sgr_ < 0 || bg_of(sgr_) != bg_of(target)) return false;
-    return !caps_.erase_takes_blink || blink_of(sgr_) == blink_of(target);
-}
-
-bool Renderer::sgr_can_erase(std::uint8_t target) const {
-    if (sgr_ < 0 || bg_of(sgr_) != bg_of(target)) return false;
-    return !caps_.erase_takes_blink || !blink_of(sgr_);
+inline std::optional<std::uint8_t> Renderer::erase_background(Cell c) const {
+    if (!caps_.erases_in_background || !blank(c.ch)) return std::nullopt;
+    if (caps_.erase_takes_blink && blinks(c.attr)) return std::nullopt;
+    return static_cast<std::uint8_t>(background_of(c.attr));
 }
 
 void Renderer::draw_notice(TermSize size, std::string& out) {
@@ -177,234 +164,247 @@ void Renderer::draw_notice(TermSize size, std::string& out) {
     out += text;
     invalidate();
     notice_ = true;
-    visible_ = 0;
+    shown_.cursor_shown = false;
 }
 
 // Whether re-sending the shown cell in the attribute in force leaves it
 // looking the same.
-bool Renderer::rewritable(int row, int col) const {
-    const Shown& f = front_[row - 1][col - 1];
-    if (!f.known || sgr_ < 0) return false;
-    if (!blank(f.ch)) return f.attr == sgr_;
-    if (!sgr_fits_blank(f.attr)) return false;
-    bool cursor_cell = row == cursor_row_ && col == cursor_col_;
-    return !cursor_cell || (f.fg_known && fg_of(f.attr) == fg_of(sgr_));
+bool Renderer::rewritable(const TerminalState& t, int row, int col) const {
+    const std::optional<ShownCell>& f = t.at(row, col);
+    if (!f || !t.sgr) return false;
+    if (!blank(f->ch)) return f->attr == *t.sgr;
+    if (!t.sgr_fits_blank(f->attr, caps_.erase_takes_blink)) return false;
+    return !cursor_cell(row, col) || (f->fg_known && foreground_of(f->attr) == foreground_of(*t.sgr));
 }
 
-// The shortest way along one row from column from_col (0: unknown) to col.
-int Renderer::plan_across(int row, int from_col, int col, Way& way, int& n) const {
-    way = Way::none;
-    n = 0;
-    if (from_col == col) return 0;
-    way = Way::cr_forward;
-    n = col - 1;
-    int best = 1 + (col > 1 ? csi_n_len(col - 1) : 0);
-    auto consider = [&](Way w, int len, int count) {
-        if (len < best) {
-            way = w;
-            best = len;
-            n = count;
-        }
+// The shortest way along one row from column from_col (empty: unknown) to col.
+Renderer::Across Renderer::plan_across(const TerminalState& t, int row, std::optional<int> from_col, int col) const {
+    if (from_col == col) return {};
+    Across best = col == 1 ? Across{ColWay::cr, 0, 1} : Across{ColWay::cr_cuf, col - 1, 1 + csi_n_len(col - 1)};
+    auto consider = [&](ColWay way, int n, int len) {
+        if (len < best.len) best = Across{way, n, len};
     };
-    consider(Way::cha, csi_n_len(col), col);
-    if (from_col != 0 && col > from_col) {
-        int k = col - from_col;
-        consider(Way::forward, csi_n_len(k), k);
+    consider(ColWay::cha, col, csi_n_len(col));
+    if (from_col && col > *from_col) {
+        int k = col - *from_col;
+        consider(ColWay::cuf, k, csi_n_len(k));
         if (k <= max_rewrite) {
             int len = 0;
             bool ok = true;
-            for (int c = from_col; c < col && ok; ++c) {
-                ok = rewritable(row, c);
-                len += static_cast<int>(glyph_bytes(glyphs_, front_[row - 1][c - 1].ch).size());
+            for (int c = *from_col; c < col && ok; ++c) {
+                ok = rewritable(t, row, c);
+                if (ok) len += static_cast<int>(glyph_bytes(glyphs_, t.at(row, c)->ch).size());
             }
-            if (ok) consider(Way::rewrite, len, k);
+            if (ok) consider(ColWay::rewrite, k, len);
         }
-    } else if (from_col != 0 && col < from_col) {
-        int k = from_col - col;
-        consider(Way::back, k <= 2 ? k : csi_n_len(k), k);
+    } else if (from_col) {
+        int k = *from_col - col;
+        if (k <= 2)
+            consider(ColWay::bs, k, k);
+        else
+            consider(ColWay::cub, k, csi_n_len(k));
     }
     return best;
 }
 
 // The shortest of the ways from one place to another: CUP, which always
-// works, or a move to the row (CR LF, LF, CUD, CUU, VPA) and then along it.
-// A line feed is sent alone only where it is known to keep the column;
-// elsewhere output processing may bring a CR with it.
-Renderer::Move Renderer::plan_move(int from_row, int from_col, int row, int col) const {
-    Move best;
-    if (from_row == row && from_col == col) return best;
-    best.down = Way::cup;
-    best.len = cup_len(row, col);
-    auto consider = [&](Way down, int k, int col_after, int extra) {
-        Move m;
-        m.down = down;
-        m.down_n = k;
-        m.len = extra + plan_across(row, col_after, col, m.across, m.across_n);
-        if (m.len < best.len) best = m;
+// works, or a move to the row and then along it. A line feed is sent alone
+// only where it is known to keep the column; elsewhere output processing
+// may bring a CR with it. IND and RI, a row down or up in two bytes, keep
+// the column on every terminal since the VT100.
+Renderer::Move Renderer::plan_move(const TerminalState& t, std::optional<int> from_row, std::optional<int> from_col,
+                                   int row, int col) const {
+    if (from_row == row && from_col == col) return {};
+    Move best{RowWay::cup, 0, ColWay::stay, 0, cup_len(row, col)};
+    auto consider = [&](RowWay way, int n, std::optional<int> col_after, int len) {
+        Across a = plan_across(t, row, col_after, col);
+        if (len + a.len < best.len) best = Move{way, n, a.way, a.n, len + a.len};
     };
     if (from_row == row) {
-        consider(Way::none, 0, from_col, 0);
+        consider(RowWay::stay, 0, from_col, 0);
         return best;
     }
-    if (from_row != 0 && row > from_row) {
-        int k = row - from_row;
-        consider(Way::cr_lf, k, 1, 1 + k);
-        if (lf_keeps_column_ && from_col != 0) consider(Way::lf, k, from_col, k);
-        consider(Way::down, k, from_col, csi_n_len(k));
-    } else if (from_row != 0) {
-        int k = from_row - row;
-        consider(Way::up, k, from_col, csi_n_len(k));
+    if (from_row && row > *from_row) {
+        int k = row - *from_row;
+        consider(RowWay::cr_lf, k, 1, 1 + k);
+        if (lf_keeps_column_ && from_col) consider(RowWay::lf, k, from_col, k);
+        consider(RowWay::cud, k, from_col, csi_n_len(k));
+        if (k == 1) consider(RowWay::ind, k, from_col, 2);
+    } else if (from_row) {
+        int k = *from_row - row;
+        consider(RowWay::cuu, k, from_col, csi_n_len(k));
+        if (k == 1) consider(RowWay::ri, k, from_col, 2);
     }
-    consider(Way::vpa, row, from_col, csi_n_len(row));
+    consider(RowWay::vpa, row, from_col, csi_n_len(row));
     return best;
 }
 
-void Renderer::move_to(int row, int col, std::string& out) {
-    Move m = plan_move(cur_row_, cur_col_, row, col);
-    switch (m.down) {
-        case Way::cup:
-            append_cup(out, row, col);
-            cur_row_ = row;
-            cur_col_ = col;
-            return;
-        case Way::cr_lf:
+void Renderer::move_to(TerminalState& t, int row, int col, std::string& out) const {
+    if (t.row == row && t.col == col) return;
+    const Move m = plan_move(t, t.row, t.col, row, col);
+    switch (m.row_way) {
+        // On the row already.
+        case RowWay::stay: break;
+        // Straight to the cell: nothing is left to do along the row.
+        case RowWay::cup: append_cup(out, row, col); break;
+        // Column 1 and down, whatever output processing makes of a line feed.
+        case RowWay::cr_lf:
             out.push_back('\r');
-            out.append(static_cast<std::size_t>(m.down_n), '\n');
-            cur_col_ = 1;
+            out.append(static_cast<std::size_t>(m.row_n), '\n');
+            t.col = 1;
             break;
-        case Way::lf: out.append(static_cast<std::size_t>(m.down_n), '\n'); break;
-        case Way::down: append_csi_n(out, m.down_n, 'B'); break;
-        case Way::up: append_csi_n(out, m.down_n, 'A'); break;
-        case Way::vpa: append_csi_n(out, m.down_n, 'd'); break;
-        default: break;
+        // Down with the column kept: sent only where no CR comes with it.
+        case RowWay::lf: out.append(static_cast<std::size_t>(m.row_n), '\n'); break;
+        // One row down, the column kept: an escape no output processing touches.
+        case RowWay::ind: out += "\x1b" "D"; break;
+        // Down, the column kept.
+        case RowWay::cud: append_csi_n(out, m.row_n, 'B'); break;
+        // One row up, the column kept; it scrolls only from the top row, where no move up starts.
+        case RowWay::ri: out += "\x1b" "M"; break;
+        // Up, the column kept.
+        case RowWay::cuu: append_csi_n(out, m.row_n, 'A'); break;
+        // To the row by its number, the column kept: from an unknown row too.
+        case RowWay::vpa: append_csi_n(out, m.row_n, 'd'); break;
     }
-    cur_row_ = row;
-    switch (m.across) {
-        case Way::forward: append_csi_n(out, m.across_n, 'C'); break;
-        case Way::rewrite:
-            for (int c = cur_col_; c < col; ++c) {
-                Shown& f = front_[row - 1][c - 1];
-                out += glyph_bytes(glyphs_, f.ch);
-                f.attr = static_cast<std::uint8_t>(sgr_);
-                f.fg_known = true;
+    t.row = row;
+    switch (m.col_way) {
+        // In the column already, or placed there by CUP.
+        case ColWay::stay: break;
+        // Column 1, from anywhere.
+        case ColWay::cr: out.push_back('\r'); break;
+        // Column 1, then forward: from a column unknown or far off.
+        case ColWay::cr_cuf:
+            out.push_back('\r');
+            append_csi_n(out, m.col_n, 'C');
+            break;
+        // To the column by its number.
+        case ColWay::cha: append_csi_n(out, m.col_n, 'G'); break;
+        // Forward from a known column.
+        case ColWay::cuf: append_csi_n(out, m.col_n, 'C'); break;
+        // Forward by sending the cells on the way again, as they are shown.
+        case ColWay::rewrite:
+            while (*t.col < col) {
+                out += glyph_bytes(glyphs_, t.at(row, *t.col)->ch);
+                t.wrote(t.at(row, *t.col)->ch);
             }
             break;
-        case Way::back:
-            if (m.across_n <= 2)
-                out.append(static_cast<std::size_t>(m.across_n), '\b');
-            else
-                append_csi_n(out, m.across_n, 'D');
-            break;
-        case Way::cr_forward:
-            out.push_back('\r');
-            if (m.across_n > 0) append_csi_n(out, m.across_n, 'C');
-            break;
-        case Way::cha: append_csi_n(out, m.across_n, 'G'); break;
-        default: break;
+        // Back a column or two, a byte each.
+        case ColWay::bs: out.append(static_cast<std::size_t>(m.col_n), '\b'); break;
+        // Back further.
+        case ColWay::cub: append_csi_n(out, m.col_n, 'D'); break;
     }
-    cur_col_ = col;
+    t.col = col;
 }
 
-void Renderer::set_sgr(std::uint8_t attr, std::string& out) {
-    if (sgr_ == attr) return;
-    out += sgr_ < 0 ? attribute_sgr(attr) : attribute_change(static_cast<std::uint8_t>(sgr_), attr);
-    sgr_ = attr;
+void Renderer::set_sgr(TerminalState& t, std::uint8_t attr, std::string& out) {
+    if (t.sgr == attr) return;
+    out += t.sgr ? attribute_change(*t.sgr, attr) : attribute_sgr(attr);
+    t.sgr = attr;
 }
 
-void Renderer::sgr_for_blank(std::uint8_t attr, std::string& out) {
-    if (!sgr_fits_blank(attr)) set_sgr(attr, out);
+void Renderer::sgr_for_blank(TerminalState& t, std::uint8_t attr, std::string& out) const {
+    if (!t.sgr_fits_blank(attr, caps_.erase_takes_blink)) set_sgr(t, attr, out);
 }
 
-void Renderer::sgr_for_erase(std::uint8_t attr, std::string& out) {
-    if (!sgr_can_erase(attr)) set_sgr(attr, out);
+void Renderer::sgr_for_erase(TerminalState& t, std::uint8_t attr, std::string& out) const {
+    if (!t.sgr_can_erase(attr, caps_.erase_takes_blink)) set_sgr(t, attr, out);
 }
 
-void Renderer::put_cell(int row, int col, Cell c, std::string& out) {
-    move_to(row, col, out);
-    set_sgr(c.attr, out);
+void Renderer::put_cell(TerminalState& t, int row, int col, Cell c, std::string& out) const {
+    move_to(t, row, col, out);
+    set_sgr(t, c.attr, out);
     out += glyph_bytes(glyphs_, c.ch);
-    front_[row - 1][col - 1] = Shown{c.ch, c.attr, true, true};
-    // After column 80 the terminal either waits to wrap or stands beyond the
-    // view; either way only absolute or CR-based moves are safe.
-    cur_col_ = col < Screen::cols ? col + 1 : 0;
+    t.wrote(c.ch);
 }
 
 // A blank needs only its background (and blink, where that shows): the
 // attribute in force serves when it has them.
-void Renderer::put_blank(int row, int col, Cell c, std::string& out) {
-    move_to(row, col, out);
-    sgr_for_blank(c.attr, out);
+void Renderer::put_blank(TerminalState& t, int row, int col, Cell c, std::string& out) const {
+    move_to(t, row, col, out);
+    sgr_for_blank(t, c.attr, out);
     out.push_back(' ');
-    front_[row - 1][col - 1] = Shown{' ', static_cast<std::uint8_t>(sgr_), true, true};
-    cur_col_ = col < Screen::cols ? col + 1 : 0;
+    t.wrote(' ');
 }
 
-// Erased cells take the background in force; what else they take (the
-// foreground, blink) differs between terminals, so only what counts is kept.
-void Renderer::mark_erased(int row, int from, int to) {
-    auto attr = static_cast<std::uint8_t>(sgr_ & (caps_.erase_takes_blink ? 0xFF : 0x7F));
-    for (int c = from; c <= to; ++c) front_[row - 1][c - 1] = Shown{' ', attr, true, false};
+// An erase sequence at (row, from) in a colour that erases to attr's
+// background; it reaches to column to.
+void Renderer::erase(TerminalState& t, int row, int from, int to, std::uint8_t attr, std::string_view csi,
+                     std::string& out) const {
+    move_to(t, row, from, out);
+    sgr_for_erase(t, attr, out);
+    out += csi;
+    t.erased(row, from, to, caps_.erase_takes_blink);
 }
 
 void Renderer::take_frame(const Screen& s, int top) {
     for (int row = 1; row <= height_; ++row) {
         auto& want = want_[row - 1];
-        auto& key = key_[row - 1];
+        auto& bg = erase_bg_[row - 1];
         for (int c = 1; c <= Screen::cols; ++c) {
             want[c - 1] = s.cell(row + top - 1, c);
-            // The cell under a shown cursor is written, so its foreground is known.
-            bool cursor_cell = row == cursor_row_ && c == cursor_col_;
-            key[c - 1] = static_cast<std::int8_t>(cursor_cell ? -1 : erase_key(want[c - 1]));
+            bg[c - 1] = erase_background(want[c - 1]);
         }
+        // The cell under a shown cursor is written, so its foreground is known.
+        if (cursor_ && cursor_->row == row) bg[cursor_->col - 1].reset();
         int start = Screen::cols + 1;
-        while (start > 1 && key[start - 2] >= 0 && key[start - 2] == key[Screen::cols - 1]) --start;
+        while (start > 1 && bg[start - 2] && bg[start - 2] == bg[Screen::cols - 1]) --start;
         row_tail_[row - 1] = start;
     }
-    // The view's tail: whole rows of one erase key, and the tail of the row above.
-    tail_row_ = height_ + 1;
-    tail_col_ = 1;
-    const int k = key_[height_ - 1][Screen::cols - 1];
-    if (k < 0) return;
+    // The view's tail: whole rows of one erase background, and the tail of the row above.
+    tail_ = Place{height_ + 1, 1};
+    const std::optional<std::uint8_t> bg = erase_bg_[height_ - 1][Screen::cols - 1];
+    if (!bg) return;
     int r = height_;
-    while (r >= 1 && row_tail_[r - 1] == 1 && key_[r - 1][0] == k) --r;
-    if (r >= 1 && key_[r - 1][Screen::cols - 1] == k) {
-        tail_row_ = r;
-        tail_col_ = row_tail_[r - 1];
-    } else {
-        tail_row_ = r + 1;
-    }
+    while (r >= 1 && row_tail_[r - 1] == 1 && erase_bg_[r - 1][0] == bg) --r;
+    if (r >= 1 && erase_bg_[r - 1][Screen::cols - 1] == bg)
+        tail_ = Place{r, row_tail_[r - 1]};
+    else
+        tail_ = Place{r + 1, 1};
 }
 
 // Where the whole view may be erased, the colour of most blanks is set and
 // the screen erased in it, so that only the rest is drawn; elsewhere the
 // terminal is cleared in its default colours and every cell is drawn.
 void Renderer::first_frame(std::string& out) {
-    cur_row_ = cur_col_ = 1;
+    shown_.row = shown_.col = 1;
     if (erase_screen_) {
         std::array<int, 8> count{};
         for (int row = 1; row <= height_; ++row)
-            for (std::int8_t k : key_[row - 1])
-                if (k >= 0) ++count[static_cast<std::size_t>(k)];
+            for (std::optional<std::uint8_t> bg : erase_bg_[row - 1])
+                if (bg) ++count[*bg];
         auto most = std::max_element(count.begin(), count.end());
         if (*most > 0) {
-            int k = static_cast<int>(most - count.begin());
+            const auto bg = static_cast<std::uint8_t>(most - count.begin());
             std::uint8_t attr = 0;
             for (int row = 1, found = 0; row <= height_ && !found; ++row)
                 for (int c = 1; c <= Screen::cols && !found; ++c)
-                    if (key_[row - 1][c - 1] == k) {
+                    if (erase_bg_[row - 1][c - 1] == bg) {
                         attr = want_[row - 1][c - 1].attr;
                         found = 1;
                     }
             out += attribute_sgr(attr);
-            sgr_ = attr;
+            shown_.sgr = attr;
             out += "\x1b[H\x1b[2J";
-            for (int row = 1; row <= height_; ++row) mark_erased(row, 1, Screen::cols);
+            for (int row = 1; row <= height_; ++row) shown_.erased(row, 1, Screen::cols, caps_.erase_takes_blink);
             return;
         }
     }
     out += "\x1b[0m\x1b[H\x1b[2J";
-    sgr_ = -1;
-    for (auto& row : front_) row.fill(Shown{});
+    shown_.sgr.reset();
+    for (auto& row : shown_.rows) row.fill(std::nullopt);
+}
+
+// Which cells of the row from column from on look different from the
+// model; whether any does.
+bool Renderer::find_diff(const TerminalState& t, int row, int from, Diff& diff) const {
+    const auto& want = want_[row - 1];
+    const bool cursor_on_row = cursor_ && cursor_->row == row;
+    bool any = false;
+    for (int c = from; c <= Screen::cols; ++c) {
+        diff[c - 1] = differs(t.at(row, c), want[c - 1], cursor_on_row && cursor_->col == c);
+        any = any || diff[c - 1];
+    }
+    return any;
 }
 
 // Tries the row as it comes and, where the row ends in blanks that EL may
@@ -412,31 +412,21 @@ void Renderer::first_frame(std::string& out) {
 // cells after it that are blanks then need nothing. The shortest wins. On
 // the view's erasable tail ED is sent instead, which serves the rows below.
 void Renderer::draw_row(int row, std::string& out) {
-    const auto& key = key_[row - 1];
-    std::array<bool, Screen::cols> diff{};
-    bool any = false;
-    for (int c = 1; c <= Screen::cols; ++c) {
-        diff[c - 1] = differs(front_[row - 1][c - 1], want_[row - 1][c - 1], row == cursor_row_ && c == cursor_col_);
-        any = any || diff[c - 1];
-    }
-    if (!any) return;
-    if (!erase_rows_ || key[Screen::cols - 1] < 0 || (erase_screen_ && row >= tail_row_)) {
-        draw_row_from(row, 0, out);
+    Diff diff{};
+    if (!find_diff(shown_, row, 1, diff)) return;
+    if (!erase_rows_ || !erase_bg_[row - 1][Screen::cols - 1] || (erase_screen_ && row >= tail_.row)) {
+        draw_row_from(shown_, row, std::nullopt, out);
         return;
     }
-    const Row saved_front = front_[row - 1];
-    const int saved_row = cur_row_, saved_col = cur_col_, saved_sgr = sgr_;
-    auto cost = [&](int erase_at) {
-        std::string trial;
-        draw_row_from(row, erase_at, trial);
-        front_[row - 1] = saved_front;
-        cur_row_ = saved_row;
-        cur_col_ = saved_col;
-        sgr_ = saved_sgr;
-        return trial.size();
+    // Each trial draws on a copy of the belief, thrown away after.
+    auto cost = [&](std::optional<int> erase_at) {
+        TerminalState trial = shown_;
+        std::string bytes;
+        draw_row_from(trial, row, erase_at, bytes);
+        return bytes.size();
     };
-    std::size_t best = cost(0);
-    int best_at = 0;
+    std::size_t best = cost(std::nullopt);
+    std::optional<int> best_at;
     for (int c = 1; c < row_tail_[row - 1]; ++c) {
         if (!diff[c - 1] || (c > 1 && diff[c - 2])) continue;
         std::size_t n = cost(c);
@@ -445,102 +435,101 @@ void Renderer::draw_row(int row, std::string& out) {
             best_at = c;
         }
     }
-    draw_row_from(row, best_at, out);
+    draw_row_from(shown_, row, best_at, out);
 }
 
-// The row's changed cells, with EL sent at column erase_at first (0: none).
-void Renderer::draw_row_from(int row, int erase_at, std::string& out) {
+inline bool Renderer::on_screen_tail(int row, int col) const {
+    return erase_screen_ && (row > tail_.row || (row == tail_.row && col >= tail_.col));
+}
+
+inline Renderer::Fill Renderer::fill_of(int row, int col) const {
+    const Cell w = want_[row - 1][col - 1];
+    if (!erase_bg_[row - 1][col - 1]) return blank(w.ch) && !cursor_cell(row, col) ? Fill::blank : Fill::glyph;
+    if (on_screen_tail(row, col)) return Fill::screen_tail;
+    if (erase_rows_ && col >= row_tail_[row - 1]) return Fill::row_tail;
+    return Fill::blank_run;
+}
+
+// The row's changed cells, with EL sent at column erase_at first (if any),
+// drawn on the belief t.
+void Renderer::draw_row_from(TerminalState& t, int row, std::optional<int> erase_at, std::string& out) const {
     const auto& want = want_[row - 1];
-    const auto& key = key_[row - 1];
-    std::array<bool, Screen::cols> diff{};
-    auto find_diff = [&](int from) {
-        for (int c = from; c <= Screen::cols; ++c)
-            diff[c - 1] = differs(front_[row - 1][c - 1], want[c - 1], row == cursor_row_ && c == cursor_col_);
-    };
-    find_diff(1);
+    Diff diff{};
+    find_diff(t, row, 1, diff);
     for (int c = 1; c <= Screen::cols; ++c) {
-        if (c == erase_at) {
-            move_to(row, c, out);
-            sgr_for_erase(want[Screen::cols - 1].attr, out);
-            out += "\x1b[K";
-            mark_erased(row, c, Screen::cols);
-            find_diff(c);
+        if (erase_at == c) {
+            erase(t, row, c, Screen::cols, want[Screen::cols - 1].attr, "\x1b[K", out);
+            find_diff(t, row, c, diff);
         }
         if (!diff[c - 1]) continue;
         const Cell w = want[c - 1];
-        const int k = key[c - 1];
-        if (k < 0) {
-            if (blank(w.ch) && !(row == cursor_row_ && c == cursor_col_))
-                put_blank(row, c, w, out);
-            else
-                put_cell(row, c, w, out);
-            continue;
-        }
         // ED or EL may start anywhere on the erasable tail before the
         // changed cell: where the cursor already is, if it is there.
-        auto erase_from = [&](int tail) {
-            return cur_row_ == row && cur_col_ >= tail && cur_col_ < c ? cur_col_ : c;
-        };
-        if (erase_screen_ && (row > tail_row_ || (row == tail_row_ && c >= tail_col_))) {
-            int from = erase_from(row > tail_row_ ? 1 : tail_col_);
-            move_to(row, from, out);
-            sgr_for_erase(w.attr, out);
-            out += "\x1b[J";
-            mark_erased(row, from, Screen::cols);
-            for (int r = row + 1; r <= height_; ++r) mark_erased(r, 1, Screen::cols);
-            return;
+        auto erase_from = [&](int tail) { return t.row == row && t.col && *t.col >= tail && *t.col < c ? *t.col : c; };
+        switch (fill_of(row, c)) {
+            // A character, or the blank under a shown cursor: in its own attribute.
+            case Fill::glyph: put_cell(t, row, c, w, out); break;
+            // A blank that may not be erased: in any attribute of its background.
+            case Fill::blank: put_blank(t, row, c, w, out); break;
+            // On the view's erasable tail: ED, which serves the rows below too.
+            case Fill::screen_tail:
+                erase(t, row, erase_from(row > tail_.row ? 1 : tail_.col), Screen::cols, w.attr, "\x1b[J", out);
+                for (int r = row + 1; r <= height_; ++r) t.erased(r, 1, Screen::cols, caps_.erase_takes_blink);
+                return;
+            // On the row's erasable tail: EL.
+            case Fill::row_tail:
+                erase(t, row, erase_from(row_tail_[row - 1]), Screen::cols, w.attr, "\x1b[K", out);
+                return;
+            // Blanks of one background inside the row: ECH or blanks.
+            case Fill::blank_run: c = draw_blank_run(t, row, c, diff, out); break;
         }
-        if (erase_rows_ && c >= row_tail_[row - 1]) {
-            int from = erase_from(row_tail_[row - 1]);
-            move_to(row, from, out);
-            sgr_for_erase(w.attr, out);
-            out += "\x1b[K";
-            mark_erased(row, from, Screen::cols);
-            return;
-        }
-        // A run of blanks of one background: erased (ECH, the cursor stays)
-        // when that and the longer move after it cost less than writing it.
-        int end = c;
-        while (end < Screen::cols && key[end] == k) ++end;
-        int last = c;
-        for (int x = c; x <= end; ++x)
-            if (diff[x - 1]) last = x;
-        int n = last - c + 1;
-        int next = 0;
-        for (int x = last + 1; x <= Screen::cols && next == 0; ++x)
-            if (diff[x - 1]) next = x;
-        int erase_cost = csi_n_len(n);
-        if (next != 0)
-            erase_cost += move_cost(row, c, row, next) - move_cost(row, last + 1, row, next);
-        if (erase_cost < n) {
-            move_to(row, c, out);
-            sgr_for_erase(w.attr, out);
-            append_csi_n(out, n, 'X');
-            mark_erased(row, c, last);
-        } else {
-            for (int x = c; x <= last; ++x) put_blank(row, x, want[x - 1], out);
-        }
-        c = last;
     }
+}
+
+// The run of blanks of one background from column c to its last changed
+// cell: erased (ECH, the cursor stays) when that and the longer move after
+// it cost less than writing it. Gives the run's last column.
+int Renderer::draw_blank_run(TerminalState& t, int row, int c, const Diff& diff, std::string& out) const {
+    const auto& want = want_[row - 1];
+    const auto& bg = erase_bg_[row - 1];
+    int end = c;
+    while (end < Screen::cols && bg[end] == bg[c - 1]) ++end;
+    int last = c;
+    for (int x = c; x <= end; ++x)
+        if (diff[x - 1]) last = x;
+    const int n = last - c + 1;
+    std::optional<int> next;
+    for (int x = last + 1; x <= Screen::cols && !next; ++x)
+        if (diff[x - 1]) next = x;
+    int erase_cost = csi_n_len(n);
+    if (next) erase_cost += move_cost(t, row, c, *next) - move_cost(t, row, last + 1, *next);
+    if (erase_cost < n) {
+        std::string ech;
+        append_csi_n(ech, n, 'X');
+        erase(t, row, c, last, want[c - 1].attr, ech, out);
+    } else {
+        for (int x = c; x <= last; ++x) put_blank(t, row, x, want[x - 1], out);
+    }
+    return last;
 }
 
 void Renderer::finish_cursor(const Screen& s, int top, std::string& out) {
     CursorStyle style = s.cursor_style();
     if (style == CursorStyle::hidden) {
         // A hidden cursor stays where drawing left it; it is placed when shown.
-        if (visible_ != 0) out += "\x1b[?25l";
-        visible_ = 0;
+        if (shown_.cursor_shown != false) out += "\x1b[?25l";
+        shown_.cursor_shown = false;
         return;
     }
     int row = std::clamp(s.cursor_row() - top + 1, 1, Screen::rows);
     int col = std::clamp(s.cursor_col(), 1, Screen::cols);  // a full row shows the mark on column 80
-    move_to(row, col, out);
-    if (shape_ != static_cast<int>(style)) {
+    move_to(shown_, row, col, out);
+    if (shown_.shape != style) {
         out += shape_sequence(shapes_, style);
-        shape_ = static_cast<int>(style);
+        shown_.shape = style;
     }
-    if (visible_ != 1) out += "\x1b[?25h";
-    visible_ = 1;
+    if (shown_.cursor_shown != true) out += "\x1b[?25h";
+    shown_.cursor_shown = true;
 }
 
 std::string Renderer::cursor_place(const Screen& s) const {
@@ -568,11 +557,10 @@ void Renderer::render(const Screen& s, TermSize size, std::string& out) {
     // Erasing past the view would paint the rest of a larger terminal.
     erase_rows_ = caps_.erases_in_background && size.cols == Screen::cols;
     erase_screen_ = erase_rows_ && size.rows == height_;
-    cursor_row_ = cursor_col_ = 0;
-    if (s.cursor_style() != CursorStyle::hidden) {
-        cursor_row_ = std::clamp(s.cursor_row() - top + 1, 1, Screen::rows);
-        cursor_col_ = std::clamp(s.cursor_col(), 1, Screen::cols);
-    }
+    cursor_.reset();
+    if (s.cursor_style() != CursorStyle::hidden)
+        cursor_ = Place{std::clamp(s.cursor_row() - top + 1, 1, Screen::rows),
+                        std::clamp(s.cursor_col(), 1, Screen::cols)};
     take_frame(s, top);
     if (!valid_) first_frame(out);
     for (int row = 1; row <= height_; ++row) draw_row(row, out);

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "terminal/cp437.hpp"
 #include "screen/screen.hpp"
+#include "terminal/cp437.hpp"
 #include "terminal/terminal_caps.hpp"
+#include "terminal/terminal_state.hpp"
 
 namespace terminal {
 
@@ -83,49 +85,68 @@ public:
     std::string cursor_place(const Screen& s) const;
 
 private:
-    // What one terminal cell shows. An erased cell's foreground is whatever
-    // the terminal gives erased cells: it counts only under a shown cursor.
-    struct Shown {
-        std::uint8_t ch = ' ';
-        std::uint8_t attr = 0;
-        bool known = false;     // false: anything at all (the start, default colours)
-        bool fg_known = false;  // attr's foreground is the cell's
+    // A cell of the view, 1-based.
+    struct Place {
+        int row = 1;
+        int col = 1;
+        friend bool operator==(Place, Place) = default;
     };
-    using Row = std::array<Shown, Screen::cols>;
+    // How the cursor gets to the target's row. CUP goes straight to the
+    // target; the others leave the column to a move along the row.
+    enum class RowWay : std::uint8_t { stay, cup, cr_lf, lf, ind, cud, ri, cuu, vpa };
+    // How the cursor gets along the row to the target's column.
+    enum class ColWay : std::uint8_t { stay, cr, cr_cuf, cha, cuf, rewrite, bs, cub };
+    // A move: to the row, then along it; its length in bytes.
+    struct Move {
+        RowWay row_way = RowWay::stay;
+        int row_n = 0;  // the count or row the way sends
+        ColWay col_way = ColWay::stay;
+        int col_n = 0;  // the count or column the way sends
+        int len = 0;    // bytes
+    };
+    // The move along the row alone.
+    struct Across {
+        ColWay way = ColWay::stay;
+        int n = 0;
+        int len = 0;
+    };
+    // What a changed cell takes, each case described in draw_row_from.
+    enum class Fill : std::uint8_t { glyph, blank, screen_tail, row_tail, blank_run };
 
     bool blank(std::uint8_t ch) const { return blank_glyph_[ch]; }
-    bool differs(const Shown& f, Cell want, bool cursor_cell) const;
-    int erase_key(Cell c) const;
-    bool sgr_fits_blank(std::uint8_t attr) const;
-    bool sgr_can_erase(std::uint8_t attr) const;
+    bool cursor_cell(int row, int col) const { return cursor_ == Place{row, col}; }
+    bool differs(const std::optional<ShownCell>& f, Cell want, bool under_cursor) const;
+    std::optional<std::uint8_t> erase_background(Cell c) const;
+    bool on_screen_tail(int row, int col) const;
+    Fill fill_of(int row, int col) const;
 
     void take_frame(const Screen& s, int top);
     void first_frame(std::string& out);
     void draw_row(int row, std::string& out);
-    void draw_row_from(int row, int erase_at, std::string& out);
+    using Diff = std::array<bool, Screen::cols>;  // a row's cells that look different from the model
+    bool find_diff(const TerminalState& t, int row, int from, Diff& diff) const;
+    void draw_row_from(TerminalState& t, int row, std::optional<int> erase_at, std::string& out) const;
+    int draw_blank_run(TerminalState& t, int row, int c, const Diff& diff, std::string& out) const;
     void draw_notice(TermSize size, std::string& out);
-    enum class Way : std::uint8_t { none, cup, cr_lf, lf, down, up, vpa, forward, rewrite, back, cr_forward, cha };
-    // A move: first to the row (or CUP straight there), then along it.
-    struct Move {
-        Way down = Way::none;
-        int down_n = 0;
-        Way across = Way::none;
-        int across_n = 0;
-        int len = 0;
-    };
-    int plan_across(int row, int from_col, int col, Way& way, int& n) const;
-    Move plan_move(int from_row, int from_col, int row, int col) const;
-    int move_cost(int from_row, int from_col, int row, int col) const {
-        return plan_move(from_row, from_col, row, col).len;
+
+    // Planning: the shortest ways, from what the terminal is believed to show.
+    bool rewritable(const TerminalState& t, int row, int col) const;
+    Across plan_across(const TerminalState& t, int row, std::optional<int> from_col, int col) const;
+    Move plan_move(const TerminalState& t, std::optional<int> from_row, std::optional<int> from_col, int row,
+                   int col) const;
+    int move_cost(const TerminalState& t, int row, int from_col, int col) const {
+        return plan_move(t, row, from_col, row, col).len;
     }
-    bool rewritable(int row, int col) const;
-    void move_to(int row, int col, std::string& out);
-    void set_sgr(std::uint8_t attr, std::string& out);
-    void sgr_for_blank(std::uint8_t attr, std::string& out);
-    void sgr_for_erase(std::uint8_t attr, std::string& out);
-    void put_cell(int row, int col, Cell c, std::string& out);
-    void put_blank(int row, int col, Cell c, std::string& out);
-    void mark_erased(int row, int from, int to);
+
+    // Writing: the bytes, and the belief brought up to date with them.
+    void move_to(TerminalState& t, int row, int col, std::string& out) const;
+    static void set_sgr(TerminalState& t, std::uint8_t attr, std::string& out);
+    void sgr_for_blank(TerminalState& t, std::uint8_t attr, std::string& out) const;
+    void sgr_for_erase(TerminalState& t, std::uint8_t attr, std::string& out) const;
+    void put_cell(TerminalState& t, int row, int col, Cell c, std::string& out) const;
+    void put_blank(TerminalState& t, int row, int col, Cell c, std::string& out) const;
+    void erase(TerminalState& t, int row, int from, int to, std::uint8_t attr, std::string_view csi,
+               std::string& out) const;
     void finish_cursor(const Screen& s, int top, std::string& out);
 
     GlyphSet glyphs_;
@@ -133,30 +154,22 @@ private:
     CursorShapes shapes_;
     std::array<bool, 256> blank_glyph_{};  // the glyph is exactly one blank
     bool lf_keeps_column_ = false;
-    bool valid_ = false;   // front_ holds what the terminal shows
+    bool valid_ = false;   // shown_ holds what the terminal shows
     bool notice_ = false;  // the terminal shows the size notice
     TermSize size_{0, 0};
     bool erase_rows_ = false;    // EL reaches only the view: 80 columns
     bool erase_screen_ = false;  // ED reaches only the view: 80 columns, no rows below
-    // What each terminal row 1..25 shows in columns 1..80.
-    std::array<Row, Screen::rows> front_{};
-    // Terminal state; 0 or -1 means unknown.
-    int cur_row_ = 0;
-    int cur_col_ = 0;  // unknown after column 80 (pending wrap or beyond)
-    int sgr_ = -1;     // attribute in force, -1 for none of ours
-    int visible_ = -1; // 0 hidden, 1 shown
-    int shape_ = -1;   // cursor style whose shape is in force
-    // This frame: the model rows on the view, their erase keys (see
-    // erase_key), where each row's erasable tail starts and where the
-    // view's erasable tail starts.
+    TerminalState shown_;
+    // This frame: the model rows on the view; the background each cell may
+    // be erased to (empty: it must be written); where each row's erasable
+    // tail starts; where the view's erasable tail starts; the shown
+    // cursor's cell (empty: hidden).
     int height_ = Screen::rows;
     std::array<std::array<Cell, Screen::cols>, Screen::rows> want_{};
-    std::array<std::array<std::int8_t, Screen::cols>, Screen::rows> key_{};
+    std::array<std::array<std::optional<std::uint8_t>, Screen::cols>, Screen::rows> erase_bg_{};
     std::array<int, Screen::rows> row_tail_{};
-    int tail_row_ = 0;
-    int tail_col_ = 0;
-    int cursor_row_ = 0;  // the shown cursor's cell on this frame, 0 if hidden
-    int cursor_col_ = 0;
+    Place tail_{};
+    std::optional<Place> cursor_;
 };
 
 }  // namespace terminal

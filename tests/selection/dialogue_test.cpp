@@ -262,7 +262,7 @@ TEST(Dialogue, MenuWaysInAndAnswers) {
     MemoryTerminal term;
     Console con{term};
     EnclosureCase c;
-    Dialogue d{con, c};
+    Dialogue d{.console = con, .enclosure = c};
     auto stage_result = [&] {
         con.set_colour(14, 0);
         con.move_cursor(12, 1);
@@ -318,7 +318,7 @@ TEST(Dialogue, NemaAnswers) {
     MemoryTerminal term;
     Console con{term};
     EnclosureCase c;
-    Dialogue d{con, c};
+    Dialogue d{.console = con, .enclosure = c};
     struct Case {
         const char* answer;
         Step next;

@@ -148,6 +148,12 @@ class Vt:
             self.state = "ground"
             if ch == "[":
                 self.state, self.seq = "csi", ""
+            elif ch == "D":  # IND: a line feed that never brings a CR
+                self.wrap = False
+                self.line_feed()
+            elif ch == "M":  # RI: up a row, scrolling down from the top one
+                self.wrap = False
+                self.reverse_index()
             elif ch in "()":
                 self.state = "charset"
             elif ch in "]P_":
@@ -205,6 +211,12 @@ class Vt:
             self.scroll(1)
         elif self.r < self.rows - 1:
             self.r += 1
+
+    def reverse_index(self):
+        if self.r == self.top:
+            self.scroll(-1)
+        elif self.r > 0:
+            self.r -= 1
 
     def scroll(self, n):
         """Scrolls the region up n rows (down for n < 0); the new rows are blank."""

@@ -750,7 +750,9 @@ TEST(RendererCursor, EachMoveFormWhereItIsShortest) {
     const Case cases[] = {
         {10, 30, 10, 5, "\x1b[5G", "\x1b[5G"},          // CHA
         {20, 30, 3, 30, "\x1b[3d", "\x1b[3d"},          // VPA
-        {10, 30, 9, 30, "\x1b[A", "\x1b[A"},            // CUU
+        {10, 30, 9, 30, "\x1bM", "\x1bM"},              // RI
+        {10, 30, 7, 30, "\x1b[3A", "\x1b[3A"},          // CUU
+        {10, 30, 11, 30, "\x1b" "D", "\n"},              // IND or LF
         {10, 30, 13, 30, "\x1b[3B", "\n\n\n"},        // CUD or LF
         {10, 30, 12, 32, "\x1b[2Bxx", "\n\nxx"},       // then the cells re-sent
         {10, 30, 12, 1, "\r\n\n", "\r\n\n"},        // CR LF

@@ -1,0 +1,15 @@
+// A figure in the screens' unit also in SI, for a reader who works in it.
+// For display only: the sizing itself stays in the screens' units.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace report {
+
+// The figure text (in unit, as the output columns name units) converted and
+// with its SI unit, e.g. "914 mm"; empty where the unit has no other SI form
+// (W, none) or the text is no number.
+std::string si_text(std::string_view unit, std::string_view figure);
+
+}  // namespace report

@@ -1,0 +1,227 @@
+// The report read back: a section per case whose figures are the CSV row's,
+// a chart whose marked point lies on the chosen curve at the row's own
+// temperature, the decision in words, hostile names made safe.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "batch/batch_run.hpp"
+#include "batch/csv_reader.hpp"
+#include "batch/output_columns.hpp"
+#include "report/html_report.hpp"
+#include "report/si_units.hpp"
+#include "support/html_check.hpp"
+#include "support/varied_cases.hpp"
+
+namespace {
+
+using Row = std::map<std::string, std::string>;
+
+struct Report {
+    std::string report;
+    std::map<long, Row> rows;  // by input line
+    batch::RunResult result;
+};
+
+Report run(const std::string& csv, report::ReportOptions options = {}) {
+    report::HtmlReport rep(options);
+    batch::StringSource in(csv);
+    batch::StringSink out;
+    batch::RunOptions o;
+    o.observer = &rep;
+    Report r;
+    r.result = batch::run_batch(in, out, o);
+    batch::StringSink doc;
+    EXPECT_TRUE(rep.write(doc));
+    r.report = doc.text;
+    batch::StringSource rows_in(out.text);
+    batch::CsvReader reader(rows_in);
+    batch::CsvRecord rec;
+    std::vector<std::string> names;
+    while (reader.next(rec)) {
+        if (names.empty()) {
+            names.assign(rec.fields.begin(), rec.fields.begin() + static_cast<long>(rec.count));
+            continue;
+        }
+        Row row;
+        for (std::size_t i = 0; i < rec.count; ++i) row[names[i]] = rec.field(i);
+        r.rows[std::stol(row["line"])] = row;
+    }
+    return r;
+}
+
+const std::string header = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+
+const std::string panels = header +
+                           "MCC-1,36,24,12,,95,80,,500,N,U\n"
+                           "PLC-2,36,24,12,,80,95,,500,N,\n"
+                           "DRV-3,48,36,16,TR,90,100,,300,Y,\n"
+                           "\"Pump, east\",36,24,12,,95,100,110,,Y,I\n"
+                           "OUT-5,72,36,24,B,0,70,,0,N,I\n"
+                           "BAD-6,36,24,12,,95,80x,,500,N,\n";
+
+std::map<long, std::string> sections(const std::string& report) {
+    std::map<long, std::string> out;
+    const std::regex open("<section class=\"case\" id=\"case-([0-9]+)\">");
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), open); it != std::sregex_iterator(); ++it) {
+        const std::size_t start = static_cast<std::size_t>(it->position());
+        out[std::stol((*it)[1])] = report.substr(start, report.find("</section>", start) - start);
+    }
+    return out;
+}
+
+std::string attribute(const std::string& tag, const std::string& name) {
+    std::smatch m;
+    return std::regex_search(tag, m, std::regex(" " + name + "=\"([^\"]*)\"")) ? m[1].str() : std::string("<none>");
+}
+
+// Checks one section against its CSV row.
+void check_section(long line, const std::string& s, const Row& row) {
+    SCOPED_TRACE("line " + std::to_string(line));
+    std::map<std::string, std::string> shown;
+    const std::regex cell("data-col=\"([a-z0-9_]+)\">([^<]*)<");
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), cell); it != std::sregex_iterator(); ++it)
+        shown[(*it)[1]] = (*it)[2];
+    const bool stopped = !row.at("error").empty();
+    for (const batch::OutputColumn& c : batch::output_columns) {
+        const std::string name(c.name);
+        if (name == "line" || name == "name" || name == "ac_note" || name == "heater_note" || c.si_only) continue;
+        const std::string& want = row.at(name);
+        if (want.empty()) EXPECT_EQ(shown.count(name), 0u) << name;
+        else EXPECT_EQ(shown[name], want) << name;
+    }
+
+    std::smatch m;
+    const bool has_figures = !stopped || !row.at("height").empty();
+    ASSERT_EQ(std::regex_search(s, m, std::regex("<circle class=\"mark\"[^>]*>")), has_figures);
+    if (!has_figures) return;
+    const std::string mark = m[0];
+    EXPECT_EQ(attribute(mark, "data-temp"), row.at(attribute(mark, "data-column")));
+    const std::string curve = attribute(mark, "data-curve");
+    if (curve.empty()) return;  // a measurement, on no curve
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("<path [^>]*data-curve=\"" + curve + "\"[^>]* d=\"([^\"]*)\"")));
+    const std::string vertex = attribute(mark, "cx") + "," + attribute(mark, "cy");
+    EXPECT_TRUE(std::regex_search(m[1].str(), std::regex("[ML]" + vertex + "(?![0-9.])"))) << curve << " " << vertex;
+}
+
+TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
+    // The last: a heat exchanger is enough, and the optional air conditioner
+    // beside it overflows, so the row keeps its other figures.
+    const std::string kept = header + "Kept,147.4,147.4,147.4,,30,70,,10000,Y,U\n";
+    for (const std::string& csv : {panels, test_support::varied_cases_csv(400), kept}) {
+        const Report r = run(csv);
+        EXPECT_EQ(test_support::html_problem(r.report), "");
+        const auto secs = sections(r.report);
+        ASSERT_EQ(secs.size(), r.rows.size());
+        for (const auto& [line, row] : r.rows) {
+            ASSERT_TRUE(secs.count(line)) << line;
+            check_section(line, secs.at(line), row);
+            // The summary links to it, an error row marked.
+            const std::size_t link = r.report.find("<a href=\"#case-" + std::to_string(line) + "\">");
+            ASSERT_NE(link, std::string::npos);
+            const std::size_t tr = r.report.rfind("<tr", link);
+            EXPECT_EQ(r.report.compare(tr, 17, "<tr class=\"error\"") == 0, !row.at("error").empty()) << line;
+        }
+        // The summary comes before the first section.
+        EXPECT_LT(r.report.find("class=\"summary\""), r.report.find("class=\"case\""));
+    }
+}
+
+TEST(HtmlReport, DecisionInWords) {
+    const auto secs = sections(run(panels).report);
+    const struct {
+        long line;
+        std::vector<std::string> says;
+    } cases[] = {
+        {2,
+         {"No fan package is enough at 99 F", "an air conditioner of 2037 BTU/hr, QX-5303-LC, is needed",
+          "No heater is needed", "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "HEATER IS NOT REQUIRED",
+          "FP-7200-RS"}},
+        {3, {"The FP-710-RS fan package holds the enclosure at 88 F", "133 CFM", "the FP-700-RS, gives 100 F"}},
+        {4,
+         {"One WV-6300-P heat exchanger holds the enclosure at 100 F", "the WV-6200-P, gives 108 F",
+          "one WV-6400-P (98 F)", "FOR OTHER THAN 115 VAC, REFER TO CATALOG.", "1024 BTU/hr, QX-5301-LC",
+          "2 \u00D7 WV-6400-P"}},
+        {5, {"This case (heat found)", "A heater of 8 W keeps the insulated enclosure"}},
+        {6, {"No cooling is needed: the enclosure reaches 0 F by itself", "A heater of 370 W", "(enough)"}},
+        {7, {"Stopped", "Redo from start", "data-col=\"error_at\">desired<", "would not take the desired field"}},
+    };
+    for (const auto& c : cases)
+        for (const std::string& s : c.says)
+            EXPECT_NE(secs.at(c.line).find(s), std::string::npos) << "line " << c.line << ": " << s;
+    EXPECT_EQ(secs.at(7).find("<svg"), std::string::npos);  // nothing to chart
+}
+
+TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
+    const std::string names[] = {
+        "<script>alert(1)</script>", "a&b \"q\" 'x' &amp;", "</section></body>", "bad \xff\xfe bytes \x01\x7f",
+        "Schaltschrank S\xC3\xBC" "d \xE2\x80\x93 \xE6\x9D\xB1", "\xC2\x85 C1 and \xEF\xBF\xBE nonchar",
+    };
+    std::string csv = header;
+    for (const std::string& n : names) {
+        std::string q = "\"";
+        for (char c : n) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        csv += q + "\",36,24,12,,95,100,,300,Y,\n";
+    }
+    const std::string r = run(csv).report;
+    EXPECT_EQ(test_support::html_problem(r), "");
+    EXPECT_EQ(r.find("<script"), std::string::npos);
+    EXPECT_NE(r.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(r.find("a&amp;b &quot;q&quot; &#39;x&#39; &amp;amp;"), std::string::npos);
+    EXPECT_NE(r.find("Schaltschrank S\xC3\xBC" "d \xE2\x80\x93 \xE6\x9D\xB1"), std::string::npos);
+    // Bytes that are not UTF-8 are read as Windows-1252 by the batch; the controls stay unprintable.
+    EXPECT_NE(r.find("bad \xC3\xBF\xC3\xBE bytes \xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
+    EXPECT_EQ(sections(r).size(), std::size(names));
+}
+
+TEST(HtmlReport, APointThatWouldOverflowIsLeftOutOfItsCurve) {
+    // Open area 1: the enclosure alone reaches 32132 F at 8000 W, and past
+    // about 8160 W its temperature is beyond the whole-number range.
+    const Report r = run(header + "tiny,1,1,1,,0,100,,8000,N,\n");
+    ASSERT_EQ(r.rows.at(2).at("enclosure_temp"), "32132");
+    EXPECT_EQ(test_support::html_problem(r.report), "");
+    const std::string s = sections(r.report).at(2);
+    check_section(2, s, r.rows.at(2));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("<path [^>]*data-curve=\"alone\"[^>]* d=\"([^\"]*)\"")));
+    const std::string d = m[1];
+    const long points = std::count(d.begin(), d.end(), 'L') + 1;
+    EXPECT_GE(points, 4);
+    EXPECT_LT(points, 12);  // fewer than the samples: the overflowing ones are missing
+}
+
+TEST(HtmlReport, SiBesideTheScreensUnits) {
+    const struct {
+        const char* unit;
+        const char* figure;
+        const char* si;
+    } cases[] = {
+        {"in", "36", "914 mm"},         {"in", "12.5", "318 mm"},          {"F", "80", "26.7 \u00B0C"},
+        {"F", "-40", "-40.0 \u00B0C"},  {"sq. ft.", "22", "2.04 m\u00B2"}, {"CFM", "133", "226 m\u00B3/h"},
+        {"BTU/hr", "2037", "597 W"},    {"W", "500", ""},                  {"F", "1E+07", "5555537.8 \u00B0C"},
+        {"F", "x", ""},                 {"in", ".5", "13 mm"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(report::si_text(c.unit, c.figure), c.si) << c.unit << " " << c.figure;
+    const std::string with = run(panels, {true}).report, without = run(panels).report;
+    EXPECT_NE(with.find("<td class=\"si\">914 mm</td>"), std::string::npos);
+    EXPECT_EQ(without.find("class=\"si\""), std::string::npos);
+}
+
+TEST(HtmlReport, RowsCanBeLeftOut) {
+    report::HtmlReport rep;
+    batch::StringSource in(panels);
+    batch::StringSink out;
+    batch::RunOptions o;
+    o.observer = &rep;
+    o.rows = false;
+    EXPECT_EQ(batch::run_batch(in, out, o).cases, 6);
+    EXPECT_EQ(out.text, "");
+    batch::StringSink doc;
+    ASSERT_TRUE(rep.write(doc));
+    EXPECT_EQ(sections(doc.text).size(), 6u);
+}
+
+}  // namespace
