@@ -1,8 +1,10 @@
 // The batch itself: the header, then one case at a time from the input to
-// the output, so memory does not grow with the number of cases.
+// the output, so memory does not grow with the number of cases. Several
+// inputs are sized one after another under one header.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "batch/byte_sink.hpp"
 #include "batch/byte_source.hpp"
@@ -16,8 +18,18 @@ struct RunResult {
     long cases = 0;
     long not_sized = 0;
     std::string message;  // for standard error, on a usage, read or write error
+    // A quote never closed: where it opened and the input lines it held.
+    std::string quote_file;
+    long quote_line = 0;
+    long quote_lines_held = 0;
 };
 
+struct NamedSource {
+    ByteSource* source;
+    std::string name;  // for the file column and messages
+};
+
+RunResult run_batch(const std::vector<NamedSource>& inputs, ByteSink& out, const RunOptions& options);
 RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options);
 
 }  // namespace batch
