@@ -195,12 +195,12 @@ int main(int argc, char** argv) {
     for (int fd : fds) ::close(fd);
     progress.clear();
 
-    if (report_path && r.status != batch::RunResult::Status::usage_error) {
+    if (report_path && r.status != batch::RunResult::Status::failed) {
         if (report_to_stdout && !report.write(out)) {
-            r.status = batch::RunResult::Status::usage_error;
+            r.status = batch::RunResult::Status::failed;
             r.message = std::string("cannot write the report: ") + std::strerror(out.error());
         } else if (!report_to_stdout && !report_file.commit(report, reason)) {
-            r.status = batch::RunResult::Status::usage_error;
+            r.status = batch::RunResult::Status::failed;
             r.message = "cannot write the report '" + *report_path + "': " + reason;
         }
     }

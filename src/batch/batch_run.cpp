@@ -44,7 +44,8 @@ public:
         buf_.reserve(flush_at + 4096);
     }
 
-    // False on a usage, read or write error (in result.message).
+    // False on an input that cannot be read or taken, or an output that cannot
+    // be written (result.message says which).
     bool file(const NamedSource& input);
     bool flush() {
         if (buf_.empty() || write_failed_) return !write_failed_;
@@ -64,10 +65,10 @@ public:
 
 private:
     bool fail() {
-        result.status = RunResult::Status::usage_error;
+        result.status = RunResult::Status::failed;
         return false;
     }
-    bool usage(const std::string& name, std::string message) {
+    bool refuse(const std::string& name, std::string message) {
         result.message = (several_ ? name + ": " : "") + std::move(message);
         return fail();
     }
@@ -89,7 +90,7 @@ private:
 bool Run::start_output(const CsvReader& reader, const HeaderMap& map, const std::string& name) {
     if (layout_) {
         if (map.carried_names != first_carried_)
-            return usage(name, "its columns besides the inputs are not those of the first file");
+            return refuse(name, "its columns besides the inputs are not those of the first file");
         return true;
     }
     first_carried_ = map.carried_names;
@@ -106,20 +107,20 @@ bool Run::file(const NamedSource& input) {
     FlushingSource in(decoded, [this] { return flush(); });
     CsvReader reader(in, options_.separator);
     const auto read_error = [&] {
-        if (!decoded.problem().empty()) return usage(input.name, decoded.problem());
-        return usage(input.name, std::string("cannot read the input: ") + std::strerror(reader.read_errno()));
+        if (!decoded.problem().empty()) return refuse(input.name, decoded.problem());
+        return refuse(input.name, std::string("cannot read the input: ") + std::strerror(reader.read_errno()));
     };
     CsvRecord& record = record_;
     if (!reader.next(record)) {
         if (write_failed_) return write_error();
         if (reader.read_failed()) return read_error();
-        return usage(input.name, "no header line: the input is empty");
+        return refuse(input.name, "no header line: the input is empty");
     }
     const bool guess = !decoded.converting();
     if (guess)
         for (std::size_t i = 0; i < record.count; ++i) fields_.fix(record.fields[i]);
     HeaderMap map;
-    if (auto problem = map_header(record, options_.strict, map)) return usage(input.name, *problem);
+    if (auto problem = map_header(record, options_.strict, map)) return refuse(input.name, *problem);
     if (!start_output(reader, map, input.name)) return false;
     reader.keep_whole(map.whole_fields());
     std::vector<std::size_t> whole = map.carried;

@@ -13,11 +13,14 @@
 namespace batch {
 
 struct RunResult {
-    enum class Status { all_sized = 0, some_not_sized = 1, usage_error = 2 };
+    enum class Status { all_sized = 0, some_not_sized = 1, failed = 2 };
     Status status = Status::all_sized;
     long cases = 0;
     long not_sized = 0;
-    std::string message;  // for standard error, on a usage, read or write error
+    // failed: an input that cannot be read or taken as cases (no header, its
+    // columns), or an output that cannot be written. The message is for
+    // standard error.
+    std::string message;
     // A quote never closed: where it opened and the input lines it held.
     std::string quote_file;
     long quote_line = 0;

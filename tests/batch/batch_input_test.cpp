@@ -139,7 +139,7 @@ TEST(BatchRun, HeaderProblemsAreUsageErrors) {
     };
     for (const Case& k : cases) {
         const Outcome r = run(k.in);
-        EXPECT_EQ(r.result.status, RunResult::Status::usage_error) << k.name;
+        EXPECT_EQ(r.result.status, RunResult::Status::failed) << k.name;
         EXPECT_EQ(r.result.message, k.message) << k.name;
         EXPECT_EQ(r.out, "") << k.name;
     }
