@@ -1,4 +1,5 @@
-// corv00-size's batch on generated cases, 10^3 and 10^6 of them: cases per
+// corv00-size's batch on generated cases, 10^3 and 10^6 of them (and 10^5
+// in SI, in and out): cases per
 // second (items_per_second) and the process's peak resident memory after the
 // run (peak_rss_kB), which stays flat from one size to the next because the
 // cases stream through. The input is made as it is read, so nothing but the
@@ -19,14 +20,29 @@ using namespace batch;
 // Rows from a thousand different cases over and over, every road among them.
 class GeneratedCases : public ByteSource {
 public:
-    explicit GeneratedCases(long cases) : left_(cases) {
-        pending_ = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+    // si: the dimensions in mm and the temperatures in degrees C.
+    explicit GeneratedCases(long cases, bool si = false) : left_(cases) {
+        pending_ = si ? "name,height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured_c,watts,nema,heater\n"
+                      : "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
         for (int i = 0; i < 1000; ++i) {
-            rows_[static_cast<std::size_t>(i)] =
-                "case " + std::to_string(i) + "," + std::to_string(20 + i % 50) + "," + std::to_string(12 + i % 37) +
-                ".5," + std::to_string(8 + i % 13) + "," + (i % 3 ? "" : "TR") + "," + std::to_string(70 + i % 60) +
-                "," + std::to_string(60 + i % 45) + "," + (i % 4 ? "" : "99") + "," + std::to_string(i * 7 % 2000) +
-                "," + (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n";
+            // The same enclosures in SI: inches times 25.4 exactly, degrees F as
+            // degrees C to six decimals, which reads back as the same F.
+            const auto mm = [&](int in, bool half) {
+                const int tenths = in * 254 + (half ? 127 : 0);
+                return si ? std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)
+                          : std::to_string(in) + (half ? ".5" : "");
+            };
+            const auto c = [&](int f) {
+                if (!si) return std::to_string(f);
+                char t[32];
+                std::snprintf(t, sizeof t, "%.6f", (f - 32) * 5.0 / 9.0);
+                return std::string(t);
+            };
+            rows_[static_cast<std::size_t>(i)] = "case " + std::to_string(i) + "," + mm(20 + i % 50, false) + "," +
+                                                 mm(12 + i % 37, true) + "," + mm(8 + i % 13, false) + "," +
+                                                 (i % 3 ? "" : "TR") + "," + c(70 + i % 60) + "," + c(60 + i % 45) +
+                                                 "," + (i % 4 ? "" : c(99)) + "," + std::to_string(i * 7 % 2000) + "," +
+                                                 (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n";
         }
     }
     std::ptrdiff_t read(char* buf, std::size_t n) override {
@@ -76,7 +92,7 @@ void BM_SizeCases(benchmark::State& state) {
     for (auto _ : state) {
         GeneratedCases in(cases);
         Discard out;
-        const RunResult r = run_batch(in, out, {Format::csv});
+        const RunResult r = run_batch(in, out, RunOptions{});
         if (r.cases != cases) state.SkipWithError("not every case came through");
         bytes += out.bytes;
         benchmark::DoNotOptimize(bytes);
@@ -85,6 +101,22 @@ void BM_SizeCases(benchmark::State& state) {
     state.counters["output_bytes_per_case"] = static_cast<double>(bytes) / static_cast<double>(state.iterations() * cases);
     state.counters["peak_rss_kB"] = static_cast<double>(peak_rss_kb());
 }
-BENCHMARK(BM_SizeCases)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SizeCases)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// The same cases with SI in and SI out: the exact conversions' cost.
+void BM_SizeSiCases(benchmark::State& state) {
+    const long cases = state.range(0);
+    RunOptions options;
+    options.units = Units::si;
+    for (auto _ : state) {
+        GeneratedCases in(cases, true);
+        Discard out;
+        const RunResult r = run_batch(in, out, options);
+        if (r.cases != cases) state.SkipWithError("not every case came through");
+        benchmark::DoNotOptimize(out.bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * cases);
+}
+BENCHMARK(BM_SizeSiCases)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -14,9 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (Format f : {Format::csv, Format::json_lines}) {
         StringSource in(text);
         StringSink out;
-        const RunResult r = run_batch(in, out, {f});
-        if (r.status == RunResult::Status::usage_error && !out.text.empty()) std::abort();
-        if (r.status != RunResult::Status::usage_error && (r.not_sized > 0) != (r.status == RunResult::Status::some_not_sized))
+        RunOptions options;
+        options.format = f;
+        // The SI figures on the JSON pass, so both ways of writing are met.
+        if (f == Format::json_lines) options.units = Units::si;
+        const RunResult r = run_batch(in, out, options);
+        if (r.status == RunResult::Status::failed && !out.text.empty()) std::abort();
+        if (r.status != RunResult::Status::failed && (r.not_sized > 0) != (r.status == RunResult::Status::some_not_sized))
             std::abort();
         if (f == Format::json_lines) {
             long lines = 0;

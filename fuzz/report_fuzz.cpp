@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.rows = si;
     const batch::RunResult r = batch::run_batch(in, rows, options);
     if (!rep.write(doc)) std::abort();
-    if (r.status == batch::RunResult::Status::usage_error) return 0;
+    if (r.status == batch::RunResult::Status::failed) return 0;
     long sections = 0;
     for (std::size_t at = 0; (at = doc.text.find("<section class=\"case\"", at)) != std::string::npos; ++at)
         ++sections;

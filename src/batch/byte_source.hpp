@@ -15,6 +15,8 @@ public:
     // Up to n bytes into buf: the count, 0 at the end of input, -1 on a read
     // error (error() then holds errno).
     virtual std::ptrdiff_t read(char* buf, std::size_t n) = 0;
+    // True when a read now would wait for the producer.
+    virtual bool would_block() { return false; }
     int error() const { return error_; }
 
 protected:
@@ -41,6 +43,7 @@ class FdSource : public ByteSource {
 public:
     explicit FdSource(int fd) : fd_(fd) {}
     std::ptrdiff_t read(char* buf, std::size_t n) override;
+    bool would_block() override;
 
 private:
     int fd_;

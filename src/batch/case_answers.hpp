@@ -53,11 +53,14 @@ struct CaseAnswers {
     CoverAnswer covered;
     NumberAnswer ambient, desired, measured, watts;
     LetterAnswer nema, heater;
-    // The record itself cannot be read (bad quoting, wrong field count).
+    // The record itself cannot be read (bad quoting, wrong field count),
+    // and the column where that shows.
     std::string row_problem;
+    std::string row_problem_at;
 };
 
-// Reads the record into a (reusing its strings). The views in a point into r.
-void read_case_row(const CsvRecord& r, const HeaderMap& map, CaseAnswers& a);
+// Reads the record into a (reusing its strings). The views in a point into
+// r. decimal_comma: a comma in a number field is its decimal point.
+void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma, CaseAnswers& a);
 
 }  // namespace batch

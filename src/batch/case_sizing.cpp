@@ -1,5 +1,6 @@
 #include "batch/case_sizing.hpp"
 
+#include "batch/fault_figures.hpp"
 #include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
 #include "sizing/equipment_outcomes.hpp"

@@ -72,8 +72,4 @@ struct CaseOutcome {
 
 CaseOutcome size_case(const CaseAnswers& a);
 
-// The output column whose figure a calculation belongs to, by the first half
-// of its fault place; empty for an id that is none of them.
-std::string_view figure_of_calculation(std::uint16_t id);
-
 }  // namespace batch

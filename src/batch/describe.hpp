@@ -8,4 +8,8 @@ namespace batch {
 
 std::string describe_text();
 
+// The same as one JSON object, for tools: {"input": [...], "output": [...]},
+// each column with its name, unit, type and meaning, and its SI form.
+std::string describe_json();
+
 }  // namespace batch

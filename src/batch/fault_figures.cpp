@@ -1,8 +1,7 @@
-// Which output column a run-time stop belongs to, from the calculation id
-// that the fault report shows as the first half of its address.
+#include "batch/fault_figures.hpp"
+
 #include <array>
 
-#include "batch/case_sizing.hpp"
 #include "batch/output_columns.hpp"
 #include "sizing/case_fault_places.hpp"
 #include "sizing/equipment_fault_places.hpp"

@@ -1,32 +1,31 @@
 #include "batch/input_columns.hpp"
 
+#include <algorithm>
+
 #include "numeric/number_reading.hpp"
 
 namespace batch {
 
 const std::array<InputColumn, input_column_count> input_columns{{
-    {"name", false, "", "copied to the output as it is"},
-    {"height", true, "in", "enclosure height, the 'A' dimension; above 0"},
-    {"width", true, "in", "enclosure width, the 'B' dimension; above 0"},
-    {"depth", true, "in", "enclosure depth, the 'C' dimension; above 0"},
+    {"name", false, "", "copied to the output as it is, whatever its length", {}},
+    {"height", true, "in", "enclosure height, the 'A' dimension; above 0", "height_mm", SiInput::millimetres, true},
+    {"width", true, "in", "enclosure width, the 'B' dimension; above 0", "width_mm", SiInput::millimetres, true},
+    {"depth", true, "in", "enclosure depth, the 'C' dimension; above 0", "depth_mm", SiInput::millimetres, true},
     {"covered", true, "",
      "covered faces, one letter each: T top, S side, R rear, F front, B bottom, O opposite side (either case, "
-     "at most six, blanks between them ignored); empty when every face is free"},
-    {"ambient", true, "F", "maximum ambient temperature (the minimum one when sizing a heater)"},
-    {"desired", true, "F", "temperature wanted inside the enclosure"},
-    {"measured", true, "F", "measured enclosure temperature; empty, 0 or below when not measured"},
-    {"watts", true, "W", "heat given off inside; read only when nothing is measured"},
-    {"nema", true, "", "Y or N: NEMA 12 integrity required; read only when the enclosure needs cooling"},
-    {"heater", true, "", "I insulated or U uninsulated to size a heater; empty for no heater"},
+     "at most six, blanks between them ignored); empty when every face is free",
+     {}},
+    {"ambient", true, "F", "maximum ambient temperature (the minimum one when sizing a heater)", "ambient_c",
+     SiInput::celsius, true},
+    {"desired", true, "F", "temperature wanted inside the enclosure", "desired_c", SiInput::celsius, true},
+    {"measured", true, "F", "measured enclosure temperature; empty, 0 F or below when not measured", "measured_c",
+     SiInput::celsius, true},
+    {"watts", true, "W", "heat given off inside; read only when nothing is measured", {}, SiInput::millimetres, true},
+    {"nema", true, "", "Y or N: NEMA 12 integrity required; read only when the enclosure needs cooling", {}},
+    {"heater", true, "", "I insulated or U uninsulated to size a heater; empty for no heater", {}},
 }};
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
 
 bool same_name(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -55,23 +54,95 @@ std::string shown(std::string_view s) {
 
 }  // namespace
 
-std::optional<std::string> map_header(const CsvRecord& header, HeaderMap& map) {
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<bool> HeaderMap::whole_fields() const {
+    std::vector<bool> whole(header_count, false);
+    if (const auto n = (*this)[In::name]) whole[*n] = true;
+    for (std::size_t i : carried) whole[i] = true;
+    return whole;
+}
+
+namespace {
+
+std::string quoted_list(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) out += (i ? ", '" : "'") + names[i] + "'";
+    return out;
+}
+
+// The columns a header must name, for the message on a file without one.
+std::string column_list() {
+    std::string out;
+    for (const InputColumn& c : input_columns) {
+        out += out.empty() ? "" : ", ";
+        out += c.name;
+        if (!c.si_name.empty()) out += " (or " + std::string(c.si_name) + ")";
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> map_header(const CsvRecord& header, bool strict, HeaderMap& map) {
     map = HeaderMap{};
     if (header.problem != CsvRecord::Problem::none)
         return "header line " + std::to_string(header.line) + ": " + std::string(problem_text(header.problem));
+    map.header_count = header.count;
     map.field_count = header.count;
-    for (std::size_t i = 0; i < header.count; ++i) {
+    while (map.field_count > 0 && trimmed(header.field(map.field_count - 1)).empty()) --map.field_count;
+    std::vector<std::string> repeated, unknown;
+    bool any_input = false;
+    for (std::size_t i = 0; i < map.field_count; ++i) {
         const std::string_view name = trimmed(header.field(i));
+        map.names.emplace_back(name);
         std::size_t k = 0;
-        while (k < input_column_count && !same_name(name, input_columns[k].name)) ++k;
-        if (k == input_column_count) return "unknown column '" + shown(name) + "'";
-        if (map.index[k]) return "column '" + std::string(input_columns[k].name) + "' given twice";
+        bool si = false;
+        for (; k < input_column_count; ++k) {
+            if (same_name(name, input_columns[k].name)) break;
+            if (!input_columns[k].si_name.empty() && same_name(name, input_columns[k].si_name)) {
+                si = true;
+                break;
+            }
+        }
+        if (k == input_column_count) {
+            map.carried.push_back(i);
+            map.carried_names.emplace_back(header.field(i));
+            unknown.push_back(shown(name));
+            continue;
+        }
+        any_input = true;
+        if (map.index[k]) {
+            const std::string n(input_columns[k].name);
+            if (std::find(repeated.begin(), repeated.end(), n) == repeated.end()) repeated.push_back(n);
+            continue;
+        }
         map.index[k] = i;
+        map.si[k] = si;
     }
+    if (!any_input)
+        return "line " + std::to_string(header.line) + " names no input column (it begins '" +
+               shown(header.count ? header.field(0) : std::string_view{}) +
+               "'): the first line must be a header naming the columns " + column_list();
+    std::vector<std::string> missing;
     for (std::size_t k = 0; k < input_column_count; ++k)
-        if (input_columns[k].required && !map.index[k])
-            return "missing column '" + std::string(input_columns[k].name) + "'";
-    return std::nullopt;
+        if (input_columns[k].required && !map.index[k]) missing.emplace_back(input_columns[k].name);
+    std::vector<std::string> problems;
+    if (!missing.empty())
+        problems.push_back((missing.size() == 1 ? "missing column " : "missing columns ") + quoted_list(missing));
+    if (!repeated.empty())
+        problems.push_back((repeated.size() == 1 ? "column " : "columns ") + quoted_list(repeated) + " given twice");
+    if (strict && !unknown.empty())
+        problems.push_back((unknown.size() == 1 ? "unknown column " : "unknown columns ") + quoted_list(unknown) +
+                           " (--strict)");
+    if (problems.empty()) return std::nullopt;
+    std::string message;
+    for (const std::string& p : problems) message += (message.empty() ? "" : "; ") + p;
+    return message;
 }
 
 }  // namespace batch

@@ -1,5 +1,7 @@
 // The input columns: their names, what each holds, and where each stands in
-// the header of a given file.
+// the header of a given file. A dimension or a temperature may carry its SI
+// unit in its name instead (height_mm, ambient_c); any other column is
+// carried through to the output.
 #pragma once
 
 #include <array>
@@ -8,8 +10,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "batch/csv_reader.hpp"
+#include "batch/si_entry.hpp"
 
 namespace batch {
 
@@ -21,6 +25,9 @@ struct InputColumn {
     bool required;
     std::string_view unit;
     std::string_view meaning;
+    std::string_view si_name;  // empty when the column has no SI form
+    SiInput si = SiInput::millimetres;
+    bool number = false;  // read as a number field
 };
 
 // Indexed by In.
@@ -31,14 +38,29 @@ inline std::string_view column_name(In c) { return input_columns[static_cast<std
 // Where each input column stands in the records of one file.
 struct HeaderMap {
     std::array<std::optional<std::size_t>, input_column_count> index{};
-    std::size_t field_count = 0;
+    std::array<bool, input_column_count> si{};  // given under its SI name
+    std::size_t field_count = 0;   // the header's fields up to its last named one
+    std::size_t header_count = 0;  // all the header's fields, empty names at the end included
+    std::vector<std::size_t> carried;        // fields that are no input column, in their order
+    std::vector<std::string> carried_names;  // their names, as the header gives them
+    std::vector<std::string> names;          // every field's column name (trimmed), for error_at
 
     std::optional<std::size_t> operator[](In c) const { return index[static_cast<std::size_t>(c)]; }
+    std::string_view name_of(In c) const {
+        const InputColumn& k = input_columns[static_cast<std::size_t>(c)];
+        return si[static_cast<std::size_t>(c)] ? k.si_name : k.name;
+    }
+    // Fields to keep whole in the reader: the name and the carried ones.
+    std::vector<bool> whole_fields() const;
 };
 
+// s without the blanks that field reading skips around it.
+std::string_view trimmed(std::string_view s);
+
 // Reads the header record. Names are matched without regard to case or to
-// blanks around them. On a header that cannot be used (unknown, repeated or
-// missing column, bad quoting) returns the message for standard error.
-std::optional<std::string> map_header(const CsvRecord& header, HeaderMap& map);
+// blanks around them. Every problem of a header that cannot be used (missing
+// or repeated columns, with strict any other column, bad quoting) is in the
+// one message returned for standard error.
+std::optional<std::string> map_header(const CsvRecord& header, bool strict, HeaderMap& map);
 
 }  // namespace batch

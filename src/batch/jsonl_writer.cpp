@@ -1,30 +1,30 @@
 #include "batch/jsonl_writer.hpp"
 
+#include "batch/text_encoding.hpp"
+
 namespace batch {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0.
-std::size_t utf8_length(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    std::size_t n;
-    unsigned char lo = 0x80, hi = 0xBF;  // bounds of the second byte
-    if (c >= 0xC2 && c <= 0xDF) n = 2;
-    else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else return 0;
-    if (i + n > s.size()) return 0;
-    if (b(i + 1) < lo || b(i + 1) > hi) return 0;
-    for (std::size_t k = 2; k < n; ++k)
-        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
-    return n;
+// A number text as JSON writes it: a digit before the point, no plus sign
+// before the digits.
+void append_number(std::string_view t, std::string& out) {
+    if (!t.empty() && t[0] == '-') {
+        out += '-';
+        t.remove_prefix(1);
+    }
+    if (!t.empty() && t[0] == '.') out += '0';
+    out += t;
+}
+
+void append_key(std::string_view name, std::string& out) {
+    append_json_string(name, out);
+    out += ':';
+}
+
+void append_text(std::string_view t, std::string& out) {
+    if (t.empty()) out += "null";
+    else append_json_string(t, out);
 }
 
 }  // namespace
@@ -59,17 +59,28 @@ void append_json_string(std::string_view t, std::string& out) {
     out += '"';
 }
 
-void append_json_row(const OutputRow& row, std::string& out) {
+void append_json_row(const OutputLayout& layout, const OutputRow& row, std::string& out) {
     out += '{';
-    for (std::size_t i = 0; i < output_column_count; ++i) {
+    if (layout.file_column) {
+        append_key("file", out);
+        append_json_string(row.file, out);
+        out += ',';
+    }
+    const std::vector<Out>& columns = output_columns_for(layout.units);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const Out c = columns[i];
         if (i) out += ',';
-        out += '"';
-        out += output_columns[i].name;
-        out += "\":";
-        const std::string& t = row.text[i];
-        if (static_cast<Out>(i) == Out::line) out += t;
-        else if (t.empty()) out += "null";
+        append_key(layout.own[i], out);
+        const std::string& t = row[c];
+        if (t.empty()) out += "null";
+        else if (output_columns[static_cast<std::size_t>(c)].number) append_number(t, out);
         else append_json_string(t, out);
+        if (c == Out::name)
+            for (std::size_t k = 0; k < row.carried.size(); ++k) {
+                out += ',';
+                append_key(layout.carried[k], out);
+                append_text(row.carried[k], out);
+            }
     }
     out += "}\n";
 }

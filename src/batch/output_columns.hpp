@@ -5,7 +5,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "batch/si_units.hpp"
 
 namespace batch {
 
@@ -42,19 +46,31 @@ enum class Out : std::uint8_t {
     heater_note,
     error,
     error_at,
+    ac_watts,  // with --units si alone, written beside ac_btuh; last so the others keep their numbers
 };
-inline constexpr std::size_t output_column_count = 32;
+inline constexpr std::size_t output_column_count = 33;
 
 struct OutputColumn {
     std::string_view name;
     std::string_view unit;
     std::string_view meaning;
+    bool number = false;             // a JSON number (a figure, a count), not a string
+    Quantity si = Quantity::none;    // what --units si converts it as
+    bool si_only = false;            // written with --units si alone
 };
 
 // Indexed by Out.
 extern const std::array<OutputColumn, output_column_count> output_columns;
 
 inline std::string_view column_name(Out c) { return output_columns[static_cast<std::size_t>(c)].name; }
+
+enum class Units { screens, si };
+
+// The columns written, in their order, for the units asked for.
+const std::vector<Out>& output_columns_for(Units u);
+// The column's name in those units: SI ones carry their unit (height_mm).
+std::string column_name(Out c, Units u);
+std::string_view column_unit(Out c, Units u);
 
 // The heat-exchanger columns of model m (0..3) and the fan-package column of
 // package k (0..2), in catalogue order.

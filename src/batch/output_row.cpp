@@ -23,7 +23,7 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
     row[Out::name] = a.name;
     if (o.failure) {
         row[Out::error] = o.failure->reason;
-        row[Out::error_at] = o.failure->at;
+        row[Out::error_at] = a.row_problem.empty() ? o.failure->at : std::string_view(a.row_problem_at);
         if (!o.figures_kept) return;
     }
     const CaseFigures& f = o.figures;
@@ -58,6 +58,21 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
     }
     if (f.heater == HeaterResult::required) row[Out::heater_watts] = figure_text(f.heater_watts);
     if (f.heater == HeaterResult::not_required) row[Out::heater_note] = f.heater_note;
+}
+
+void name_columns_as_given(const HeaderMap& map, OutputRow& row) {
+    std::string& at = row[Out::error_at];
+    if (at.empty()) return;
+    for (std::size_t k = 0; k < input_column_count; ++k)
+        if (map.si[k] && at == input_columns[k].name) at = input_columns[k].si_name;
+}
+
+void convert_to_si(OutputRow& row) {
+    row[Out::ac_watts] = si_figure(Quantity::btu_per_hour, row[Out::ac_btuh]);
+    for (std::size_t i = 0; i < output_column_count; ++i) {
+        const OutputColumn& c = output_columns[i];
+        if (c.si != Quantity::none && !c.si_only && !row.text[i].empty()) row.text[i] = si_figure(c.si, row.text[i]);
+    }
 }
 
 }  // namespace batch

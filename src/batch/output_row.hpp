@@ -5,15 +5,20 @@
 
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "batch/case_answers.hpp"
 #include "batch/case_sizing.hpp"
+#include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 
 namespace batch {
 
 struct OutputRow {
     std::array<std::string, output_column_count> text;
+    std::string_view file;               // with several inputs
+    std::vector<std::string> carried;    // the input's other columns, in their order
 
     std::string& operator[](Out c) { return text[static_cast<std::size_t>(c)]; }
     const std::string& operator[](Out c) const { return text[static_cast<std::size_t>(c)]; }
@@ -25,5 +30,12 @@ std::string figure_text(numeric::Whole w);
 
 // Fills every column of row (reusing its strings).
 void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row);
+
+// error_at as the file names the column: height_mm for a refused height
+// given in millimetres.
+void name_columns_as_given(const HeaderMap& map, OutputRow& row);
+
+// The figures of a filled row in SI (si_units.hpp), ac_watts beside ac_btuh.
+void convert_to_si(OutputRow& row);
 
 }  // namespace batch

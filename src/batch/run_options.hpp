@@ -1,14 +1,29 @@
 // How a batch run reads and writes: the command line's choices, as data.
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "batch/output_columns.hpp"
+
 namespace batch {
 
 enum class Format { csv, json_lines };
+enum class DecimalComma { automatic, yes, no };
 
 class CaseObserver;
 
 struct RunOptions {
     Format format = Format::csv;
+    Units units = Units::screens;
+    char separator = 0;  // 0: found from the header line
+    // automatic: with a semicolon or tab separator.
+    DecimalComma decimal_comma = DecimalComma::automatic;
+    std::string encoding;  // empty: UTF-8, or UTF-16 by its mark; fields not UTF-8 as Windows-1252
+    bool strict = false;   // refuse columns that are no input
+    bool flush_each_row = false;  // the output is read as it comes (a terminal)
+    // Called now and then with the cases sized so far.
+    std::function<void(long cases)> progress;
     // Every case goes to the observer too (a report); rows off writes none.
     CaseObserver* observer = nullptr;
     bool rows = true;

@@ -35,7 +35,10 @@ std::optional<std::int16_t> to_whole(Ext80 a) {
     // rint follows the unit's rounding, to nearest with ties to even.
     const long double r = std::rint(detail::load(a));
     if (!(r >= -32768.0L && r <= 32767.0L)) return std::nullopt;
-    return static_cast<std::int16_t>(r);
+    // r is whole already: converted in the unit's own rounding, as a cast
+    // would not be without switching the rounding mode (slow, and slower
+    // still beside some neighbouring code).
+    return static_cast<std::int16_t>(std::lrint(r));
 }
 
 #else

@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "batch/jsonl_writer.hpp"
+#include "batch/si_entry.hpp"
 #include "console/console.hpp"
 #include "console/run_ended.hpp"
 #include "keys/terminal_port.hpp"
@@ -54,9 +55,16 @@ std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch:
                                          const batch::CaseOutcome& o) {
     if (o.failure) return std::nullopt;
     bool typeable = true;
+    // A field given in SI is typed as a person would in the screens' units.
     const auto field = [&](In c) -> std::string {
         const auto at = map[c];
-        const std::string t = at && *at < r.count ? std::string(r.field(*at)) : std::string();
+        std::string t = at && *at < r.count ? std::string(r.field(*at)) : std::string();
+        if (map.si[static_cast<std::size_t>(c)]) {
+            const std::optional<std::string> typed =
+                batch::si_entry_text(batch::input_columns[static_cast<std::size_t>(c)].si, batch::trimmed(t));
+            if (!typed) typeable = false;
+            t = typed.value_or("");
+        }
         for (char ch : t)
             if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) typeable = false;
         return t;

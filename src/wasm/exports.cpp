@@ -35,14 +35,14 @@ extern "C" {
 // (lines "name=value"); returns its exit status. The output is then the
 // result, and its standard error's text is in the message. With the report
 // asked for, the report is the file --report FILE would write: none after a
-// usage or input error, as that file is not written then.
+// failed run, as that file is not written then.
 EMSCRIPTEN_KEEPALIVE int corv00_size_csv(const char* text, std::size_t size, const char* opts, std::size_t opts_size) {
     output.clear();
     report_text.clear();
     wasm::RunRequest request;
     if (auto problem = wasm::read_run_request({opts, opts_size}, request)) {
         message = std::string(program) + ": " + *problem + "\n";
-        return static_cast<int>(batch::RunResult::Status::usage_error);
+        return static_cast<int>(batch::RunResult::Status::failed);
     }
     report::HtmlReport report(request.report_options);
     if (request.report) request.run.observer = &report;
@@ -50,8 +50,8 @@ EMSCRIPTEN_KEEPALIVE int corv00_size_csv(const char* text, std::size_t size, con
     batch::StringSink out;
     const batch::RunResult r = batch::run_batch(in, out, request.run);
     output = std::move(out.text);
-    message = batch::run_messages(r, program);
-    if (request.report && r.status != batch::RunResult::Status::usage_error) {
+    message = batch::run_messages(r, program, false);
+    if (request.report && r.status != batch::RunResult::Status::failed) {
         batch::StringSink file;
         report.write(file);
         report_text = std::move(file.text);

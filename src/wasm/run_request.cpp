@@ -15,12 +15,16 @@ struct OptionRow {
     void (*apply)(std::size_t i, RunRequest& request);
 };
 
-// Units are read here already and refuse every value but the default until
-// the batch's RunOptions carries them.
+// As corv00-size's --json, --units (imperial another name for the screens'
+// units; the report's figures with SI beside them in SI) and --report FILE.
 constexpr std::array<OptionRow, 3> option_rows{{
     {"json", {"0", "1"},
      [](std::size_t i, RunRequest& r) { r.run.format = i ? batch::Format::json_lines : batch::Format::csv; }},
-    {"units", {"screens"}, [](std::size_t, RunRequest&) {}},
+    {"units", {"screens", "si", "imperial"},
+     [](std::size_t i, RunRequest& r) {
+         r.run.units = i == 1 ? batch::Units::si : batch::Units::screens;
+         r.report_options.si_beside = r.run.units == batch::Units::si;
+     }},
     {"report", {"0", "1"}, [](std::size_t i, RunRequest& r) { r.report = i == 1; }},
 }};
 

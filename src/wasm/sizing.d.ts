@@ -7,15 +7,22 @@ export type InputColumn =
 
 export declare const inputColumns: readonly InputColumn[];
 
-/** One case's answers, as texts typed into the screens (absent = empty). */
-export type CaseFields = Partial<Record<InputColumn, string>>;
+/** The columns corv00-size also reads in SI (millimetres, degrees C), and their SI names. */
+export type SiInputColumn = "height_mm" | "width_mm" | "depth_mm" | "ambient_c" | "desired_c" | "measured_c";
+export declare const siInputColumns: Readonly<Partial<Record<InputColumn, SiInputColumn>>>;
+
+/** One case's answers, as texts typed into the screens (absent = empty); a column of
+ *  siInputColumns may come under its SI name instead (not both). */
+export type CaseFields = Partial<Record<InputColumn | SiInputColumn, string>>;
 
 /** corv00-size's options. Only the values listed in `features` are accepted. */
 export interface SizeOptions {
   /** JSON Lines instead of CSV (--json). */
   json?: boolean;
-  /** "screens" (F, inches, sq. ft.), as corv00-size --units; other units once the batch has them. */
-  units?: string;
+  /** As corv00-size --units: "screens" (F, inches, sq. ft.; also "imperial") or "si" (degrees C,
+   *  mm, m2, m3/h, W): the figures, the column names and the words in those units. The input's
+   *  units follow its column names (height_mm), whatever this says. */
+  units?: "screens" | "imperial" | "si";
   /** sizeCsv also writes the HTML report, as corv00-size --report FILE does (see reportBytes). */
   report?: boolean;
 }
@@ -37,15 +44,18 @@ export interface SizeCsvResult {
   report: string | null;
 }
 
-/** One output row, keyed by column name: the screens' number text, or null where empty. */
+/** One output row, keyed by column name as corv00-size --json keys it (in SI: height_mm,
+ *  enclosure_temp_c, ..., ac_watts): the text of its CSV field (the screens' number text, ".5",
+ *  "35.0"; in SI converted as --units si converts it), or null where that is empty. */
 export type OutputRow = { line: number } & Record<string, string | null>;
 
 export interface CaseResult {
-  /** The row corv00-size --json gives for the case. */
+  /** The row corv00-size gives for the case. */
   row: OutputRow;
-  /** Every input column whose text the screens' entry would refuse, with its message. */
-  refused: Partial<Record<InputColumn, string>>;
-  /** What the case comes to, in lines of words. */
+  /** Every input column whose text the screens' entry would refuse, with its message, keyed
+   *  by the name it was given under. */
+  refused: Partial<Record<InputColumn | SiInputColumn, string>>;
+  /** What the case comes to, in lines of words, its figures in the units asked for. */
   decision: string[];
   /** The report's SVG chart of the case (one svg element, class "chart"), null where the case
    *  is not sized. The same as the report's but for the chosen curve's wider line, given by the

@@ -16,6 +16,12 @@ const decoder = new TextDecoder();
 export const inputColumns = Object.freeze(
   ["name", "height", "width", "depth", "covered", "ambient", "desired", "measured", "watts", "nema", "heater"]);
 
+// The columns that corv00-size also reads in SI, under these names.
+export const siInputColumns = Object.freeze({
+  height: "height_mm", width: "width_mm", depth: "depth_mm",
+  ambient: "ambient_c", desired: "desired_c", measured: "measured_c",
+});
+
 function isNode() {
   return typeof process === "object" && process.versions != null && process.versions.node != null;
 }
@@ -77,9 +83,17 @@ export async function loadSizing(moduleOptions = {}) {
       reportBytes, report: reportBytes && decoder.decode(reportBytes) };
   }
 
+  // Each column under the name the fields give it: its SI name where that
+  // is the one given.
   function caseJson(fields, options, part) {
-    const header = inputColumns.join(",");
-    const record = inputColumns.map((c) => csvField(fields?.[c])).join(",");
+    const names = inputColumns.map((c) => {
+      const si = siInputColumns[c];
+      if (si === undefined || fields?.[si] === undefined) return c;
+      if (fields[c] !== undefined) throw new TypeError(`fields: ${c} and ${si} both given`);
+      return si;
+    });
+    const header = names.join(",");
+    const record = names.map((c) => csvField(fields?.[c])).join(",");
     const opts = encoder.encode(optionLines(options));
     withBytes(encoder.encode(`${header}\n${record}\n`), (p, n) =>
       withBytes(opts, (q, m) => core._corv00_size_case(p, n, q, m, part)));

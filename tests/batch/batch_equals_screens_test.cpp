@@ -18,6 +18,7 @@
 #include "batch/csv_reader.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
+#include "batch/si_entry.hpp"
 #include "console/console.hpp"
 #include "console/run_ended.hpp"
 #include "numeric/value.hpp"
@@ -391,12 +392,15 @@ std::string csv_line(const Fields& f) {
     return line + "\n";
 }
 
-std::vector<std::map<std::string, std::string>> run_batch_on(const std::vector<Fields>& cases) {
-    std::string in = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+const std::string imperial_header = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+
+std::vector<std::map<std::string, std::string>> run_batch_on(const std::vector<Fields>& cases,
+                                                             const std::string& input_header = imperial_header) {
+    std::string in = input_header;
     for (const Fields& f : cases) in += csv_line(f);
     StringSource src(in);
     StringSink out;
-    run_batch(src, out, {Format::csv});
+    run_batch(src, out, RunOptions{});
     StringSource back(out.text);
     CsvReader reader(back);
     CsvRecord header, r;
@@ -421,33 +425,19 @@ void aim_at_an_edge(Fields& f, const std::map<std::string, std::string>& first, 
     if (!temps.empty()) f.desired = temps[static_cast<std::size_t>(rng.uniform(0, static_cast<int>(temps.size()) - 1))];
 }
 
-class BatchEqualsScreens : public test_support::BothEvaluators {};
-
-INSTANTIATE_TEST_SUITE_P(BothEvaluators, BatchEqualsScreens, test_support::both_evaluators(),
-                         test_support::evaluator_name);
-
-TEST_P(BatchEqualsScreens, RandomCases) {
-    constexpr int count = 3000;
-    Cases gen(GetParam() == Evaluator::software ? 1303 : 2758);
-    std::vector<Fields> cases;
-    for (int i = 0; i < count; ++i) cases.push_back(gen.next());
-
-    // A second pass aims a third of the cases at an edge the first pass found.
-    const auto first = run_batch_on(cases);
-    ASSERT_EQ(first.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i)
-        if (gen.chance(0.35)) aim_at_an_edge(cases[i], first[i], gen);
-    const auto rows = run_batch_on(cases);
-    ASSERT_EQ(rows.size(), cases.size());
-
-    std::map<std::string, int> outcomes;  // how the cases ended, so the spread shows in a failure
+// Each case typed into the screens against the batch's row for it. An
+// error_at of an SI column names the column the screens asked for again.
+void expect_screens_agree(const std::vector<Fields>& cases, const std::vector<std::map<std::string, std::string>>& rows,
+                          std::map<std::string, int>& outcomes) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Fields& f = cases[i];
         std::map<std::string, std::string> batch = rows[i];
         SCOPED_TRACE("case " + std::to_string(i) + ": " + csv_line(f));
         batch.erase("line");
         if (auto e = batch.find("error"); e != batch.end()) {
-            const std::string at = batch.count("error_at") ? batch.at("error_at") : "";
+            std::string at = batch.count("error_at") ? batch.at("error_at") : "";
+            for (const InputColumn& c : input_columns)
+                if (!c.si_name.empty() && at == c.si_name) at = c.name;
             const bool refused_input =
                 std::find_if(input_columns.begin(), input_columns.end(),
                              [&](const InputColumn& c) { return c.name == at; }) != input_columns.end();
@@ -456,7 +446,12 @@ TEST_P(BatchEqualsScreens, RandomCases) {
             ++outcomes[refused_input ? "refused field" : figures_kept ? "stop after A alone" : "run-time stop"];
             // M at the A/M question: a refused heater answer is met that way even
             // where an air conditioner would stop the run first.
-            const ScreenRun s = run_screens(f, refused_input ? "M" : "A");
+            ScreenRun s = run_screens(f, refused_input ? "M" : "A");
+            // The optional air conditioner stops the run, and the answer M,
+            // which the batch then follows, stops it further on.
+            if (!refused_input && !figures_kept && stop_columns.count(s.place) &&
+                stop_columns.at(s.place) == "ac_btuh" && at != "ac_btuh")
+                s = run_screens(f, "M");
             ASSERT_EQ(s.unexpected, "");
             if (refused_input) {
                 EXPECT_EQ(s.asked_again, at);
@@ -487,10 +482,75 @@ TEST_P(BatchEqualsScreens, RandomCases) {
         for (const char* u : {"wv6100_units", "wv6200_units", "wv6300_units", "wv6400_units"})
             if (batch.count(u) && batch.at(u) == "2") ++outcomes["two units"];
     }
+}
+
+class BatchEqualsScreens : public test_support::BothEvaluators {};
+
+INSTANTIATE_TEST_SUITE_P(BothEvaluators, BatchEqualsScreens, test_support::both_evaluators(),
+                         test_support::evaluator_name);
+
+TEST_P(BatchEqualsScreens, RandomCases) {
+    constexpr int count = 3000;
+    Cases gen(GetParam() == Evaluator::software ? 1303 : 2758);
+    std::vector<Fields> cases;
+    for (int i = 0; i < count; ++i) cases.push_back(gen.next());
+
+    // A second pass aims a third of the cases at an edge the first pass found.
+    const auto first = run_batch_on(cases);
+    ASSERT_EQ(first.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        if (gen.chance(0.35)) aim_at_an_edge(cases[i], first[i], gen);
+    const auto rows = run_batch_on(cases);
+    ASSERT_EQ(rows.size(), cases.size());
+
+    std::map<std::string, int> outcomes;  // how the cases ended, so the spread shows in a failure
+    expect_screens_agree(cases, rows, outcomes);
     // Every road was taken often enough to mean something.
     for (const char* road : {"refused field", "run-time stop", "stop after A alone", "air conditioner", "fan packages",
                              "heat exchangers", "limit note", "heater", "no cooling", "measured",
                              "all three fan packages", "two units"})
+        EXPECT_GE(outcomes[road], 10) << road;
+}
+
+// The same cases with their dimensions and temperatures in SI: the screens
+// are typed the entry that a person would type for the SI value (seven
+// significant digits of the exact conversion), and must show the batch's
+// figures for the SI file.
+TEST_P(BatchEqualsScreens, SiCases) {
+    constexpr int count = 1500;
+    Cases gen(GetParam() == Evaluator::software ? 4111 : 907);
+    std::vector<Fields> si_cases, typed;
+    auto decimal = [&](int lo, int hi, int places) {
+        std::string t = std::to_string(gen.uniform(lo, hi));
+        if (places) t += "." + std::to_string(gen.uniform(0, 9)) + (places > 1 ? std::to_string(gen.uniform(0, 9)) : "");
+        return t;
+    };
+    for (int i = 0; i < count; ++i) {
+        Fields f = gen.next(), t = f;
+        for (std::string* d : {&f.height, &f.width, &f.depth})
+            if (gen.chance(0.9)) *d = gen.chance(0.2) ? std::to_string(gen.uniform(1, 60)) + "25.4"
+                                                      : decimal(5, 3000, gen.uniform(0, 2));
+        for (std::string* c : {&f.ambient, &f.desired})
+            if (gen.chance(0.9)) *c = gen.chance(0.2) ? std::to_string(gen.uniform(0, 12) * 5) : decimal(-30, 70, gen.uniform(0, 2));
+        if (!f.measured.empty() && gen.chance(0.9)) f.measured = decimal(-20, 90, gen.uniform(0, 2));
+        const SiInput units[] = {SiInput::millimetres, SiInput::millimetres, SiInput::millimetres,
+                                 SiInput::celsius, SiInput::celsius, SiInput::celsius};
+        std::string* from[] = {&f.height, &f.width, &f.depth, &f.ambient, &f.desired, &f.measured};
+        std::string* to[] = {&t.height, &t.width, &t.depth, &t.ambient, &t.desired, &t.measured};
+        for (int k = 0; k < 6; ++k) {
+            const auto entry = si_entry_text(units[k], trim(*from[k]));
+            // An SI field that is no decimal number (a type mark, &H) is one the screens refuse.
+            *to[k] = entry ? *entry : "12abc";
+        }
+        si_cases.push_back(f);
+        typed.push_back(t);
+    }
+    const auto rows = run_batch_on(si_cases, "height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured_c,watts,nema,heater\n");
+    ASSERT_EQ(rows.size(), si_cases.size());
+    std::map<std::string, int> outcomes;
+    expect_screens_agree(typed, rows, outcomes);
+    for (const char* road : {"refused field", "air conditioner", "fan packages", "heat exchangers", "heater", "no cooling",
+                             "measured"})
         EXPECT_GE(outcomes[road], 10) << road;
 }
 

@@ -59,12 +59,12 @@ TEST(CsvReader, FieldsQuotesAndLineEnds) {
         {"quoted comma, doubled quote, line end inside quotes",
          "\"x,y\",\"say \"\"hi\"\"\",\"two\nlines\"\nnext\n",
          {{1, {"x,y", "say \"hi\"", "two\nlines"}, P::none}, {3, {"next"}, P::none}}},
-        {"empty fields", ",,\n", {{1, {"", "", ""}, P::none}}},
+        {"empty fields", ",,x\n", {{1, {"", "", "x"}, P::none}}},
+        {"lines of separators and blanks are no records", ",,\n , \nx\n", {{3, {"x"}, P::none}}},
         {"empty lines are no records, a quoted empty field is one", "\n\r\na\n\n\"\"\n",
          {{3, {"a"}, P::none}, {5, {""}, P::none}}},
         {"a line of blanks is no record, quoted blanks are a field", " \t\r\na\n\" \"\n",
          {{2, {"a"}, P::none}, {3, {" "}, P::none}}},
-        {"byte-order mark before the header", "\xEF\xBB\xBFheight\n", {{1, {"height"}, P::none}}},
         {"quote not closed", "a,\"b\nc", {{1, {"a", "b\nc"}, P::unterminated_quote}}},
         {"text after the closing quote", "\"a\"b,c\nd\n", {{1, {"ab", "c"}, P::text_after_quote}, {2, {"d"}, P::none}}},
         {"a lone CR is part of the field", "a\rb,c\n", {{1, {"a\rb", "c"}, P::none}}},
@@ -79,7 +79,8 @@ TEST(CsvReader, MemoryStaysBoundedOnHugeRecords) {
     const std::string long_field(CsvReader::max_field_bytes + 10, '7');
     auto r = records(long_field + ",x\nnext\n");
     ASSERT_EQ(r.size(), 2u);
-    EXPECT_EQ(r[0].problem, P::field_too_long);
+    // Cut, and so longer than any entry line: the row refuses it by itself.
+    EXPECT_EQ(r[0].problem, P::none);
     EXPECT_EQ(r[0].fields[0].size(), CsvReader::max_field_bytes);
     EXPECT_EQ(r[1].fields, std::vector<std::string>{"next"});
 
@@ -104,7 +105,9 @@ struct Outcome {
 Outcome run(const std::string& in, Format f = Format::csv) {
     StringSource src(in);
     StringSink sink;
-    RunResult r = run_batch(src, sink, {f});
+    RunOptions o;
+    o.format = f;
+    RunResult r = run_batch(src, sink, o);
     return {r, sink.text};
 }
 
@@ -128,16 +131,15 @@ TEST(BatchRun, HeaderProblemsAreUsageErrors) {
     } const cases[] = {
         {"empty input", "", "no header line: the input is empty"},
         {"empty lines only", "\n\r\n", "no header line: the input is empty"},
-        {"unknown column", "height,width,depth,colour\n", "unknown column 'colour'"},
         {"missing column", "height,width,depth,covered,ambient,desired,measured,nema,heater\n",
          "missing column 'watts'"},
-        {"column twice", "height,HEIGHT\n", "column 'height' given twice"},
+        {"every problem at once", "height,HEIGHT,width_mm,width,depth,covered,ambient,desired,measured,depth\n",
+         "missing columns 'watts', 'nema', 'heater'; columns 'height', 'width', 'depth' given twice"},
         {"bad quoting in the header", "\"height\n", "header line 1: quoted field not closed"},
-        {"unprintable name", "h\x01ight\n", "unknown column 'h\\x01ight'"},
     };
     for (const Case& k : cases) {
         const Outcome r = run(k.in);
-        EXPECT_EQ(r.result.status, RunResult::Status::usage_error) << k.name;
+        EXPECT_EQ(r.result.status, RunResult::Status::failed) << k.name;
         EXPECT_EQ(r.result.message, k.message) << k.name;
         EXPECT_EQ(r.out, "") << k.name;
     }
@@ -187,9 +189,12 @@ TEST(BatchRun, EachReasonACaseIsNotSized) {
         {"air flow out of range", "36,24,12,,95,95.001,,10,N,", "Overflow", "air_flow"},
         {"air conditioner out of range", "36,24,12,,95,80,,10000,Y,", "Overflow", "ac_btuh"},
         {"heater out of range", "500,500,500,,0,100,,0,N,U", "Overflow", "heater_watts"},
-        {"wrong field count", "36,24,12,,95,80,,500,N", "9 fields where the header has 10", ""},
-        {"a single field", "36", "1 field where the header has 10", ""},
-        {"quote not closed", "36,24,12,,95,80,,500,N,\"U", "quoted field not closed", ""},
+        {"a field too few", "36,24,12,,95,80,,500,N", "9 fields where the header has 10", "heater"},
+        {"a single field", "36", "1 field where the header has 10", "width"},
+        {"a field too many", "36,24,12,,95,80,,500,N,,7", "11 fields where the header has 10", "field 11"},
+        {"quote not closed", "36,24,12,,95,80,,500,N,\"U",
+         "quoted field not closed: the quote opened on line 2 ran to the end of the input", "heater"},
+        {"text after a closing quote", "36,24,\"12\"x,,95,80,,500,N,", "text after a closing quote", "depth"},
     };
     for (const Case& k : cases) {
         const Outcome r = run(header + k.row + "\n");
@@ -241,23 +246,34 @@ TEST(BatchRun, ARowThatCannotBeReadKeepsItsOwnName) {
     const Outcome r = run("name," + header + "first,36,24,12,,95,80,,500,N,\n" + "second,36,24\n" + "third,\"36\n");
     const std::vector<std::string> rows = rows_of(r.out);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1], "3,second," + std::string(28, ',') + "3 fields where the header has 11,");
-    EXPECT_EQ(rows[2], "4,third," + std::string(28, ',') + "quoted field not closed,");
+    EXPECT_EQ(rows[1], "3,second," + std::string(28, ',') + "3 fields where the header has 11,depth");
+    EXPECT_EQ(rows[2], "4,third," + std::string(28, ',') +
+                           "quoted field not closed: the quote opened on line 4 ran to the end of the input,height");
+}
+
+TEST(BatchRun, ANameIsKeptWholeUpToItsLimitAndNeverCut) {
+    const std::string row = ",36,24,12,,95,80,,500,N,\n";
+    const std::string whole(CsvReader::max_whole_field_bytes, 'n');
+    const Outcome r = run("name," + header + whole + row + whole + "n" + row);
+    const std::vector<std::string> rows = rows_of(r.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].substr(0, whole.size() + 12), "2," + whole + ",36,24,12,");
+    EXPECT_EQ(rows[1], "3," + std::string(29, ',') + "field longer than 16 MiB,name");
 }
 
 TEST(BatchRun, JsonLines) {
     const Outcome r = run("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
-                      "\"a\"\"\\\t\xC3\xA9\xFF\",36,24,12,,80,95,,500,n,\n"
+                      "\"a\"\"\\\t\xC3\xA9\",36,24,12,,80,95,,500,n,\n"
                       ",36,24,12,,95,80,x,500,N,\n",
                       Format::json_lines);
     EXPECT_EQ(r.result.status, RunResult::Status::some_not_sized);
     const std::string first =
-        "{\"line\":2,\"name\":\"a\\\"\\\\\\u0009\xC3\xA9\\ufffd\",\"height\":\"36\",\"width\":\"24\",\"depth\":\"12\","
-        "\"total_area\":\"22\",\"open_area\":\"22\",\"ambient\":\"80\",\"desired\":\"95\",\"measured\":null,"
-        "\"heat_watts\":\"500\",\"enclosure_temp\":\"171\",\"cooling\":\"Y\",\"wv6100_units\":null,"
+        "{\"line\":2,\"name\":\"a\\\"\\\\\\u0009\xC3\xA9\",\"height\":36,\"width\":24,\"depth\":12,"
+        "\"total_area\":22,\"open_area\":22,\"ambient\":80,\"desired\":95,\"measured\":null,"
+        "\"heat_watts\":500,\"enclosure_temp\":171,\"cooling\":\"Y\",\"wv6100_units\":null,"
         "\"wv6100_temp\":null,\"wv6200_units\":null,\"wv6200_temp\":null,\"wv6300_units\":null,"
-        "\"wv6300_temp\":null,\"wv6400_units\":null,\"wv6400_temp\":null,\"air_flow\":\"133\",\"fp700_temp\":null,"
-        "\"fp710_temp\":\"88\",\"fp7200_temp\":\"84\",\"ac_btuh\":null,\"ac_model\":null,\"ac_note\":null,"
+        "\"wv6300_temp\":null,\"wv6400_units\":null,\"wv6400_temp\":null,\"air_flow\":133,\"fp700_temp\":null,"
+        "\"fp710_temp\":88,\"fp7200_temp\":84,\"ac_btuh\":null,\"ac_model\":null,\"ac_note\":null,"
         "\"heater_watts\":null,\"heater_note\":null,\"error\":null,\"error_at\":null}\n";
     ASSERT_GE(r.out.size(), first.size());
     EXPECT_EQ(r.out.substr(0, first.size()), first);

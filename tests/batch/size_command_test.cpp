@@ -159,19 +159,26 @@ TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
         std::string message;
     } const cases[] = {
         {"unknown option", {"--jsn"}, "", "corv00-size: unknown option '--jsn'\n"},
-        {"two files", {good.path, good.path}, "", "corv00-size: more than one input file\n"},
+        {"units not known", {"--units", "metric"}, "", "corv00-size: --units takes si or screens, not 'metric'\n"},
+        {"option without its value", {"--delimiter"}, "", "corv00-size: option '--delimiter' needs a value\n"},
+        {"encoding not known", {"--encoding", "NO-SUCH-CODE"}, header, "corv00-size: unknown encoding 'NO-SUCH-CODE'\n"},
+        {"a second file of other columns", {good.path, "-"}, "notes," + header,
+         "corv00-size: -: its columns besides the inputs are not those of the first file\n"},
         {"file that cannot be opened", {"/nonexistent/cases.csv"}, "",
          "corv00-size: cannot open '/nonexistent/cases.csv': No such file or directory\n"},
         {"a directory", {"/tmp"}, "", "corv00-size: cannot read the input: Is a directory\n"},
         {"empty input", {}, "", "corv00-size: no header line: the input is empty\n"},
-        {"missing column", {"-"}, "height,width\n", "corv00-size: missing column 'depth'\n"},
-        {"unknown column", {}, header.substr(0, header.size() - 1) + ",colour\n", "corv00-size: unknown column 'colour'\n"},
+        {"missing column", {"-"}, "height,width\n", "corv00-size: missing columns 'depth', 'covered', 'ambient'"},
+        {"a column that is no input, strictly", {"--strict"}, header.substr(0, header.size() - 1) + ",colour\n",
+         "corv00-size: unknown column 'colour' (--strict)\n"},
     };
     for (const Case& k : cases) {
         const Result r = run(k.args, k.input);
         EXPECT_EQ(r.status, 2) << k.name;
         EXPECT_EQ(r.err.substr(0, k.message.size()), k.message) << k.name;
-        EXPECT_EQ(r.out, "") << k.name;
+        if (k.args.empty() || k.args[0] != good.path) {
+            EXPECT_EQ(r.out, "") << k.name;
+        }
     }
 }
 
@@ -214,6 +221,81 @@ TEST(SizeCommand, ExitStatusFollowsTheCases) {
     EXPECT_EQ(some.status, 1);
     EXPECT_EQ(some.err, "corv00-size: 1 of 2 cases could not be sized\n");
     EXPECT_NE(some.out.find("\"error\":\"not Y or N\",\"error_at\":\"nema\"}\n"), std::string::npos);
+}
+
+std::string file_text(const std::string& path) {
+    std::string t;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char buf[1 << 16];
+    for (ssize_t n; fd >= 0 && (n = read(fd, buf, sizeof buf)) > 0;) t.append(buf, static_cast<std::size_t>(n));
+    if (fd >= 0) close(fd);
+    return t;
+}
+
+// The files spreadsheets and pipes give, each with the output and status it
+// must give (the .out and .jsonl files beside them).
+TEST(SizeCommand, FilesAsTheyCome) {
+    const std::string dir = CORV00_SIZE_FIXTURES "/";
+    struct Case {
+        std::vector<std::string> args;  // the fixture's name last
+        std::string expected;           // file of the standard output
+        int status;
+        std::string err;
+    } const cases[] = {
+        {{"extra_columns.csv"}, "extra_columns.out", 0, ""},
+        {{"--json", "extra_columns.csv"}, "extra_columns.jsonl", 0, ""},
+        {{"--strict", "extra_columns.csv"}, "", 2, "corv00-size: unknown columns 'tag', 'notes' (--strict)\n"},
+        {{"spreadsheet_export.csv"}, "spreadsheet_export.out", 0, ""},
+        {{"semicolon_decimal_comma.csv"}, "semicolon_decimal_comma.out", 0, ""},
+        {{"tab.tsv"}, "tab.out", 0, ""},
+        {{"latin1.csv"}, "latin1.out", 0, ""},
+        {{"--json", "latin1.csv"}, "latin1.jsonl", 0, ""},
+        {{"utf16.csv"}, "utf16.out", 0, ""},
+        {{"long_name.csv"}, "long_name.out", 0, ""},
+        {{"unclosed_quote.csv"}, "unclosed_quote.out", 1,
+         "corv00-size: 1 of 2 cases could not be sized; the quote opened on line 3 held 3 input lines, to the end of "
+         "the input\n"},
+        {{"si.csv"}, "si.out", 0, ""},
+        // The figures of the SI file are those of its cases typed in the screens' units.
+        {{"si_as_typed.csv"}, "si.out", 0, ""},
+        {{"--units", "si", "si_as_typed.csv"}, "si_units_si.out", 0, ""},
+        {{"--units=si", "--json", "si.csv"}, "si_units_si.jsonl", 0, ""},
+        {{"no_header.csv"}, "", 2,
+         "corv00-size: line 1 names no input column (it begins 'MCC-1'): the first line must be a header naming the "
+         "columns name, height (or height_mm), width (or width_mm), depth (or depth_mm), covered, ambient (or "
+         "ambient_c), desired (or desired_c), measured (or measured_c), watts, nema, heater\n"},
+    };
+    for (const Case& k : cases) {
+        std::vector<std::string> args = k.args;
+        args.back() = dir + args.back();
+        const Result r = run(args);
+        const std::string what = k.args.back() + (k.args.size() > 1 ? " with " + k.args[0] : "");
+        EXPECT_EQ(r.status, k.status) << what;
+        EXPECT_EQ(r.err, k.err) << what;
+        EXPECT_EQ(r.out, k.expected.empty() ? "" : file_text(dir + k.expected)) << what;
+    }
+    // A name of 6,000 bytes comes back whole, its case sized.
+    std::string name;
+    for (int i = 0; i < 3000; ++i) name += "\xC3\xA9";
+    EXPECT_NE(file_text(dir + "long_name.out").find("\n2," + name + ",36,24,12,22,"), std::string::npos);
+}
+
+TEST(SizeCommand, SeveralFilesUnderOneHeader) {
+    const std::string dir = CORV00_SIZE_FIXTURES "/";
+    const Result r = run({dir + "si.csv", dir + "si_as_typed.csv"});
+    EXPECT_EQ(r.status, 0);
+    const std::string one = file_text(dir + "si.out");
+    const std::string header_line = one.substr(0, one.find('\n') + 1), rows = one.substr(header_line.size());
+    auto with_file = [](const std::string& name, std::string rows) {
+        std::string out;
+        for (std::size_t at = 0; at < rows.size();) {
+            const std::size_t end = rows.find('\n', at) + 1;
+            out += name + "," + rows.substr(at, end - at);
+            at = end;
+        }
+        return out;
+    };
+    EXPECT_EQ(r.out, "file," + header_line + with_file(dir + "si.csv", rows) + with_file(dir + "si_as_typed.csv", rows));
 }
 
 // A thousand different cases, every road among them.

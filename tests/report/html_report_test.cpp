@@ -88,7 +88,7 @@ void check_section(long line, const std::string& s, const Row& row) {
     const bool stopped = !row.at("error").empty();
     for (const batch::OutputColumn& c : batch::output_columns) {
         const std::string name(c.name);
-        if (name == "line" || name == "name" || name == "ac_note" || name == "heater_note") continue;
+        if (name == "line" || name == "name" || name == "ac_note" || name == "heater_note" || c.si_only) continue;
         const std::string& want = row.at(name);
         if (want.empty()) EXPECT_EQ(shown.count(name), 0u) << name;
         else EXPECT_EQ(shown[name], want) << name;
@@ -172,7 +172,8 @@ TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
     EXPECT_NE(r.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(r.find("a&amp;b &quot;q&quot; &#39;x&#39; &amp;amp;"), std::string::npos);
     EXPECT_NE(r.find("Schaltschrank S\xC3\xBC" "d \xE2\x80\x93 \xE6\x9D\xB1"), std::string::npos);
-    EXPECT_NE(r.find("bad \xEF\xBF\xBD\xEF\xBF\xBD bytes \xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
+    // Bytes that are not UTF-8 are read as Windows-1252 by the batch; the controls stay unprintable.
+    EXPECT_NE(r.find("bad \xC3\xBF\xC3\xBE bytes \xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
     EXPECT_EQ(sections(r).size(), std::size(names));
 }
 

@@ -40,17 +40,22 @@ const inputs = [
     ...new TextEncoder().encode(",36,24,12,,95,80,,500,N,U\n")])],
   ["bad quoting and a short record", header + '\n"open,36\nA,1,2\n'],
   ["a stop in the figures", header + "\nBIG,9999,9999,9999,,95,80,,99999,N,U\n"],
+  ["SI columns, a refused one among them",
+    "name,height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured_c,watts,nema,heater\n" +
+    "MCC-1,914.4,609.6,304.8,,35,26.7,,500,N,U\nDRV-3,1219.2,914.4,406.4,TR,32.2,37.8,,300,Y,\n" +
+    "BAD,914,610,305,,35,26.67x,,500,N,U\n"],
 ];
 
 test("sizeCsv gives corv00-size's bytes, status and message", { skip: skip || (!sizeCommand && "CORV00_SIZE not set") },
   () => {
     for (const [what, input] of inputs) {
-      for (const json of [false, true]) {
-        const got = sizing.sizeCsv(input, { json });
-        const want = native(input, json ? ["--json"] : []);
-        assert.deepEqual(got.bytes, want.bytes, `${what}, json ${json}: output`);
-        assert.equal(got.status, want.status, `${what}: status`);
-        assert.equal(got.message, want.message, `${what}: message`);
+      for (const [json, units] of [[false, "screens"], [true, "screens"], [false, "si"], [true, "si"]]) {
+        const got = sizing.sizeCsv(input, { json, units });
+        const want = native(input, [...(json ? ["--json"] : []), "--units", units]);
+        const how = `${what}, json ${json}, units ${units}`;
+        assert.deepEqual(got.bytes, want.bytes, `${how}: output`);
+        assert.equal(got.status, want.status, `${how}: status`);
+        assert.equal(got.message, want.message, `${how}: message`);
       }
     }
   });
@@ -59,11 +64,11 @@ test("sizeCsv's report is the file corv00-size --report writes", { skip: skip ||
   () => {
     const scratch = mkdtempSync(path.join(tmpdir(), "corv00-report-"));
     try {
-      for (const [what, input] of inputs) {
+      for (const [what, input, units] of inputs.flatMap(([w, i]) => [[w, i, "screens"], [w, i, "si"]])) {
         const file = path.join(scratch, "report.html");
         rmSync(file, { force: true });
-        const want = native(input, ["--report", file]);
-        const got = sizing.sizeCsv(input, { report: true });
+        const want = native(input, ["--units", units, "--report", file]);
+        const got = sizing.sizeCsv(input, { units, report: true });
         assert.deepEqual([got.bytes, got.status, got.message], [want.bytes, want.status, want.message], what);
         if (!existsSync(file)) {
           assert.equal(got.reportBytes, null, `${what}: no report`);
@@ -87,20 +92,21 @@ test("sizeCsv on the README's panels", { skip }, () => {
   assert.equal(r.message, "corv00-size: 1 of 6 cases could not be sized\n");
   const lines = sizing.sizeCsv(panels, { json: true }).output.trim().split("\n").map((l) => JSON.parse(l));
   assert.equal(lines[3].name, "Pump, east");
-  assert.equal(lines[3].heater_watts, "8");
+  assert.equal(lines[3].heater_watts, 8);
 });
 
 test("options the batch does not have are refused as corv00-size refuses a usage", { skip }, () => {
   for (const [options, message] of [
     [{ colour: "red" }, "corv00-size: unknown option 'colour'\n"],
-    [{ units: "si" }, "corv00-size: option 'units' cannot be 'si' in this build\n"],
+    [{ units: "metric" }, "corv00-size: option 'units' cannot be 'metric' in this build\n"],
     [{ report: "yes" }, "corv00-size: option 'report' cannot be 'yes' in this build\n"],
   ]) {
     const r = sizing.sizeCsv(panels, options);
     assert.deepEqual([r.status, r.message, r.output], [2, message, ""], JSON.stringify(options));
   }
-  assert.throws(() => sizing.sizeCase({ height: "1" }, { units: "si" }), /option 'units' cannot be 'si'/);
-  assert.deepEqual(sizing.features, { json: ["0", "1"], units: ["screens"], report: ["0", "1"] });
+  assert.throws(() => sizing.sizeCase({ height: "1" }, { units: "metric" }), /option 'units' cannot be 'metric'/);
+  assert.throws(() => sizing.sizeCase({ height: "1", height_mm: "25.4" }), /height and height_mm both given/);
+  assert.deepEqual(sizing.features, { json: ["0", "1"], units: ["screens", "si", "imperial"], report: ["0", "1"] });
   assert.equal(sizing.sizeCsv(panels, { units: "screens", report: false }).status, 1);
 });
 
@@ -169,11 +175,50 @@ test("sizeCase's chart is the report's, its chosen width in chartStyle", { skip 
   assert.ok(sizing.chartStyle.startsWith("svg.chart{"));
 });
 
-test("sizeCase gives the row sizeCsv gives for the same fields", { skip }, () => {
-  const fields = { name: 'a "quoted", name', height: "36", width: "24", depth: "12", covered: "t r",
+// The CSV's fields by its header; no quoted field but the name here.
+function csvRow(output) {
+  const [head, line] = output.split("\n");
+  const fields = line.replace(/"((?:[^"]|"")*)"/, (_, t) => t.replace(/""/g, "\u0001")).split(",")
+    .map((f) => f.replace(/\u0001/g, '"'));
+  return Object.fromEntries(head.split(",").map((name, i) => [name, fields[i]]));
+}
+
+test("sizeCase gives the texts and keys of sizeCsv's row for the same fields", { skip }, () => {
+  const fields = { name: 'a "quoted" name', height: "36", width: "24", depth: "12", covered: "t r",
     ambient: "95", desired: "100", measured: "110", nema: "Y", heater: "I" };
-  const csv = sizing.sizeCsv(`${header}\n"a ""quoted"", name",36,24,12,t r,95,100,110,,Y,I\n`, { json: true });
-  assert.deepEqual(sizing.sizeCase(fields).row, JSON.parse(csv.output));
+  const record = '"a ""quoted"" name",36,24,12,t r,95,100,110,,Y,I';
+  for (const units of ["screens", "si"]) {
+    const row = sizing.sizeCase(fields, { units }).row;
+    const csv = csvRow(sizing.sizeCsv(`${header}\n${record}\n`, { units }).output);
+    const json = JSON.parse(sizing.sizeCsv(`${header}\n${record}\n`, { json: true, units }).output);
+    assert.deepEqual(Object.keys(row), Object.keys(json), units);
+    for (const [k, v] of Object.entries(row)) assert.equal(k === "line" ? String(v) : v ?? "", csv[k], `${units}: ${k}`);
+  }
+});
+
+// The README's enclosure given in SI (desired 25 C, 77 F): the batch's
+// figures in SI, the words in them, the same result screen as the case
+// typed in inches and F.
+test("sizeCase and caseScreen in SI", { skip }, () => {
+  const si = { height_mm: "914.4", width_mm: "609.6", depth_mm: "304.8", ambient_c: "35", desired_c: "25",
+    watts: "500", nema: "N" };
+  const r = sizing.sizeCase(si, { units: "si" });
+  assert.deepEqual([r.row.height_mm, r.row.total_area_m2, r.row.desired_c, r.row.enclosure_temp_c],
+    ["914.4", "2.044", "25.0", "85.6"]);
+  assert.deepEqual([r.row.ac_btuh, r.row.ac_watts, r.row.ac_model], ["2313", "678", "QX-5303-LC"]);
+  assert.equal(r.row.enclosure_temp, undefined);
+  assert.deepEqual(r.decision, ["Cooling is required: the enclosure reaches 85.6 C, 25.0 C is wanted.",
+    "Air conditioner: 678 W, catalog number QX-5303-LC."]);
+  assert.match(r.chart, /^<svg class="chart"/);
+  const refused = sizing.sizeCase({ ...si, desired_c: "25x" }, { units: "si" });
+  assert.deepEqual(refused.refused, { desired_c: "Redo from start" });
+  assert.deepEqual([refused.row.error, refused.row.error_at], ["Redo from start", "desired_c"]);
+  assert.deepEqual(refused.decision, ["Not sized: Redo from start at desired_c."]);
+  // The input's units are its columns': in the screens' units out, the screens' figures.
+  assert.equal(sizing.sizeCase(si).row.enclosure_temp, "186");
+  const screens = { height: "36", width: "24", depth: "12", ambient: "95", desired: "77", watts: "500", nema: "N" };
+  assert.deepEqual(sizing.caseScreen(si), sizing.caseScreen(screens));
+  assert.equal(sizing.caseScreen(screens).text[11].trim(), "2313 BTU/HR OF AIR CONDITIONING IS REQUIRED");
 });
 
 test("describe and version are corv00-size's", { skip: skip || (!sizeCommand && "CORV00_SIZE not set") }, () => {

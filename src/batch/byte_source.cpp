@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,11 @@ std::ptrdiff_t FdSource::read(char* buf, std::size_t n) {
         error_ = errno;
         return -1;
     }
+}
+
+bool FdSource::would_block() {
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 0;
 }
 
 }  // namespace batch

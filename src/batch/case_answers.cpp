@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "batch/case_answers.hpp"
@@ -23,6 +24,27 @@ NumberAnswer number(std::string_view field) {
     if (field.size() > entry_max) return {{}, refusal::too_long};
     const numeric::NumberField f = numeric::read_number_field(field);
     return {f.value, refusal_reason(f.refusal)};
+}
+
+// A number column: the decimal comma made a point, an SI value made the
+// entry a person would type in the screens' units.
+NumberAnswer number(std::string_view field, const HeaderMap& map, In c, bool decimal_comma) {
+    const bool si = map.si[static_cast<std::size_t>(c)];
+    const bool comma = decimal_comma && field.find(',') != std::string_view::npos;
+    if (!si && !comma) return number(field);
+    if (field.size() > entry_max) return {{}, refusal::too_long};
+    std::string text(si ? trimmed(field) : field);
+    if (comma)
+        for (char& ch : text)
+            if (ch == ',') ch = '.';
+    if (!si) return number(text);
+    const std::optional<std::string> entry = si_entry_text(input_columns[static_cast<std::size_t>(c)].si, text);
+    if (!entry) return {{}, refusal_reason(Refusal::redo)};
+    return number(*entry);
+}
+
+std::string field_label(const HeaderMap& map, std::size_t i) {
+    return i < map.names.size() ? map.names[i] : "field " + std::to_string(i + 1);
 }
 
 // The field as the entry reads a text, then matched whole against the
@@ -59,32 +81,41 @@ void cover_codes(std::string_view field, CoverAnswer& a) {
 
 }  // namespace
 
-void read_case_row(const CsvRecord& r, const HeaderMap& map, CaseAnswers& a) {
+void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma, CaseAnswers& a) {
     a.row_problem.clear();
+    a.row_problem_at.clear();
     // The name even of a row that cannot be read, where it stands.
     const auto name_at = map[In::name];
     a.name = name_at && *name_at < r.count ? r.field(*name_at) : std::string_view{};
     if (r.problem != CsvRecord::Problem::none) {
         a.row_problem = problem_text(r.problem);
+        if (r.problem == CsvRecord::Problem::unterminated_quote)
+            a.row_problem += ": the quote opened on line " + std::to_string(r.quote_line) +
+                             " ran to the end of the input";
+        a.row_problem_at = field_label(map, r.problem_field);
         return;
     }
-    if (r.count != map.field_count) {
+    // Fields under the empty names that end the header must be empty, and may be left out.
+    std::size_t used = r.count;
+    while (used > map.field_count && trimmed(r.field(used - 1)).empty()) --used;
+    if (used != map.field_count) {
         a.row_problem = std::to_string(r.count) + (r.count == 1 ? " field" : " fields") + " where the header has " +
                         std::to_string(map.field_count);
+        a.row_problem_at = field_label(map, std::min(used, map.field_count));
         return;
     }
     auto field = [&](In c) -> std::string_view {
         const auto i = map[c];
         return i ? r.field(*i) : std::string_view{};
     };
-    a.height = number(field(In::height));
-    a.width = number(field(In::width));
-    a.depth = number(field(In::depth));
+    a.height = number(field(In::height), map, In::height, decimal_comma);
+    a.width = number(field(In::width), map, In::width, decimal_comma);
+    a.depth = number(field(In::depth), map, In::depth, decimal_comma);
     cover_codes(field(In::covered), a.covered);
-    a.ambient = number(field(In::ambient));
-    a.desired = number(field(In::desired));
-    a.measured = number(field(In::measured));
-    a.watts = number(field(In::watts));
+    a.ambient = number(field(In::ambient), map, In::ambient, decimal_comma);
+    a.desired = number(field(In::desired), map, In::desired, decimal_comma);
+    a.measured = number(field(In::measured), map, In::measured, decimal_comma);
+    a.watts = number(field(In::watts), map, In::watts, decimal_comma);
     a.nema = letter(field(In::nema), sizing::nema_answers, refusal::not_y_or_n);
     a.heater = letter(field(In::heater), sizing::insulation_answers, refusal::not_i_or_u);
 }

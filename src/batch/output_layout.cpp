@@ -1,0 +1,41 @@
+#include "batch/output_layout.hpp"
+
+#include <algorithm>
+
+namespace batch {
+
+namespace {
+
+constexpr std::string_view file_column_name = "file";
+
+}  // namespace
+
+OutputLayout make_layout(Units units, bool file_column, const std::vector<std::string>& carried_names) {
+    OutputLayout l;
+    l.units = units;
+    l.file_column = file_column;
+    std::vector<std::string> own;
+    if (file_column) own.emplace_back(file_column_name);
+    for (Out c : output_columns_for(units)) l.own.push_back(column_name(c, units));
+    own.insert(own.end(), l.own.begin(), l.own.end());
+    for (const std::string& n : carried_names) {
+        std::string name = n;
+        while (std::find(own.begin(), own.end(), name) != own.end() ||
+               std::find(l.carried.begin(), l.carried.end(), name) != l.carried.end())
+            name.insert(0, "input_");
+        l.carried.push_back(name);
+    }
+    return l;
+}
+
+std::vector<std::string> OutputLayout::names() const {
+    std::vector<std::string> n;
+    if (file_column) n.emplace_back(file_column_name);
+    for (Out c : output_columns_for(units)) {
+        n.push_back(column_name(c, units));
+        if (c == Out::name) n.insert(n.end(), carried.begin(), carried.end());
+    }
+    return n;
+}
+
+}  // namespace batch

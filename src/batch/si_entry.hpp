@@ -1,0 +1,22 @@
+// An input field in SI units as the entry a person would type in the
+// screens' units: the exact value converted exactly (mm / 25.4,
+// C x 9/5 + 32), rounded once to seven significant digits, ties to even, and
+// written as the screens write a number. The screens' reading of that text
+// then gives the case's value, so an SI case is an imperial case typed by
+// hand.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace batch {
+
+enum class SiInput { millimetres, celsius };
+
+// The entry text for a field (blanks around it already trimmed); an empty
+// field stays empty, the entry the screens read as nothing typed. Nothing
+// for a field that is not a decimal number.
+std::optional<std::string> si_entry_text(SiInput unit, std::string_view field);
+
+}  // namespace batch
