@@ -1,7 +1,7 @@
 // The page: one case sized as the user types, or a whole CSV sized at once,
 // both through the same module as corv00-size. User text only ever reaches
 // the page through textContent and form values.
-import { loadSizing, inputColumns } from "./module/sizing.mjs";
+import { loadSizing, inputColumns, siInputColumns } from "./module/sizing.mjs";
 
 const $ = (id) => document.getElementById(id);
 
@@ -20,33 +20,45 @@ const FIGURES = [
   ["fp710_temp", "With the FP-710-RS fan package", "temperature"],
   ["fp7200_temp", "With the FP-7200-RS fan package", "temperature"],
   ["ac_btuh", "Air conditioning required", "BTU/hr"],
+  ["ac_watts", "Air conditioning required, in watts", "W"],
   ["ac_model", "Catalog number", ""],
   ["ac_note", "Air conditioner", ""],
   ["heater_watts", "Heater", "W"],
   ["heater_note", "Heater", ""],
 ];
 
-// Unit names by kind, for each choice of units.
+// Unit names by kind, for each choice of units, and the ending that SI
+// column names carry (enclosure_temp_c).
 const UNITS = {
-  screens: { length: "in", temperature: "F", area: "sq. ft." },
-  si: { length: "mm", temperature: "C", area: "m²" },
+  screens: { length: "in", temperature: "F", area: "sq. ft.", CFM: "CFM" },
+  si: { length: "mm", temperature: "C", area: "m²", CFM: "m³/h" },
 };
+const SI_ENDING = { length: "_mm", temperature: "_c", area: "_m2", CFM: "_m3h" };
 
 const PAGE_ROWS = 200;
 
 let sizing = null;
 let units = "screens";
 const touched = new Set();
-let table = null; // { rows, csv, json, page }
+let table = null; // { input, units, rows, csv, page }
 
 function unitText(kind) {
   return UNITS[units][kind] ?? kind;
 }
 
+// An input column's name in the units chosen: height_mm in SI.
+function inputName(column) {
+  return units === "si" ? siInputColumns[column] ?? column : column;
+}
+
+function figureName(column, kind) {
+  return units === "si" ? column + (SI_ENDING[kind] ?? "") : column;
+}
+
+// Every field under its name now (the SI ones in SI).
 function caseFields(form) {
-  const data = new FormData(form);
   const fields = {};
-  for (const c of inputColumns) fields[c] = String(data.get(c) ?? "");
+  for (const [name, value] of new FormData(form)) fields[name] = String(value);
   return fields;
 }
 
@@ -55,18 +67,19 @@ function showFieldErrors(result) {
   for (const c of inputColumns) {
     const error = $(`e-${c}`);
     if (!error) continue;
-    const input = document.querySelector(`#case-form [name="${c}"]`);
+    const name = inputName(c);
+    const input = document.querySelector(`#case-form [name="${name}"]`);
     const value = input?.type === "radio" ? "" : input?.value ?? "";
     // A field not yet typed in is not scolded; the decision still says what is missing.
-    const shown = (touched.has(c) || value !== "") ? (refused[c] ?? (row.error_at === c ? row.error : "")) : "";
+    const shown = (touched.has(c) || value !== "") ? (refused[name] ?? (row.error_at === name ? row.error : "")) : "";
     error.textContent = shown;
-    for (const el of document.querySelectorAll(`#case-form [name="${c}"]`)) {
+    for (const el of document.querySelectorAll(`#case-form [name="${name}"]`)) {
       if (shown) el.setAttribute("aria-invalid", "true");
       else el.removeAttribute("aria-invalid");
     }
   }
   // A stop in a figure (Overflow, Division by zero) belongs to no field.
-  const atFigure = row.error && !inputColumns.includes(row.error_at);
+  const atFigure = row.error && !inputColumns.some((c) => inputName(c) === row.error_at);
   $("e-figures").textContent = atFigure ? `${row.error} (${row.error_at})` : "";
 }
 
@@ -74,12 +87,13 @@ function showFigures(row) {
   const list = $("figures");
   const items = [];
   for (const [column, label, kind, unitsColumn] of FIGURES) {
-    const value = row[column];
+    const key = figureName(column, kind);
+    const value = row[key];
     if (value === null || value === undefined) continue;
     const dt = document.createElement("dt");
     dt.textContent = label;
     const dd = document.createElement("dd");
-    dd.dataset.column = column;
+    dd.dataset.column = key;
     const unit = kind === "" ? "" : ` ${unitText(kind)}`;
     dd.textContent = unitsColumn ? `${row[unitsColumn]} unit${row[unitsColumn] === "1" ? "" : "s"}: ${value}${unit}`
       : `${value}${unit}`;
@@ -158,13 +172,58 @@ function setMode(mode) {
   $("mode-table").setAttribute("aria-pressed", String(!isCase));
 }
 
+// The fields that have an SI form take its name and their text converted
+// as the batch converts it, so the case stays the one typed. A field left as
+// converted gets its own text back on the way back (80, not 80.06 from 26.7).
+const beforeSwitch = {}; // column -> { text, converted }
 function setUnits(value) {
+  const form = $("case-form");
+  const converted = sizing.fieldsInUnits(caseFields(form), value);
   units = value;
+  for (const c of Object.keys(siInputColumns)) {
+    const input = $(`f-${c}`);
+    const text = input.value;
+    const back = beforeSwitch[c];
+    input.name = inputName(c);
+    input.value = back && back.converted === text ? back.text : converted[input.name];
+    beforeSwitch[c] = { text, converted: input.value };
+  }
   for (const el of document.querySelectorAll("[data-unit]")) el.textContent = `(${unitText(el.dataset.unit)})`;
-  if (sizing) sizeTheCase();
+  sizeTheCase();
+  if (table) sizeTable(table.input);
 }
 
 // ---- table mode ----
+
+// corv00-size's CSV as rows keyed by its header, each field the text it
+// writes: its own quoting (quotes doubled, line ends inside quotes) and the
+// input's separator, which follows the header's first name.
+function csvRows(text) {
+  const separator = /^(?:line|file)(.)/.exec(text)?.[1] ?? ",";
+  const records = [];
+  let record = [];
+  let field = "";
+  let quoted = false;
+  for (let i = 0; i < text.length; ++i) {
+    const ch = text[i];
+    if (quoted) {
+      if (ch !== '"') field += ch;
+      else if (text[i + 1] === '"') field += text[++i];
+      else quoted = false;
+    } else if (ch === '"') quoted = true;
+    else if (ch === separator) {
+      record.push(field);
+      field = "";
+    } else if (ch === "\n") {
+      record.push(field);
+      records.push(record);
+      record = [];
+      field = "";
+    } else field += ch;
+  }
+  const [head = [], ...rest] = records;
+  return rest.map((r) => Object.fromEntries(head.map((name, i) => [name, r[i] ?? ""])));
+}
 
 function renderTablePage() {
   const { rows, page } = table;
@@ -184,11 +243,11 @@ function renderTablePage() {
   const body = document.createDocumentFragment();
   for (const row of rows.slice(page * PAGE_ROWS, (page + 1) * PAGE_ROWS)) {
     const tr = document.createElement("tr");
-    if (row.error !== null) tr.className = "failed";
+    if (row.error) tr.className = "failed";
     for (const c of columns) {
       const td = document.createElement("td");
-      td.textContent = row[c] ?? "";
-      if (c === "error" && row.error !== null) td.className = "error-cell";
+      td.textContent = row[c];
+      if (c === "error" && row.error) td.className = "error-cell";
       tr.append(td);
     }
     body.append(tr);
@@ -202,13 +261,13 @@ function renderTablePage() {
 }
 
 // input: the text pasted or the bytes of the file opened, kept for the
-// report, which is written only when asked for.
+// downloads in other forms, sized again when asked for. The table shows the
+// CSV's own texts (a JSON number would lose "35.0").
 function sizeTable(input) {
   const csv = sizing.sizeCsv(input, { units });
-  const json = sizing.sizeCsv(input, { json: true, units });
-  const rows = json.output.split("\n").filter((l) => l !== "").map((l) => JSON.parse(l));
-  table = { input, rows, csv, json, page: 0 };
-  const failed = rows.filter((r) => r.error !== null).length;
+  const rows = csvRows(csv.output);
+  table = { input, units, rows, csv, page: 0 };
+  const failed = rows.filter((r) => r.error).length;
   const status = csv.status === 2 ? csv.message.trim()
     : `${rows.length} case${rows.length === 1 ? "" : "s"} sized${failed ? `, ${failed} with an error (marked)` : ""}.`;
   $("table-status").textContent = status;
@@ -250,7 +309,8 @@ async function start() {
 
   const form = $("case-form");
   form.addEventListener("input", (e) => {
-    if (e.target.name) touched.add(e.target.name);
+    // By column: a field's name changes with the units, its id does not.
+    if (e.target.name) touched.add(e.target.id ? e.target.id.replace(/^f-/, "") : e.target.name);
     sizeTheCase();
   });
   form.addEventListener("submit", (e) => e.preventDefault());
@@ -270,9 +330,11 @@ async function start() {
   $("size-table").addEventListener("click", () => sizeTable($("csv-text").value));
   $("download-csv").addEventListener("click", () => download("sized.csv", table.csv.bytes, "text/csv"));
   $("download-json").addEventListener("click", () =>
-    download("sized.jsonl", table.json.bytes, "application/jsonl"));
+    download("sized.jsonl", sizing.sizeCsv(table.input, { json: true, units: table.units }).bytes,
+      "application/jsonl"));
   $("download-report").addEventListener("click", () =>
-    download("report.html", sizing.sizeCsv(table.input, { report: true, units }).reportBytes, "text/html"));
+    download("report.html", sizing.sizeCsv(table.input, { report: true, units: table.units }).reportBytes,
+      "text/html"));
   $("page-prev").addEventListener("click", () => { table.page -= 1; renderTablePage(); });
   $("page-next").addEventListener("click", () => { table.page += 1; renderTablePage(); });
 

@@ -14,6 +14,7 @@
 #include "report/chart.hpp"
 #include "report/html_report.hpp"
 #include "wasm/case_result.hpp"
+#include "wasm/field_units.hpp"
 #include "wasm/run_request.hpp"
 
 namespace {
@@ -71,6 +72,12 @@ EMSCRIPTEN_KEEPALIVE void corv00_size_case(const char* text, std::size_t size, c
     }
     output = wasm::case_result_json({text, size}, request.run,
                                     screen ? wasm::CasePart::screen : wasm::CasePart::figures);
+}
+
+// One case's fields (a header and one record) for the units, si 1 or 0: see
+// field_units.hpp.
+EMSCRIPTEN_KEEPALIVE void corv00_fields_in_units(const char* text, std::size_t size, int si) {
+    output = wasm::fields_in_units_json({text, size}, si ? batch::Units::si : batch::Units::screens);
 }
 
 EMSCRIPTEN_KEEPALIVE void corv00_describe() { output = batch::describe_text(); }

@@ -79,6 +79,12 @@ export interface Sizing {
   /** The result screen of the case as the terminal program shows it (the dialogue run on a
    *  terminal in memory, the case's answers typed in); null where the case is not sized. */
   caseScreen(fields: CaseFields, options?: SizeOptions): Screen | null;
+  /** The case's fields for the units: each column of siInputColumns under its name in those
+   *  units, read as corv00-size reads it and converted as it converts (to SI the figure as
+   *  --units si writes it, 36 -> "914.4"; to the screens' units the entry a person types for the
+   *  SI value, "914.4" -> "36"); a field empty, already in those units or that does not read as a
+   *  number keeps its text. The other fields as given. */
+  fieldsInUnits(fields: CaseFields, units: "screens" | "si"): CaseFields;
   /** corv00-size --describe. */
   describe(): string;
   version: string;

@@ -6,6 +6,7 @@
 //   sizing.sizeCsv(text, { json: true })  -> { bytes, output, status, message, reportBytes, report }
 //   sizing.sizeCase({ height: "36", ... }, options) -> { row, refused, decision, chart }
 //   sizing.caseScreen({ height: "36", ... })          -> { text, attr }: the program's result screen
+//   sizing.fieldsInUnits({ height: "36", ... }, "si") -> { height_mm: "914.4", ... }
 //   sizing.chartStyle                                  the charts' stylesheet
 import createCore from "./corv00_core.mjs";
 
@@ -85,21 +86,34 @@ export async function loadSizing(moduleOptions = {}) {
 
   // Each column under the name the fields give it: its SI name where that
   // is the one given.
-  function caseJson(fields, options, part) {
+  function caseCsv(fields) {
     const names = inputColumns.map((c) => {
       const si = siInputColumns[c];
       if (si === undefined || fields?.[si] === undefined) return c;
       if (fields[c] !== undefined) throw new TypeError(`fields: ${c} and ${si} both given`);
       return si;
     });
-    const header = names.join(",");
-    const record = names.map((c) => csvField(fields?.[c])).join(",");
-    const opts = encoder.encode(optionLines(options));
-    withBytes(encoder.encode(`${header}\n${record}\n`), (p, n) =>
-      withBytes(opts, (q, m) => core._corv00_size_case(p, n, q, m, part)));
+    return encoder.encode(`${names.join(",")}\n${names.map((c) => csvField(fields?.[c])).join(",")}\n`);
+  }
+  function resultJson() {
     const result = JSON.parse(resultText());
     if (result.problem !== undefined) throw new Error(result.problem);
     return result;
+  }
+  function caseJson(fields, options, part) {
+    const opts = encoder.encode(optionLines(options));
+    withBytes(caseCsv(fields), (p, n) => withBytes(opts, (q, m) => core._corv00_size_case(p, n, q, m, part)));
+    return resultJson();
+  }
+  // The fields under the names of the units, each converted as the batch
+  // converts it; the other fields as they are.
+  function fieldsInUnits(fields, units) {
+    if (units !== "si" && units !== "screens") throw new TypeError(`units: si or screens, not ${units}`);
+    withBytes(caseCsv(fields), (p, n) => core._corv00_fields_in_units(p, n, units === "si" ? 1 : 0));
+    const converted = resultJson();
+    const rest = Object.fromEntries(Object.entries(fields ?? {}).filter(([k]) =>
+      !Object.keys(siInputColumns).includes(k) && !Object.values(siInputColumns).includes(k)));
+    return { ...rest, ...converted };
   }
 
   const sizeCase = (fields, options = {}) => caseJson(fields, options, 0);
@@ -111,6 +125,7 @@ export async function loadSizing(moduleOptions = {}) {
     sizeCsv,
     sizeCase,
     caseScreen,
+    fieldsInUnits,
     describe: () => call(() => core._corv00_describe()),
     version: call(() => core._corv00_version()),
     chartStyle: call(() => core._corv00_chart_style()),

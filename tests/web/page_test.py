@@ -10,6 +10,8 @@ Exits 77 (skipped) when the site is not built or Chromium, its driver or
 selenium is missing.
 """
 import base64
+import csv
+import io
 import os
 import re
 import shutil
@@ -52,16 +54,16 @@ def chromium_binary():
     return shutil.which("chromium") or shutil.which("chromium-browser")
 
 
-def native(csv, *args):
-    r = subprocess.run([CORV00_SIZE, *args], input=csv.encode(), capture_output=True, env={})
+def native(text, *args):
+    r = subprocess.run([CORV00_SIZE, *args], input=text.encode(), capture_output=True, env={})
     return r.stdout, r.returncode, r.stderr.decode()
 
 
-def native_report(csv):
-    """The file corv00-size --report FILE writes for csv."""
+def native_report(text, *args):
+    """The file corv00-size --report FILE writes for the CSV text."""
     with tempfile.TemporaryDirectory() as tmp:
         path = Path(tmp) / "report.html"
-        native(csv, "--report", str(path))
+        native(text, *args, "--report", str(path))
         return path.read_bytes()
 
 
@@ -126,6 +128,17 @@ class PageTest(unittest.TestCase):
         found = self.driver.find_elements(By.CSS_SELECTOR, f'#figures dd[data-column="{column}"]')
         return found[0].text if found else None
 
+    def download(self, button, name, size):
+        """The bytes the button downloads as name, once size of them are there."""
+        path = Path(self.downloads) / name
+        path.unlink(missing_ok=True)
+        self.driver.find_element(By.ID, button).click()
+        for _ in range(100):
+            if path.exists() and path.stat().st_size >= size:
+                break
+            time.sleep(0.1)
+        return path.read_bytes()
+
     def type_case(self, values):
         for name, value in values.items():
             box = self.field(name)
@@ -167,6 +180,34 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(screen), 25)
         self.assertEqual(screen[11].strip(), "2037 BTU/HR OF AIR CONDITIONING IS REQUIRED")
 
+    def test_si_switch_on_the_readme_case(self):
+        self.open_page()
+        readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
+        self.type_case(readme)
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').send_keys(Keys.SPACE)
+        # The fields under their SI names, converted as corv00-size converts them.
+        si = {name: self.field(name).get_attribute("value")
+              for name in ("height_mm", "width_mm", "depth_mm", "ambient_c", "desired_c", "watts")}
+        self.assertEqual(si, {"height_mm": "914.4", "width_mm": "609.6", "depth_mm": "304.8", "ambient_c": "35.0",
+                              "desired_c": "26.7", "watts": "500"})
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, 'label[for="f-height"] .unit').text, "(mm)")
+        out = native(",".join(si) + ",covered,measured_c,nema,heater\n" + ",".join(si.values()) + ",,,N,\n",
+                     "--units", "si")[0]
+        want = next(csv.DictReader(io.StringIO(out.decode())))
+        for column, unit in (("total_area_m2", "m²"), ("enclosure_temp_c", "C"), ("ac_btuh", "BTU/hr"),
+                             ("ac_watts", "W")):
+            self.assertEqual(self.figure(column), f"{want[column]} {unit}", column)
+        self.assertEqual(self.figure("enclosure_temp_c"), "85.6 C")
+        self.assertIn("the enclosure reaches 85.6 C, 26.7 C is wanted", self.driver.find_element(By.ID, "decision").text)
+        self.type_case({"desired_c": "26.7x"})
+        self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "Redo from start")
+        self.type_case({"desired_c": "26.7"})
+        # Back to the screens' units: the case as typed, to the last digit.
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').send_keys(Keys.SPACE)
+        self.assertEqual(self.field("desired").get_attribute("value"), "80")
+        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
+        self.assertEqual(self.figure("enclosure_temp"), "186 F")
+
     def test_refused_field_shows_its_message(self):
         self.open_page()
         self.type_case({"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80x",
@@ -199,13 +240,16 @@ class PageTest(unittest.TestCase):
         for button, name, want in (("download-csv", "sized.csv", native(PANELS)[0]),
                                    ("download-json", "sized.jsonl", native(PANELS, "--json")[0]),
                                    ("download-report", "report.html", native_report(PANELS))):
-            self.driver.find_element(By.ID, button).click()
-            path = Path(self.downloads) / name
-            for _ in range(100):
-                if path.exists() and path.stat().st_size >= len(want):
-                    break
-                time.sleep(0.1)
-            self.assertEqual(path.read_bytes(), want, name)
+            self.assertEqual(self.download(button, name, len(want)), want, name)
+        # The same in SI: the table and its downloads as corv00-size --units si gives them.
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
+        self.assertIn("enclosure_temp_c", self.driver.find_element(By.CSS_SELECTOR, "#rows thead").text)
+        self.assertIn("35.0", rows_text := self.driver.find_element(By.CSS_SELECTOR, "#rows tbody").text)
+        self.assertIn("Redo from start", rows_text)
+        for button, name, want in (("download-csv", "sized.csv", native(PANELS, "--units", "si")[0]),
+                                   ("download-report", "report.html", native_report(PANELS, "--units", "si"))):
+            self.assertEqual(self.download(button, name, len(want)), want, f"{name} in SI")
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').click()
         # A file opened rather than pasted: sized as soon as it is chosen.
         opened = Path(self.downloads) / "opened.csv"
         opened.write_text(PANELS.replace("BAD-6", "OPENED-6"))
@@ -263,17 +307,17 @@ class PageTest(unittest.TestCase):
 
     def test_random_cases_through_the_page_module_equal_corv00_size(self):
         self.open_page()
-        csv = cases_csv(2000, 6406)
+        cases = cases_csv(2000, 6406)
         for args, options in (([], "{}"), (["--json"], "{json: true}")):
             got = self.driver.execute_script(
                 f"const r = window.corv00.sizing.sizeCsv(arguments[0], {options});"
                 "let s = ''; for (const b of r.bytes) s += String.fromCharCode(b);"
-                "return [btoa(s), r.status, r.message];", csv)
-            want = native(csv, *args)
+                "return [btoa(s), r.status, r.message];", cases)
+            want = native(cases, *args)
             self.assertEqual(base64.b64decode(got[0]), want[0], args)
             self.assertEqual((got[1], got[2]), (want[1], want[2]), args)
         # The report of the first 300, a few MB.
-        some = "".join(csv.splitlines(keepends=True)[:301])
+        some = "".join(cases.splitlines(keepends=True)[:301])
         got = self.driver.execute_script(
             "const r = window.corv00.sizing.sizeCsv(arguments[0], {report: true}).reportBytes;"
             "let s = ''; for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
