@@ -3,38 +3,41 @@
 #include <array>
 #include <charconv>
 
-#include "report/html_text.hpp"
+#include "batch/si_units.hpp"
 
 namespace report {
 
 namespace {
 
+// The batch's conversion, so a figure reads the same in the report as in
+// corv00-size --units si; only the unit's spelling is the report's own.
 struct Conversion {
     std::string_view unit;
+    batch::Quantity quantity;
     std::string_view si;
-    double offset;  // added before the factor
-    double factor;
-    int decimals;
 };
 
 constexpr std::array<Conversion, 5> conversions{{
-    {"in", "mm", 0, 25.4, 0},
-    {"F", "\u00B0C", -32, 5.0 / 9.0, 1},
-    {"sq. ft.", "m\u00B2", 0, 0.09290304, 2},
-    {"CFM", "m\u00B3/h", 0, 1.699011, 0},
-    {"BTU/hr", "W", 0, 1 / 3.412142, 0},
+    {"in", batch::Quantity::length, "mm"},
+    {"F", batch::Quantity::temperature, "\u00B0C"},
+    {"sq. ft.", batch::Quantity::area, "m\u00B2"},
+    {"CFM", batch::Quantity::air_flow, "m\u00B3/h"},
+    {"BTU/hr", batch::Quantity::btu_per_hour, "W"},
 }};
+
+bool is_number(std::string_view figure) {
+    double v = 0;
+    const auto r = std::from_chars(figure.data(), figure.data() + figure.size(), v);
+    return r.ec == std::errc() && r.ptr == figure.data() + figure.size();
+}
 
 }  // namespace
 
 std::string si_text(std::string_view unit, std::string_view figure) {
     for (const Conversion& c : conversions) {
         if (c.unit != unit) continue;
-        double v = 0;
-        const auto r = std::from_chars(figure.data(), figure.data() + figure.size(), v);
-        if (r.ec != std::errc() || r.ptr != figure.data() + figure.size()) return {};
-        std::string out;
-        append_fixed((v + c.offset) * c.factor, c.decimals, out);
+        if (!is_number(figure)) return {};
+        std::string out = batch::si_figure(c.quantity, figure);
         out += ' ';
         out += c.si;
         return out;
