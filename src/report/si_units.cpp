@@ -3,43 +3,42 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <optional>
+#include <string>
 
-#include "report/html_text.hpp"
+#include "batch/si_units.hpp"
 
 namespace report {
 
 namespace {
 
+// The batch's conversion, so a figure reads the same in the report as in
+// corv00-size --units si; only the unit's spelling is the report's own.
 struct Conversion {
     std::string_view unit;
+    batch::Quantity quantity;
     std::string_view si;
-    double offset;  // added before the factor
-    double factor;
-    int decimals;
 };
 
 constexpr std::array<Conversion, 5> conversions{{
-    {"in", "mm", 0, 25.4, 0},
-    {"F", "\u00B0C", -32, 5.0 / 9.0, 1},
-    {"sq. ft.", "m\u00B2", 0, 0.09290304, 2},
-    {"CFM", "m\u00B3/h", 0, 1.699011, 0},
-    {"BTU/hr", "W", 0, 1 / 3.412142, 0},
+    {"in", batch::Quantity::length, "mm"},
+    {"F", batch::Quantity::temperature, "\u00B0C"},
+    {"sq. ft.", batch::Quantity::area, "m\u00B2"},
+    {"CFM", batch::Quantity::air_flow, "m\u00B3/h"},
+    {"BTU/hr", batch::Quantity::btu_per_hour, "W"},
 }};
 
 // A figure's text as the screens print it ("186", "-.5", "1.5E+07"), as
-// from_chars reads it: no spaces, no '+' before it, no hexadecimal, no
+// from_chars would take it: no spaces, no '+' before it, no hexadecimal, no
 // infinity. strtod, since the WebAssembly build's library has no
 // floating-point from_chars; the program keeps the C locale's point.
-std::optional<double> figure_value(std::string_view figure) {
+bool is_number(std::string_view figure) {
     if (figure.empty() || figure[0] == '+' || figure.find_first_not_of("0123456789.+-Ee") != std::string_view::npos)
-        return std::nullopt;
+        return false;
     const std::string t(figure);
     char* end = nullptr;
     errno = 0;
-    const double v = std::strtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || errno == ERANGE) return std::nullopt;
-    return v;
+    std::strtod(t.c_str(), &end);
+    return end == t.c_str() + t.size() && errno != ERANGE;
 }
 
 }  // namespace
@@ -47,10 +46,8 @@ std::optional<double> figure_value(std::string_view figure) {
 std::string si_text(std::string_view unit, std::string_view figure) {
     for (const Conversion& c : conversions) {
         if (c.unit != unit) continue;
-        const std::optional<double> v = figure_value(figure);
-        if (!v) return {};
-        std::string out;
-        append_fixed((*v + c.offset) * c.factor, c.decimals, out);
+        if (!is_number(figure)) return {};
+        std::string out = batch::si_figure(c.quantity, figure);
         out += ' ';
         out += c.si;
         return out;

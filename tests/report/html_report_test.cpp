@@ -199,14 +199,14 @@ TEST(HtmlReport, SiBesideTheScreensUnits) {
         const char* figure;
         const char* si;
     } cases[] = {
-        {"in", "36", "914 mm"},         {"in", "12.5", "318 mm"},          {"F", "80", "26.7 \u00B0C"},
-        {"F", "-40", "-40.0 \u00B0C"},  {"sq. ft.", "22", "2.04 m\u00B2"}, {"CFM", "133", "226 m\u00B3/h"},
-        {"BTU/hr", "2037", "597 W"},    {"W", "500", ""},                  {"F", "1E+07", "5555537.8 \u00B0C"},
-        {"F", "x", ""},                 {"in", ".5", "13 mm"},
+        {"in", "36", "914.4 mm"},       {"in", "12.5", "317.5 mm"},         {"F", "80", "26.7 \u00B0C"},
+        {"F", "-40", "-40.0 \u00B0C"},  {"sq. ft.", "22", "2.044 m\u00B2"}, {"CFM", "133", "226.0 m\u00B3/h"},
+        {"BTU/hr", "2037", "597 W"},    {"W", "500", ""},                   {"F", "1E+07", "5555537.8 \u00B0C"},
+        {"F", "x", ""},                 {"in", ".5", "12.7 mm"},
     };
     for (const auto& c : cases) EXPECT_EQ(report::si_text(c.unit, c.figure), c.si) << c.unit << " " << c.figure;
     const std::string with = run(panels, {true}).report, without = run(panels).report;
-    EXPECT_NE(with.find("<td class=\"si\">914 mm</td>"), std::string::npos);
+    EXPECT_NE(with.find("<td class=\"si\">914.4 mm</td>"), std::string::npos);
     EXPECT_EQ(without.find("class=\"si\""), std::string::npos);
 }
 
