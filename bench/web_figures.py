@@ -2,7 +2,8 @@
 """The page's figures, measured in headless Chromium on the wasm build
 (scripts/web.sh --build-only first): the weight of the page and module
 gzipped, the time from the page's start to its first result, a keystroke's
-new result, and 10,000 CSV rows sized in the page. Run by hand, not a test.
+new result, and 10,000 CSV rows sized in the page, and their report. Run by
+hand, not a test.
 
     bench/web_figures.py [SITE_DIR]      (build-wasm/site by default)
 """
@@ -64,24 +65,31 @@ def main():
           set('height', '36'); set('width', '24'); set('depth', '12'); set('ambient', '95');
           set('desired', '80'); set('watts', '500');
           const box = form.elements['watts'];
-          const times = [];
-          const start = performance.now();
+          // The figures within the key's own event, the chart at the next
+          // frame: each timed apart, and the two together.
+          const parts = [[], [], []];
           for (let i = 0; i < 500; ++i) {
             box.value = String(100 + (i * 37) % 3000);
             const t0 = performance.now();
             box.dispatchEvent(new Event('input', { bubbles: true }));
             document.getElementById('figures').getBoundingClientRect();  // layout included
-            times.push(performance.now() - t0);
+            const t1 = performance.now();
+            window.corv00.drawPendingChart();
+            document.getElementById('chart').getBoundingClientRect();
+            const t2 = performance.now();
+            parts[0].push(t1 - t0), parts[1].push(t2 - t1), parts[2].push(t2 - t0);
           }
-          const mean = (performance.now() - start) / 500;
-          times.sort((a, b) => a - b);
-          return [times[250], times[495], times[499], mean];"""
+          return parts.map((times) => {
+            const mean = times.reduce((a, b) => a + b, 0) / times.length;
+            times.sort((a, b) => a - b);
+            return [times[250], times[495], times[499], mean];
+          });"""
         for screen in (False, True):
-            keys = driver.execute_script(keystrokes, screen)
-            print(f"c. a keystroke's new result (sizing, page update, layout"
-                  f"{', the result screen shown too' if screen else ''}): mean {keys[3]:.2f} ms, median "
-                  f"{keys[0]:.1f} ms, 99th percentile {keys[1]:.1f} ms, max {keys[2]:.1f} ms over 500 (at most 5 ms; "
-                  "the browser's clock counts in steps of 0.1 ms or more)")
+            for what, keys in zip(("the figures (sizing, page update, layout)", "the chart at the next frame",
+                                   "both"), driver.execute_script(keystrokes, screen)):
+                print(f"c. a keystroke's new result, {what}{', the result screen shown too' if screen else ''}: "
+                      f"mean {keys[3]:.2f} ms, median {keys[0]:.1f} ms, 99th percentile {keys[1]:.1f} ms, max "
+                      f"{keys[2]:.1f} ms over 500 (at most 5 ms; the browser's clock counts in steps of 0.1 ms)")
 
         csv = cases_csv(10000, 1)
         rows = driver.execute_script("""
@@ -96,11 +104,16 @@ def main():
           const t0 = performance.now();
           const r = window.corv00.sizing.sizeCsv(text);
           const sizing = performance.now() - t0;
+          const t1 = performance.now();
+          const report = window.corv00.sizing.sizeCsv(text, { report: true }).reportBytes.length;
+          const reporting = performance.now() - t1;
           times.sort((a, b) => a - b);
-          return [times[2], times[4], sizing, r.bytes.length];""", csv)
-        print(f"d. 10,000 CSV rows in the table mode (sized as CSV and as JSON Lines, first page of the "
+          return [times[2], times[4], sizing, r.bytes.length, reporting, report];""", csv)
+        print(f"d. 10,000 CSV rows in the table mode (sized as CSV, its texts read back, first page of the "
               f"table shown): median {rows[0]:.0f} ms, max {rows[1]:.0f} ms of 5; the sizing alone, once as "
               f"CSV: {rows[2]:.0f} ms (at most 1 s)")
+        print(f"e. their report, as the table mode's download makes it: {rows[4]:.0f} ms, "
+              f"{rows[5] / 1e6:.1f} MB of HTML")
     finally:
         driver.quit()
         server.terminate()

@@ -102,6 +102,19 @@ function showFigures(row) {
   list.replaceChildren(...items);
 }
 
+// The chart follows at the next frame, before it is painted: the figures
+// come first, and keys typed faster than frames draw one chart.
+let chartPending = null;
+function drawPendingChart() {
+  if (chartPending === null) return;
+  showChart(chartPending.svgText);
+  chartPending = null;
+}
+function scheduleChart(svgText) {
+  if (chartPending === null) requestAnimationFrame(drawPendingChart);
+  chartPending = { svgText };
+}
+
 // The module's own SVG, parsed as SVG (never as HTML) and shown only when it
 // is one well-formed svg element.
 function showChart(svgText) {
@@ -159,7 +172,7 @@ function sizeTheCase() {
   }));
   showFieldErrors(result);
   showFigures(result.row);
-  showChart(result.chart);
+  scheduleChart(result.chart);
   if ($("screen-box").open) showScreen(sizing.caseScreen(caseFields(form)));
   return result;
 }
@@ -342,7 +355,7 @@ async function start() {
   performance.mark("corv00-first-result");
   document.documentElement.dataset.ready = "true";
   // For the benchmark and the browser tests: the module as the page uses it.
-  window.corv00 = { sizing, sizeTheCase, sizeTable };
+  window.corv00 = { sizing, sizeTheCase, drawPendingChart, sizeTable };
 }
 
 if ("serviceWorker" in navigator) {

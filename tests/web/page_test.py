@@ -139,6 +139,12 @@ class PageTest(unittest.TestCase):
             time.sleep(0.1)
         return path.read_bytes()
 
+    def chart_with(self, temp):
+        """The case's chart once it shows the case at temp (it follows at the next frame)."""
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return document.querySelector('#chart svg.chart circle.mark')?.dataset.temp === arguments[0]", temp))
+        return self.driver.find_element(By.CSS_SELECTOR, "#chart svg.chart")
+
     def type_case(self, values):
         for name, value in values.items():
             box = self.field(name)
@@ -170,7 +176,7 @@ class PageTest(unittest.TestCase):
         self.assertIn("2037 BTU/hr, catalog number QX-5303-LC", decision)
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
         # The report's chart of the case under the results, drawn at its width.
-        chart = self.driver.find_element(By.CSS_SELECTOR, "#chart svg.chart")
+        chart = self.chart_with("186")
         self.assertTrue(chart.is_displayed())
         self.assertGreater(chart.size["width"], 300)
         self.assertEqual(chart.find_element(By.CSS_SELECTOR, "circle.mark").get_attribute("data-temp"), "186")
@@ -269,6 +275,7 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="nema"][value="Y"]').click()
         self.type_case({"width": "36", "height": "48", "depth": "16", "covered": "TR", "ambient": "90",
                         "desired": "100", "watts": "300"})
+        self.chart_with("100")
         drawn = self.driver.execute_script(
             "return [...document.querySelectorAll('#chart .chosen')].map(e => getComputedStyle(e).strokeWidth)")
         report = native_report("height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
