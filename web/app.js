@@ -127,8 +127,25 @@ function showChart(svgText) {
     figure.hidden = true;
     return;
   }
-  box.replaceChildren(document.importNode(svg, true));
+  const shown = box.firstElementChild;
+  if (!shown || !patchInPlace(shown, svg)) box.replaceChildren(document.importNode(svg, true));
   figure.hidden = false;
+}
+
+// The same drawing with other numbers (a key typed) changes only what
+// changed, which lays out far less than a new one: false, and nothing
+// touched, where the elements differ.
+function patchInPlace(shown, svg) {
+  const from = [shown, ...shown.getElementsByTagName("*")];
+  const to = [svg, ...svg.getElementsByTagName("*")];
+  if (from.length !== to.length || from.some((el, i) => el.tagName !== to[i].tagName)) return false;
+  from.forEach((el, i) => {
+    const want = to[i];
+    for (const { name } of [...el.attributes]) if (!want.hasAttribute(name)) el.removeAttribute(name);
+    for (const { name, value } of want.attributes) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+    if (want.childElementCount === 0 && el.textContent !== want.textContent) el.textContent = want.textContent;
+  });
+  return true;
 }
 
 // The terminal program's screen: each run of cells of one attribute is a

@@ -181,6 +181,14 @@ class PageTest(unittest.TestCase):
         self.assertGreater(chart.size["width"], 300)
         self.assertEqual(chart.find_element(By.CSS_SELECTOR, "circle.mark").get_attribute("data-temp"), "186")
         self.assertIn("186 F at 500 W", chart.text)
+        # Redrawn key by key in place, it is the drawing the module gives for the case.
+        self.assertTrue(self.driver.execute_script("""
+            const norm = (svg) => [svg, ...svg.getElementsByTagName('*')].map((e) => e.tagName + ' ' +
+              [...e.attributes].map((a) => a.name + '=' + a.value).sort().join(' ') +
+              (e.childElementCount ? '' : ' ' + e.textContent)).join('\\n');
+            const fields = Object.fromEntries(new FormData(document.getElementById('case-form')));
+            const fresh = new DOMParser().parseFromString(window.corv00.sizing.sizeCase(fields).chart, 'image/svg+xml');
+            return norm(document.querySelector('#chart svg')) === norm(fresh.documentElement);"""))
         self.driver.find_element(By.CSS_SELECTOR, "#screen-box summary").send_keys(Keys.ENTER)
         screen = self.driver.find_element(By.ID, "screen").text.split("\n")
         self.assertEqual(len(screen), 25)
