@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, only the packages the tests need that are missing.
-# The browser and the PDF tools serve one test, the report's print, which is
-# skipped without them: where they cannot be installed the rest goes on.
+# The browser and the PDF tools serve the tests in a browser (the report's
+# print, the page), which are skipped without them: where they cannot be
+# installed the rest goes on.
 set -euo pipefail
 needed=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libvterm-dev libmpfr-dev libgmp-dev
-        clang-14 libclang-rt-14-dev tmux python3 libncurses-dev)
-optional=(chromium poppler-utils)
+        clang-14 libclang-rt-14-dev tmux python3 libncurses-dev
+        emscripten nodejs)
+optional=(chromium chromium-driver python3-selenium poppler-utils)
 
 missing_of() {  # package...: those not installed
   for p in "$@"; do
@@ -14,6 +16,9 @@ missing_of() {  # package...: those not installed
 }
 mapfile -t missing < <(missing_of "${needed[@]}")
 mapfile -t missing_optional < <(missing_of "${optional[@]}")
+# npm comes with some builds of nodejs and as a package of its own with others.
+command -v npm >/dev/null || dpkg-query -W -f='${Status}' npm 2>/dev/null | grep -q "install ok installed" ||
+  missing+=(npm)
 if ((${#missing[@]} + ${#missing_optional[@]})); then
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
@@ -25,6 +30,6 @@ if ((${#missing[@]} + ${#missing_optional[@]})); then
   if ((${#missing_optional[@]})); then
     echo "installing: ${missing_optional[*]}"
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing_optional[@]}" >/dev/null ||
-      echo "deps: could not install ${missing_optional[*]}; the report's print test will be skipped" >&2
+      echo "deps: could not install ${missing_optional[*]}; the tests in a browser will be skipped" >&2
   fi
 fi

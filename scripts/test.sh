@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds twice (plain, and with AddressSanitizer
-# and UndefinedBehaviorSanitizer), runs the fuzzers for a bounded time and
-# every test in both builds. The last line is ctest's summary of the plain build.
+# Installs what the tests need, builds the WebAssembly module and page, builds
+# twice (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer),
+# runs the fuzzers for a bounded time and every test in both builds, the web
+# tests (Node, headless Chromium) among them. The last line is ctest's summary of the plain build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -13,6 +14,12 @@ build() {  # preset (CMakePresets.json)
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1" -j "$jobs" >/dev/null
 }
+
+# The WebAssembly module and the page, for the web tests both builds run;
+# axe-core, pinned, for the page's accessibility check.
+echo "== WebAssembly module and page"
+"$root/scripts/web.sh" --build-only
+npm ci --prefix "$root/tests/web" --no-audit --no-fund >/dev/null
 
 build asan
 build test

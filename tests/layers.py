@@ -15,7 +15,11 @@ MAY_USE = {
     "batch": ["sizing", "numeric"],
     "report": ["batch", "sizing", "numeric"],
     "app": ["batch", "report", "selection", "sizing", "console", "entry", "keys", "numeric", "screen", "terminal"],
+    "wasm": ["batch", "report", "selection", "sizing", "console", "entry", "keys", "numeric", "screen"],
 }
+
+# Layers built only under emscripten, so absent from a native link graph.
+EMSCRIPTEN_ONLY = {"wasm"}
 
 # The executables of app/ and the layers each may link.
 PROGRAMS = {

@@ -13,11 +13,11 @@ import subprocess
 import sys
 import tempfile
 
-from layers import MAY_USE, PROGRAMS
+from layers import EMSCRIPTEN_ONLY, MAY_USE, PROGRAMS
 
 NODE = re.compile(r'^\s*"(node\d+)" \[ label = "([^"]+)"', re.M)
 EDGE = re.compile(r'^\s*"(node\d+)" -> "(node\d+)"', re.M)
-RULES = {**{layer: set(uses) for layer, uses in MAY_USE.items() if layer != "app"},
+RULES = {**{layer: set(uses) for layer, uses in MAY_USE.items() if layer not in {"app", *EMSCRIPTEN_ONLY}},
          **{program: set(uses) for program, uses in PROGRAMS.items()}}
 
 

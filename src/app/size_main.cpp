@@ -205,15 +205,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (!r.message.empty()) put(stderr, std::string(program) + ": " + r.message + "\n");
-    if (r.status == batch::RunResult::Status::some_not_sized) {
-        std::string line = std::string(program) + ": " + std::to_string(r.not_sized) + " of " +
-                           std::to_string(r.cases) + " cases could not be sized";
-        if (r.quote_line > 0)
-            line += "; the quote opened on line " + std::to_string(r.quote_line) +
-                    (inputs.size() > 1 ? " of " + r.quote_file : std::string()) + " held " +
-                    std::to_string(r.quote_lines_held) + " input lines, to the end of the input";
-        put(stderr, line + "\n");
-    }
+    put(stderr, batch::run_messages(r, program, inputs.size() > 1));
     return static_cast<int>(r.status);
 }

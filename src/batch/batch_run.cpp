@@ -187,4 +187,19 @@ RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options) {
     return run_batch({NamedSource{&in, "-"}}, out, options);
 }
 
+std::string run_messages(const RunResult& r, std::string_view program, bool several_inputs) {
+    const std::string lead = std::string(program) + ": ";
+    std::string t;
+    if (!r.message.empty()) t += lead + r.message + "\n";
+    if (r.status == RunResult::Status::some_not_sized) {
+        t += lead + std::to_string(r.not_sized) + " of " + std::to_string(r.cases) + " cases could not be sized";
+        if (r.quote_line > 0)
+            t += "; the quote opened on line " + std::to_string(r.quote_line) +
+                 (several_inputs ? " of " + r.quote_file : std::string()) + " held " +
+                 std::to_string(r.quote_lines_held) + " input lines, to the end of the input";
+        t += '\n';
+    }
+    return t;
+}
+
 }  // namespace batch

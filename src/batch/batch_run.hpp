@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/byte_sink.hpp"
@@ -34,5 +35,10 @@ struct NamedSource {
 
 RunResult run_batch(const std::vector<NamedSource>& inputs, ByteSink& out, const RunOptions& options);
 RunResult run_batch(ByteSource& in, ByteSink& out, const RunOptions& options);
+
+// What the program writes to standard error after the run: the message and
+// the count of cases not sized (with a quote never closed), each line led by
+// the program's name; several_inputs names the file where the quote opened.
+std::string run_messages(const RunResult& r, std::string_view program, bool several_inputs);
 
 }  // namespace batch

@@ -1,9 +1,10 @@
 // The storage format of every number the program keeps.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <limits>
+
+#include "numeric/bit_cast.hpp"
 
 namespace numeric {
 
@@ -15,10 +16,10 @@ static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
 class Single {
 public:
     constexpr Single() = default;
-    static constexpr Single from_bits(std::uint32_t b) { return Single(std::bit_cast<float>(b)); }
+    static constexpr Single from_bits(std::uint32_t b) { return Single(bit_cast<float>(b)); }
     // Exact: every float is a Single.
     static constexpr Single from_float(float f) { return Single(f); }
-    constexpr std::uint32_t bits() const { return std::bit_cast<std::uint32_t>(v_); }
+    constexpr std::uint32_t bits() const { return bit_cast<std::uint32_t>(v_); }
     // The value, for display and tests; never for arithmetic.
     constexpr float to_float() const { return v_; }
     constexpr double to_double() const { return static_cast<double>(v_); }

@@ -127,7 +127,8 @@ std::string figure(double v, int decimals) {
 
 }  // namespace
 
-void append_chart(const batch::SizedCase& c, std::string& out) {
+void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width) {
+    const bool by_class = chosen_width == ChosenWidth::chosen_class;
     const batch::CaseOutcome& o = c.outcome;
     if (o.failure && !o.figures_kept) return;
     const batch::CaseFigures& f = o.figures;
@@ -249,10 +250,12 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
         out += cv.style->name;
         out += " w";
         out += static_cast<char>('0' + cv.width);
+        const bool wider = i == chosen && emphasised;
+        if (wider && by_class) out += " chosen";
         out += "\" data-curve=\"";
         out += cv.id;
         out += '"';
-        if (i == chosen && emphasised) width_style(out, widths[cv.width] + chosen_extra);
+        if (wider && !by_class) width_style(out, widths[cv.width] + chosen_extra);
         out += " d=\"";
         bool pen_down = false;
         for (std::size_t k = 0; k < heats.size(); ++k) {
@@ -294,16 +297,17 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
 
     // Legend: a sample of each line beside its name.
     double ly = top + 8;
-    const auto entry = [&](const Style& s, std::string_view width_class, double chosen_width, std::string_view label) {
+    const auto entry = [&](const Style& s, std::string_view width_class, double chosen_line, std::string_view label) {
         out += "<path class=\"";
         out += s.name;
         out += width_class;
+        if (chosen_line > 0 && by_class) out += " chosen";
         out += '"';
-        if (chosen_width > 0) width_style(out, chosen_width);
+        if (chosen_line > 0 && !by_class) width_style(out, chosen_line);
         out += " d=\"";
         point(out, 'M', legend_x, ly);
         out += "h36\"/>";
-        text(out, legend_x + 44, ly + 4, chosen_width > 0 ? "b" : "", label);
+        text(out, legend_x + 44, ly + 4, chosen_line > 0 ? "b" : "", label);
         ly += 19;
     };
     for (std::size_t i = 0; i < curves.size(); ++i) {
@@ -320,7 +324,7 @@ void append_chart(const batch::SizedCase& c, std::string& out) {
     out += "</svg>";
 }
 
-void append_chart_style(std::string& out) {
+void append_chart_style(std::string& out, ChosenWidth chosen_width) {
     out += "svg.chart{font-size:11.5px}svg.chart path{fill:none}svg.chart .m{text-anchor:middle}"
            "svg.chart .e{text-anchor:end}svg.chart .b{font-weight:bold}"
            "svg.chart .grid{stroke:#d0d0d0;stroke-width:.6}svg.chart .frame{fill:none;stroke:#000;stroke-width:1}"
@@ -352,6 +356,14 @@ void append_chart_style(std::string& out) {
         number(out, widths[w]);
         out += '}';
     }
+    if (chosen_width == ChosenWidth::chosen_class)
+        for (std::size_t w = 0; w < widths.size(); ++w) {
+            out += "svg.chart .w";
+            out += static_cast<char>('0' + w);
+            out += ".chosen{stroke-width:";
+            number(out, widths[w] + chosen_extra);
+            out += '}';
+        }
     out += '\n';
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 namespace report {
 
@@ -83,8 +84,12 @@ void append_fixed(double v, int decimals, std::string& out) {
     const double scaled = std::round(v * scales[decimals]);
     char buf[64];
     if (!(std::fabs(scaled) < 1e15)) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, scaled / scales[decimals], std::chars_format::fixed, decimals);
-        out.append(buf, r.ptr);
+        // printf's %f is what to_chars's fixed form is defined as; the
+        // WebAssembly build's library has only the latter for whole numbers.
+        // The program keeps the C locale's point.
+        char big[330];  // the largest double's 309 digits, a sign, a point and 6 decimals
+        std::snprintf(big, sizeof big, "%.*f", decimals, scaled / scales[decimals]);
+        out += big;
         return;
     }
     // The digits of the scaled whole number, the point put in by hand: the

@@ -1,7 +1,9 @@
 #include "report/si_units.hpp"
 
 #include <array>
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "batch/si_units.hpp"
 
@@ -25,10 +27,18 @@ constexpr std::array<Conversion, 5> conversions{{
     {"BTU/hr", batch::Quantity::btu_per_hour, "W"},
 }};
 
+// A figure's text as the screens print it ("186", "-.5", "1.5E+07"), as
+// from_chars would take it: no spaces, no '+' before it, no hexadecimal, no
+// infinity. strtod, since the WebAssembly build's library has no
+// floating-point from_chars; the program keeps the C locale's point.
 bool is_number(std::string_view figure) {
-    double v = 0;
-    const auto r = std::from_chars(figure.data(), figure.data() + figure.size(), v);
-    return r.ec == std::errc() && r.ptr == figure.data() + figure.size();
+    if (figure.empty() || figure[0] == '+' || figure.find_first_not_of("0123456789.+-Ee") != std::string_view::npos)
+        return false;
+    const std::string t(figure);
+    char* end = nullptr;
+    errno = 0;
+    std::strtod(t.c_str(), &end);
+    return end == t.c_str() + t.size() && errno != ERANGE;
 }
 
 }  // namespace

@@ -1,0 +1,118 @@
+#include "wasm/case_result.hpp"
+
+#include "batch/byte_source.hpp"
+#include "batch/case_answers.hpp"
+#include "batch/case_observer.hpp"
+#include "batch/case_sizing.hpp"
+#include "batch/csv_reader.hpp"
+#include "batch/input_columns.hpp"
+#include "batch/jsonl_writer.hpp"
+#include "batch/output_row.hpp"
+#include "report/chart.hpp"
+#include "wasm/case_decision.hpp"
+#include "wasm/case_screen.hpp"
+
+namespace wasm {
+
+namespace {
+
+using batch::In;
+using batch::Out;
+
+// Keyed as the header names the column (height_mm for a height in mm).
+void append_refused(const batch::CaseAnswers& a, const batch::HeaderMap& map, std::string& t) {
+    const std::array<std::pair<In, std::string_view>, 10> fields{{
+        {In::height, a.height.refused},
+        {In::width, a.width.refused},
+        {In::depth, a.depth.refused},
+        {In::covered, a.covered.refused},
+        {In::ambient, a.ambient.refused},
+        {In::desired, a.desired.refused},
+        {In::measured, a.measured.refused},
+        {In::watts, a.watts.refused},
+        {In::nema, a.nema.refused},
+        {In::heater, a.heater.refused},
+    }};
+    t += '{';
+    bool first = true;
+    for (const auto& [column, refused] : fields) {
+        if (refused.empty()) continue;
+        if (!first) t += ',';
+        first = false;
+        batch::append_json_string(map.name_of(column), t);
+        t += ':';
+        batch::append_json_string(refused, t);
+    }
+    t += '}';
+}
+
+// The row's texts as the CSV holds them, keyed as corv00-size --json keys
+// them: the screens' number text (".5", "35.0") survives, which a JSON
+// number would not.
+void append_text_row(const batch::OutputRow& row, batch::Units units, std::string& t) {
+    t += '{';
+    bool first = true;
+    for (Out c : batch::output_columns_for(units)) {
+        if (!first) t += ',';
+        first = false;
+        batch::append_json_string(batch::column_name(c, units), t);
+        t += ':';
+        const std::string& v = row[c];
+        if (c == Out::line) t += v;
+        else if (v.empty()) t += "null";
+        else batch::append_json_string(v, t);
+    }
+    t += '}';
+}
+
+}  // namespace
+
+std::string problem_json(std::string_view message) {
+    std::string t = "{\"problem\":";
+    batch::append_json_string(message, t);
+    return t + "}";
+}
+
+std::string case_result_json(std::string_view csv, const batch::RunOptions& options, CasePart part) {
+    batch::StringSource in{std::string(csv)};
+    batch::CsvReader reader(in, ',');
+    batch::CsvRecord record;
+    if (!reader.next(record)) return problem_json("no header line: the input is empty");
+    batch::HeaderMap map;
+    if (auto message = batch::map_header(record, options.strict, map)) return problem_json(*message);
+    reader.keep_whole(map.whole_fields());
+    if (!reader.next(record)) return problem_json("no case after the header");
+
+    // As the batch sizes a row of a comma-separated file.
+    batch::CaseAnswers answers;
+    batch::read_case_row(record, map, options.decimal_comma == batch::DecimalComma::yes, answers);
+    const batch::CaseOutcome outcome = batch::size_case(answers);
+    if (part == CasePart::screen) {
+        const std::optional<std::string> keys = dialogue_keys(record, map, outcome);
+        return "{\"screen\":" + (keys ? case_screen_json(*keys) : std::string("null")) + "}";
+    }
+    batch::OutputRow row;
+    batch::fill_row(record.line, answers, outcome, row);
+    // The chart, as the report's, sees the screens' own figures.
+    std::string chart;
+    report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
+    if (outcome.failure) batch::name_columns_as_given(map, row);
+    if (options.units == batch::Units::si) batch::convert_to_si(row);
+
+    std::string t = "{\"row\":";
+    append_text_row(row, options.units, t);
+    t += ",\"refused\":";
+    append_refused(answers, map, t);
+    t += ",\"decision\":[";
+    const std::vector<std::string> lines = case_decision(outcome, options.units, row[Out::error_at]);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) t += ',';
+        batch::append_json_string(lines[i], t);
+    }
+    t += "],\"chart\":";
+    if (chart.empty()) t += "null";
+    else batch::append_json_string(chart, t);
+    return t + "}";
+}
+
+}  // namespace wasm

@@ -1,0 +1,130 @@
+#include "wasm/case_screen.hpp"
+
+#include <deque>
+
+#include "batch/jsonl_writer.hpp"
+#include "batch/si_entry.hpp"
+#include "console/console.hpp"
+#include "console/run_ended.hpp"
+#include "keys/terminal_port.hpp"
+#include "selection/dialogue.hpp"
+
+namespace wasm {
+
+namespace {
+
+using batch::In;
+using keys::Key;
+
+// Keys from a text; where they run out it keeps the screen the dialogue
+// waits on and ends the input.
+class ScriptedTerminal : public keys::Terminal {
+public:
+    explicit ScriptedTerminal(const std::string& keys) {
+        for (char c : keys) keys_.push_back(Key::ch(static_cast<std::uint8_t>(c)));
+    }
+    void present(const screen::Screen& s) override { last_ = s; }
+    Key next_key(keys::Wait wait) override {
+        if (keys_.empty()) {
+            if (wait == keys::Wait::yes && !waited_) {
+                waited_ = true;
+                shown = last_;
+            }
+            return wait == keys::Wait::yes ? Key{Key::Kind::end_of_input, 0} : Key{};
+        }
+        const Key k = keys_.front();
+        keys_.pop_front();
+        return k;
+    }
+    void discard_keys() override { keys_.clear(); }
+    void bell() override {}
+    bool interactive() const override { return false; }
+    void pause_briefly() override {}
+
+    screen::Screen shown;
+
+private:
+    std::deque<Key> keys_;
+    screen::Screen last_;
+    bool waited_ = false;
+};
+
+}  // namespace
+
+std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch::HeaderMap& map,
+                                         const batch::CaseOutcome& o) {
+    if (o.failure) return std::nullopt;
+    bool typeable = true;
+    // A field given in SI is typed as a person would in the screens' units.
+    const auto field = [&](In c) -> std::string {
+        const auto at = map[c];
+        std::string t = at && *at < r.count ? std::string(r.field(*at)) : std::string();
+        if (map.si[static_cast<std::size_t>(c)]) {
+            const std::optional<std::string> typed =
+                batch::si_entry_text(batch::input_columns[static_cast<std::size_t>(c)].si, batch::trimmed(t));
+            if (!typed) typeable = false;
+            t = typed.value_or("");
+        }
+        for (char ch : t)
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) typeable = false;
+        return t;
+    };
+    const auto line = [](const std::string& t) { return t + "\r"; };
+
+    // The notice and title screens, each until a key.
+    std::string keys = "  ";
+    keys += line(field(In::height)) + line(field(In::width)) + line(field(In::depth));
+    std::string covered;
+    for (char ch : field(In::covered))
+        if (ch != ' ') covered += ch;
+    if (covered.empty()) {
+        keys += line("Y");
+    } else {
+        keys += line("N");
+        for (char code : covered) keys += line(std::string(1, code));
+        if (covered.size() < 6) keys += line("");
+    }
+    keys += line(field(In::ambient)) + line(field(In::desired)) + line(field(In::measured));
+    if (!o.figures.measured) keys += line(field(In::watts));
+    if (o.figures.cooling) {
+        keys += line(field(In::nema));
+        // The heat exchangers listed, the A answer as the batch takes it.
+        for (const auto& hx : o.figures.hx)
+            if (hx) {
+                keys += line("A");
+                break;
+            }
+    }
+    if (o.figures.heater != batch::HeaterResult::not_asked) keys += line("H") + line(field(In::heater));
+    if (!typeable) return std::nullopt;
+    return keys;
+}
+
+std::string case_screen_json(const std::string& keys) {
+    ScriptedTerminal term(keys);
+    console::Console con(term);
+    try {
+        con.run([&] { selection::run_dialogue(con); });
+    } catch (const console::RunEnded&) {
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string text = "{\"text\":[", attr = "\"attr\":[";
+    for (int row = 1; row <= screen::Screen::rows; ++row) {
+        std::string t, a;
+        for (int col = 1; col <= screen::Screen::cols; ++col) {
+            const screen::Cell c = term.shown.cell(row, col);
+            t += c.ch < 0x80 && c.ch >= 0x20 ? static_cast<char>(c.ch) : (c.ch == 0 ? ' ' : '?');
+            a += hex[c.attr >> 4];
+            a += hex[c.attr & 15];
+        }
+        if (row > 1) {
+            text += ',';
+            attr += ',';
+        }
+        batch::append_json_string(t, text);
+        batch::append_json_string(a, attr);
+    }
+    return text + "]," + attr + "]}";
+}
+
+}  // namespace wasm

@@ -1,0 +1,363 @@
+#!/usr/bin/env python3
+"""The page in headless Chromium: a person's road through the form and the
+table mode, the keyboard alone, axe-core, the security policy, the page with
+the network gone, and random cases sized by the page's module against the
+built corv00-size byte for byte.
+
+    page_test.py SITE_DIR CORV00_SIZE [AXE_JS]
+
+Exits 77 (skipped) when the site is not built or Chromium, its driver or
+selenium is missing.
+"""
+import base64
+import csv
+import io
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+from random_cases import cases_csv  # noqa: E402
+
+SKIP = 77
+PANELS = """name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater
+MCC-1,36,24,12,,95,80,,500,N,U
+PLC-2,36,24,12,,80,95,,500,N,
+DRV-3,48,36,16,TR,90,100,,300,Y,
+"Pump, east",36,24,12,,95,100,110,,Y,I
+OUT-5,72,36,24,B,0,70,,0,N,I
+BAD-6,36,24,12,,95,80x,,500,N,
+"""
+POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' blob: data:; "
+          "object-src 'none'; base-uri 'none'; form-action 'none'")
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    webdriver = None
+
+SITE = CORV00_SIZE = AXE = None
+
+
+def chromium_binary():
+    return shutil.which("chromium") or shutil.which("chromium-browser")
+
+
+def native(text, *args):
+    r = subprocess.run([CORV00_SIZE, *args], input=text.encode(), capture_output=True, env={})
+    return r.stdout, r.returncode, r.stderr.decode()
+
+
+def native_report(text, *args):
+    """The file corv00-size --report FILE writes for the CSV text."""
+    with tempfile.TemporaryDirectory() as tmp:
+        path = Path(tmp) / "report.html"
+        native(text, *args, "--report", str(path))
+        return path.read_bytes()
+
+
+class Server:
+    """serve_static.py on a free port, stopped and started again on the same one."""
+
+    def __init__(self):
+        self.port = 0
+        self.proc = None
+
+    def start(self):
+        self.proc = subprocess.Popen([sys.executable, str(HERE.parents[1] / "scripts/serve_static.py"), SITE,
+                                      str(self.port)], stdout=subprocess.PIPE, text=True)
+        self.url = self.proc.stdout.readline().strip()
+        self.port = int(self.url.rsplit(":", 1)[1].strip("/"))
+
+    def stop(self):
+        if self.proc:
+            self.proc.terminate()
+            self.proc.wait(10)
+            self.proc.stdout.close()
+            self.proc = None
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = Server()
+        cls.server.start()
+        cls.profile = tempfile.mkdtemp(prefix="corv00-chromium-")
+        cls.downloads = tempfile.mkdtemp(prefix="corv00-downloads-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = chromium_binary()
+        for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                  f"--user-data-dir={cls.profile}", "--window-size=1280,1000", "--no-first-run",
+                  "--disable-background-networking", "--disable-component-update", "--disable-sync"):
+            options.add_argument(a)
+        options.add_experimental_option("prefs", {"download.default_directory": cls.downloads,
+                                                  "download.prompt_for_download": False})
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
+        cls.driver = webdriver.Chrome(service=service, options=options)
+        cls.driver.set_script_timeout(60)
+        cls.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": cls.downloads})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.stop()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+        shutil.rmtree(cls.downloads, ignore_errors=True)
+
+    def open_page(self):
+        self.driver.get(self.server.url)
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+
+    def field(self, name):
+        return self.driver.find_element(By.CSS_SELECTOR, f'#case-form [name="{name}"]')
+
+    def figure(self, column):
+        found = self.driver.find_elements(By.CSS_SELECTOR, f'#figures dd[data-column="{column}"]')
+        return found[0].text if found else None
+
+    def download(self, button, name, size):
+        """The bytes the button downloads as name, once size of them are there."""
+        path = Path(self.downloads) / name
+        path.unlink(missing_ok=True)
+        self.driver.find_element(By.ID, button).click()
+        for _ in range(100):
+            if path.exists() and path.stat().st_size >= size:
+                break
+            time.sleep(0.1)
+        return path.read_bytes()
+
+    def chart_with(self, temp):
+        """The case's chart once it shows the case at temp (it follows at the next frame)."""
+        WebDriverWait(self.driver, 10).until(lambda d: d.execute_script(
+            "return document.querySelector('#chart svg.chart circle.mark')?.dataset.temp === arguments[0]", temp))
+        return self.driver.find_element(By.CSS_SELECTOR, "#chart svg.chart")
+
+    def type_case(self, values):
+        for name, value in values.items():
+            box = self.field(name)
+            box.clear()
+            box.send_keys(value)
+
+    def test_readme_case_typed_into_the_form(self):
+        self.open_page()
+        # Keyboard alone: Tab from the top reaches every field in order.
+        body = self.driver.find_element(By.TAG_NAME, "body")
+        body.click()
+        order = []
+        for _ in range(30):
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            el = self.driver.switch_to.active_element
+            if el.get_attribute("name") and el.get_attribute("name") not in order:
+                order.append(el.get_attribute("name"))
+        self.assertEqual([n for n in order if n in ("height", "width", "depth", "ambient", "desired", "watts")],
+                         ["height", "width", "depth", "ambient", "desired", "watts"])
+        self.field("height").click()
+        active = self.driver.switch_to.active_element
+        for value in ["36", "24", "12", "", "95", "80", "", "500"]:
+            active.send_keys(value + Keys.TAB)
+            active = self.driver.switch_to.active_element
+        self.assertEqual(self.figure("enclosure_temp"), "186 F")
+        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
+        self.assertEqual(self.figure("ac_model"), "QX-5303-LC")
+        decision = self.driver.find_element(By.ID, "decision").text
+        self.assertIn("2037 BTU/hr, catalog number QX-5303-LC", decision)
+        self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
+        # The report's chart of the case under the results, drawn at its width.
+        chart = self.chart_with("186")
+        self.assertTrue(chart.is_displayed())
+        self.assertGreater(chart.size["width"], 300)
+        self.assertEqual(chart.find_element(By.CSS_SELECTOR, "circle.mark").get_attribute("data-temp"), "186")
+        self.assertIn("186 F at 500 W", chart.text)
+        # Redrawn key by key in place, it is the drawing the module gives for the case.
+        self.assertTrue(self.driver.execute_script("""
+            const norm = (svg) => [svg, ...svg.getElementsByTagName('*')].map((e) => e.tagName + ' ' +
+              [...e.attributes].map((a) => a.name + '=' + a.value).sort().join(' ') +
+              (e.childElementCount ? '' : ' ' + e.textContent)).join('\\n');
+            const fields = Object.fromEntries(new FormData(document.getElementById('case-form')));
+            const fresh = new DOMParser().parseFromString(window.corv00.sizing.sizeCase(fields).chart, 'image/svg+xml');
+            return norm(document.querySelector('#chart svg')) === norm(fresh.documentElement);"""))
+        self.driver.find_element(By.CSS_SELECTOR, "#screen-box summary").send_keys(Keys.ENTER)
+        screen = self.driver.find_element(By.ID, "screen").text.split("\n")
+        self.assertEqual(len(screen), 25)
+        self.assertEqual(screen[11].strip(), "2037 BTU/HR OF AIR CONDITIONING IS REQUIRED")
+
+    def test_si_switch_on_the_readme_case(self):
+        self.open_page()
+        readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
+        self.type_case(readme)
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').send_keys(Keys.SPACE)
+        # The fields under their SI names, converted as corv00-size converts them.
+        si = {name: self.field(name).get_attribute("value")
+              for name in ("height_mm", "width_mm", "depth_mm", "ambient_c", "desired_c", "watts")}
+        self.assertEqual(si, {"height_mm": "914.4", "width_mm": "609.6", "depth_mm": "304.8", "ambient_c": "35.0",
+                              "desired_c": "26.7", "watts": "500"})
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, 'label[for="f-height"] .unit').text, "(mm)")
+        out = native(",".join(si) + ",covered,measured_c,nema,heater\n" + ",".join(si.values()) + ",,,N,\n",
+                     "--units", "si")[0]
+        want = next(csv.DictReader(io.StringIO(out.decode())))
+        for column, unit in (("total_area_m2", "m²"), ("enclosure_temp_c", "C"), ("ac_btuh", "BTU/hr"),
+                             ("ac_watts", "W")):
+            self.assertEqual(self.figure(column), f"{want[column]} {unit}", column)
+        self.assertEqual(self.figure("enclosure_temp_c"), "85.6 C")
+        self.assertIn("the enclosure reaches 85.6 C, 26.7 C is wanted", self.driver.find_element(By.ID, "decision").text)
+        self.type_case({"desired_c": "26.7x"})
+        self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "Redo from start")
+        self.type_case({"desired_c": "26.7"})
+        # Back to the screens' units: the case as typed, to the last digit.
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').send_keys(Keys.SPACE)
+        self.assertEqual(self.field("desired").get_attribute("value"), "80")
+        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
+        self.assertEqual(self.figure("enclosure_temp"), "186 F")
+
+    def test_refused_field_shows_its_message(self):
+        self.open_page()
+        self.type_case({"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80x",
+                        "watts": "500"})
+        desired = self.field("desired")
+        self.assertEqual(desired.get_attribute("aria-invalid"), "true")
+        self.assertIn("e-desired", desired.get_attribute("aria-describedby"))
+        self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "Redo from start")
+        self.assertEqual(self.figure("ac_btuh"), None)
+        # Typed text reaches the page as text, never as markup.
+        self.type_case({"name": "<img src=x onerror=alert(1)>", "covered": "<b>T</b>"})
+        self.assertEqual(self.driver.find_element(By.ID, "e-covered").text, "not a face code")
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "main img, main b"), [])
+        self.field("desired").send_keys(Keys.BACKSPACE)
+        self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "")
+        self.assertIsNone(desired.get_attribute("aria-invalid"))
+
+    def test_table_mode_sizes_and_downloads(self):
+        self.open_page()
+        self.driver.find_element(By.ID, "mode-table").send_keys(Keys.ENTER)
+        text = self.driver.find_element(By.ID, "csv-text")
+        self.driver.execute_script("arguments[0].value = arguments[1]", text, PANELS)
+        self.driver.find_element(By.ID, "size-table").click()
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#rows tbody tr")
+        self.assertEqual(len(rows), 6)
+        failed = self.driver.find_elements(By.CSS_SELECTOR, "#rows tbody tr.failed")
+        self.assertEqual([r.find_elements(By.TAG_NAME, "td")[1].text for r in failed], ["BAD-6"])
+        self.assertIn("Redo from start", failed[0].text)
+        self.assertIn("6 cases sized, 1 with an error", self.driver.find_element(By.ID, "table-status").text)
+        for button, name, want in (("download-csv", "sized.csv", native(PANELS)[0]),
+                                   ("download-json", "sized.jsonl", native(PANELS, "--json")[0]),
+                                   ("download-report", "report.html", native_report(PANELS))):
+            self.assertEqual(self.download(button, name, len(want)), want, name)
+        # The same in SI: the table and its downloads as corv00-size --units si gives them.
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
+        self.assertIn("enclosure_temp_c", self.driver.find_element(By.CSS_SELECTOR, "#rows thead").text)
+        self.assertIn("35.0", rows_text := self.driver.find_element(By.CSS_SELECTOR, "#rows tbody").text)
+        self.assertIn("Redo from start", rows_text)
+        for button, name, want in (("download-csv", "sized.csv", native(PANELS, "--units", "si")[0]),
+                                   ("download-report", "report.html", native_report(PANELS, "--units", "si"))):
+            self.assertEqual(self.download(button, name, len(want)), want, f"{name} in SI")
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').click()
+        # A file opened rather than pasted: sized as soon as it is chosen.
+        opened = Path(self.downloads) / "opened.csv"
+        opened.write_text(PANELS.replace("BAD-6", "OPENED-6"))
+        self.driver.find_element(By.ID, "csv-file").send_keys(str(opened))
+        WebDriverWait(self.driver, 10).until(lambda d: "OPENED-6" in d.find_element(By.ID, "rows").text)
+
+    def test_no_request_leaves_the_origin_and_axe_finds_nothing(self):
+        self.open_page()
+        meta = self.driver.find_element(By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]')
+        self.assertEqual(meta.get_attribute("content"), POLICY)
+        self.type_case({"height": "36", "width": "24x"})
+        origins = self.driver.execute_script(
+            "return performance.getEntriesByType('resource').map(e => new URL(e.name).origin)")
+        self.assertEqual(set(origins) - {self.server.url.rstrip("/")}, set())
+        # A case with a chosen curve: its wider line, which the report gives
+        # in a style attribute, is drawn under a policy that forbids those.
+        self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="nema"][value="Y"]').click()
+        self.type_case({"width": "36", "height": "48", "depth": "16", "covered": "TR", "ambient": "90",
+                        "desired": "100", "watts": "300"})
+        self.chart_with("100")
+        drawn = self.driver.execute_script(
+            "return [...document.querySelectorAll('#chart .chosen')].map(e => getComputedStyle(e).strokeWidth)")
+        report = native_report("height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
+                               "48,36,16,TR,90,100,,300,Y,\n").decode()
+        inline = re.findall(r'style="stroke-width:([\d.]+)"', report)
+        self.assertEqual(len(inline), 2)
+        self.assertEqual([float(w.removesuffix("px")) for w in drawn], [float(w) for w in inline])
+        errors = [e for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
+        self.assertEqual(errors, [])
+        if not AXE:
+            self.skipTest("axe-core not installed (npm ci in tests/web)")
+        self.driver.execute_script(Path(AXE).read_text())
+        self.type_case({"width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"})
+        self.driver.execute_script("document.getElementById('screen-box').open = true")
+        for mode in ("mode-case", "mode-table"):
+            self.driver.find_element(By.ID, mode).click()
+            result = self.driver.execute_async_script(
+                "const done = arguments[arguments.length - 1];"
+                "axe.run(document).then(r => done(r.violations.map(v => v.id + ': ' + v.nodes.length)),"
+                " e => done(['axe failed: ' + e]))")
+            self.assertEqual(result, [], mode)
+
+    def test_works_with_the_network_gone(self):
+        self.open_page()
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(() => done(true))")
+        self.server.stop()
+        try:
+            self.open_page()
+            self.type_case({"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80",
+                            "watts": "500"})
+            self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
+        finally:
+            self.server.start()
+
+    def test_random_cases_through_the_page_module_equal_corv00_size(self):
+        self.open_page()
+        cases = cases_csv(2000, 6406)
+        for args, options in (([], "{}"), (["--json"], "{json: true}")):
+            got = self.driver.execute_script(
+                f"const r = window.corv00.sizing.sizeCsv(arguments[0], {options});"
+                "let s = ''; for (const b of r.bytes) s += String.fromCharCode(b);"
+                "return [btoa(s), r.status, r.message];", cases)
+            want = native(cases, *args)
+            self.assertEqual(base64.b64decode(got[0]), want[0], args)
+            self.assertEqual((got[1], got[2]), (want[1], want[2]), args)
+        # The report of the first 300, a few MB.
+        some = "".join(cases.splitlines(keepends=True)[:301])
+        got = self.driver.execute_script(
+            "const r = window.corv00.sizing.sizeCsv(arguments[0], {report: true}).reportBytes;"
+            "let s = ''; for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
+            "return btoa(s);", some)
+        self.assertEqual(base64.b64decode(got), native_report(some))
+
+
+def main():
+    global SITE, CORV00_SIZE, AXE
+    if len(sys.argv) not in (3, 4):
+        print(__doc__, file=sys.stderr)
+        return 2
+    SITE, CORV00_SIZE = sys.argv[1], sys.argv[2]
+    AXE = sys.argv[3] if len(sys.argv) == 4 and os.path.exists(sys.argv[3]) else None
+    missing = [what for what, ok in (("the built site (scripts/web.sh --build-only)",
+                                      os.path.exists(os.path.join(SITE, "module/corv00_core.wasm"))),
+                                     ("python3-selenium", webdriver is not None),
+                                     ("chromium", chromium_binary() is not None),
+                                     ("chromium-driver", shutil.which("chromedriver") is not None)) if not ok]
+    if missing:
+        print("skipped: no " + ", no ".join(missing))
+        return SKIP
+    result = unittest.main(argv=[sys.argv[0], "-v"], exit=False).result
+    return 0 if result.wasSuccessful() else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
