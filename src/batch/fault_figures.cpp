@@ -18,6 +18,8 @@ struct FaultFigure {
 namespace cid = sizing::case_fault_places;
 namespace eid = sizing::equipment_fault_places;
 
+// One pair a line, as a table reads.
+// clang-format off
 constexpr std::array<FaultFigure, 23> fault_figures{{
     {cid::total_area, Out::total_area},
     {cid::face_area, Out::open_area},
@@ -43,6 +45,7 @@ constexpr std::array<FaultFigure, 23> fault_figures{{
     {eid::fan_flow, Out::air_flow},
     {eid::heater, Out::heater_watts},
 }};
+// clang-format on
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "numeric/literal.hpp"
 #include "numeric/value.hpp"
@@ -18,9 +19,13 @@ namespace {
 // ---- What compiles -------------------------------------------------------
 
 template <class A, class B>
-concept Multipliable = requires(A a, B b) { a * b; };
+concept Multipliable = requires {
+    std::declval<A>() * std::declval<B>();
+};
 template <class A, class B>
-concept Comparable = requires(A a, B b) { a > b; };
+concept Comparable = requires {
+    std::declval<A>() > std::declval<B>();
+};
 
 static_assert(Multipliable<Single, Single>);
 static_assert(std::same_as<decltype(Single{} * Single{}), Value>);
@@ -37,40 +42,42 @@ static_assert(std::same_as<decltype(store(Value{})), Single>);
 static_assert(std::same_as<decltype(to_whole(Value{})), Whole>);
 
 // The literal constants of the formulas: the nearest Single, from the exact decimal.
-static_assert(0.47_s .bits() == 0x3EF0A3D7);
-static_assert(0.85_s .bits() == 0x3F59999A);
-static_assert(0.9_s .bits() == 0x3F666666);
-static_assert(1.1_s .bits() == 0x3F8CCCCD);
-static_assert(1.2_s .bits() == 0x3F99999A);
-static_assert(1.25_s .bits() == 0x3FA00000);
-static_assert(1.26_s .bits() == 0x3FA147AE);
-static_assert(1.8_s .bits() == 0x3FE66666);
-static_assert(2.52_s .bits() == 0x402147AE);
-static_assert(3.41_s .bits() == 0x405A3D71);
-static_assert(3.414_s .bits() == 0x405A7EFA);
-static_assert(3.6_s .bits() == 0x40666666);
-static_assert(3.95_s .bits() == 0x407CCCCD);
-static_assert(20.4_s .bits() == 0x41A33333);
-static_assert(40.8_s .bits() == 0x42233333);
-static_assert(0_s .bits() == 0 && 1_s .bits() == 0x3F800000 && 72_s .bits() == 0x42900000);
-static_assert(12000_s .bits() == 0x463B8000 && 1'200_s .bits() == 0x44960000);
-static_assert(.5_s .bits() == 0x3F000000 && 1e3_s .bits() == 0x447A0000 && 2.5E-1_s .bits() == 0x3E800000);
+static_assert((0.47_s).bits() == 0x3EF0A3D7);
+static_assert((0.85_s).bits() == 0x3F59999A);
+static_assert((0.9_s).bits() == 0x3F666666);
+static_assert((1.1_s).bits() == 0x3F8CCCCD);
+static_assert((1.2_s).bits() == 0x3F99999A);
+static_assert((1.25_s).bits() == 0x3FA00000);
+static_assert((1.26_s).bits() == 0x3FA147AE);
+static_assert((1.8_s).bits() == 0x3FE66666);
+static_assert((2.52_s).bits() == 0x402147AE);
+static_assert((3.41_s).bits() == 0x405A3D71);
+static_assert((3.414_s).bits() == 0x405A7EFA);
+static_assert((3.6_s).bits() == 0x40666666);
+static_assert((3.95_s).bits() == 0x407CCCCD);
+static_assert((20.4_s).bits() == 0x41A33333);
+static_assert((40.8_s).bits() == 0x42233333);
+static_assert((0_s).bits() == 0 && (1_s).bits() == 0x3F800000 && (72_s).bits() == 0x42900000);
+static_assert((12000_s).bits() == 0x463B8000 && (1'200_s).bits() == 0x44960000);
+static_assert((.5_s).bits() == 0x3F000000 && (1e3_s).bits() == 0x447A0000 && (2.5E-1_s).bits() == 0x3E800000);
 static_assert((-0.5_s).bits() == 0xBF000000);
 // Ties between two Singles go to the even one; a digit far down decides a
 // near tie, which a detour through double (rounding twice) would lose.
-static_assert(16777217_s .bits() == 0x4B800000 && 16777219_s .bits() == 0x4B800002);
-static_assert(16777217.000000000000000000001_s .bits() == 0x4B800001);
-static_assert(0.100000001490116119384765625_s .bits() == 0x3DCCCCCD);
+static_assert((16777217_s).bits() == 0x4B800000 && (16777219_s).bits() == 0x4B800002);
+static_assert((16777217.000000000000000000001_s).bits() == 0x4B800001);
+static_assert((0.100000001490116119384765625_s).bits() == 0x3DCCCCCD);
 // The ends of the range: the largest Single, the smallest subnormal, and
 // the tie below it that goes to zero.
-static_assert(340282346638528859811704183484516925440_s .bits() == 0x7F7FFFFF);
-static_assert(340282356779733661637539395458142568447_s .bits() == 0x7F7FFFFF);
-static_assert(1.4e-45_s .bits() == 1 && 1e-50_s .bits() == 0);
-static_assert(7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46_s
-                  .bits() == 0);
-static_assert(7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015626e-46_s
-                  .bits() == 1);
-static_assert(1.1754942e-38_s .bits() == 0x007FFFFF && 1.17549435e-38_s .bits() == 0x00800000);
+static_assert((340282346638528859811704183484516925440_s).bits() == 0x7F7FFFFF);
+static_assert((340282356779733661637539395458142568447_s).bits() == 0x7F7FFFFF);
+static_assert((1.4e-45_s).bits() == 1 && (1e-50_s).bits() == 0);
+static_assert(
+    7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015625e-46_s
+        .bits() == 0);
+static_assert(
+    7.00649232162408535461864791644958065640130970938257885878534141944895541342930300743319094181060791015626e-46_s
+        .bits() == 1);
+static_assert((1.1754942e-38_s).bits() == 0x007FFFFF && (1.17549435e-38_s).bits() == 0x00800000);
 
 TEST(DecimalText, RefusesWhatIsNoSingle) {
     static const std::string too_many_digits(121, '7');
@@ -91,7 +98,8 @@ TEST(DecimalText, RefusesWhatIsNoSingle) {
         {"12a", decimal::Status::malformed},
         {too_many_digits.c_str(), decimal::Status::too_long},
         {"1e-99999999", decimal::Status::ok},
-        {"000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000001.5",
+        {"0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "00000000000000001.5",
          decimal::Status::ok},
     };
     for (const Case& c : cases) EXPECT_EQ(decimal::to_single(c.text).status, c.status) << c.text;
@@ -155,11 +163,11 @@ TEST_P(NumericRules, ToWholeRoundsHalfToEvenAndTestsTheRoundedValue) {
 TEST_P(NumericRules, ConstantsAreTheirSinglesAndExpressionsStayUnstored) {
     // 10 x 0.85 is 8.5000002384185791015625 in the evaluation format: above the tie.
     EXPECT_EQ(to_whole(10_s * 0.85_s).value, 9);
-    EXPECT_EQ(store(10_s * 0.85_s).bits(), 8.5_s .bits());
+    EXPECT_EQ(store(10_s * 0.85_s).bits(), (8.5_s).bits());
     // 750 x 3.414 = 2560.50002574920654296875 exactly; stored it is the tie 2560.5.
     EXPECT_EQ(to_whole(750_s * 3.414_s).value, 2561);
     const Single stored = store(750_s * 3.414_s);
-    EXPECT_EQ(stored.bits(), 2560.5_s .bits());
+    EXPECT_EQ(stored.bits(), (2560.5_s).bits());
     EXPECT_EQ(to_whole(stored).value, 2560);
     // A whole number goes back exactly.
     const Whole w = to_whole(-32768.5_s);
@@ -238,11 +246,41 @@ TEST_P(NumericRules, FaultsCarryTheirMessageAndPlace) {
         const char* message;
         FaultPlace place;
     } const cases[] = {
-        {"5 / 0", [] { Calculation c{0x0301}; (void)(5_s / 0_s); }, "Division by zero", {0x0301, 1}},
-        {"5 / -0", [] { Calculation c{0x0301}; (void)(5_s / -0_s); }, "Division by zero", {0x0301, 1}},
-        {"0 / 0", [] { Calculation c{0x0302}; (void)(0_s / 0_s); }, "Overflow", {0x0302, 1}},
-        {"0 / (2 - 2)", [] { Calculation c{0x0302}; (void)(0_s / (2_s - 2_s)); }, "Overflow", {0x0302, 2}},
-        {"store 1e38 x 10", [] { Calculation c{0x0203}; (void)store(1e38_s * 10_s); }, "Overflow", {0x0203, 2}},
+        {"5 / 0",
+         [] {
+             Calculation c{0x0301};
+             (void)(5_s / 0_s);
+         },
+         "Division by zero",
+         {0x0301, 1}},
+        {"5 / -0",
+         [] {
+             Calculation c{0x0301};
+             (void)(5_s / -0_s);
+         },
+         "Division by zero",
+         {0x0301, 1}},
+        {"0 / 0",
+         [] {
+             Calculation c{0x0302};
+             (void)(0_s / 0_s);
+         },
+         "Overflow",
+         {0x0302, 1}},
+        {"0 / (2 - 2)",
+         [] {
+             Calculation c{0x0302};
+             (void)(0_s / (2_s - 2_s));
+         },
+         "Overflow",
+         {0x0302, 2}},
+        {"store 1e38 x 10",
+         [] {
+             Calculation c{0x0203};
+             (void)store(1e38_s * 10_s);
+         },
+         "Overflow",
+         {0x0203, 2}},
         {"to_whole after a store",
          [] {
              Calculation c{0x0204};
