@@ -11,8 +11,8 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "terminal/renderer.hpp"
 #include "keys/terminal_port.hpp"
+#include "terminal/renderer.hpp"
 
 namespace {
 
@@ -82,8 +82,7 @@ void run_burst(benchmark::State& state, bool typed_ahead) {
                 con.move_cursor(10, 1);
                 benchmark::DoNotOptimize(con.prompted_entry_text("", QuestionMark::no));
             }
-        } catch (const RunEnded&) {
-        }
+        } catch (const RunEnded&) {}
         bytes = term.bytes;
         frames = term.frames;
     }

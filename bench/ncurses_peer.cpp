@@ -1,6 +1,7 @@
 #include "ncurses_peer.hpp"
 
 #include <fcntl.h>
+#include <ncursesw/curses.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
-
-#include <ncursesw/curses.h>
 
 namespace bench {
 namespace {

@@ -47,13 +47,41 @@ inline void run_once(Op op, const Operands& o, std::size_t i) {
     const Value& a = o.a[i];
     const Value& b = o.b[i];
     switch (op) {
-    case Op::add: { Value r = a + b; benchmark::DoNotOptimize(r); break; }
-    case Op::sub: { Value r = a - b; benchmark::DoNotOptimize(r); break; }
-    case Op::mul: { Value r = a * b; benchmark::DoNotOptimize(r); break; }
-    case Op::div: { Value r = a / b; benchmark::DoNotOptimize(r); break; }
-    case Op::store: { Single r = store(a); benchmark::DoNotOptimize(r); break; }
-    case Op::to_whole: { Whole r = to_whole(o.w[i]); benchmark::DoNotOptimize(r); break; }
-    case Op::compare: { bool r = a < b; benchmark::DoNotOptimize(r); break; }
+        case Op::add: {
+            Value r = a + b;
+            benchmark::DoNotOptimize(r);
+            break;
+        }
+        case Op::sub: {
+            Value r = a - b;
+            benchmark::DoNotOptimize(r);
+            break;
+        }
+        case Op::mul: {
+            Value r = a * b;
+            benchmark::DoNotOptimize(r);
+            break;
+        }
+        case Op::div: {
+            Value r = a / b;
+            benchmark::DoNotOptimize(r);
+            break;
+        }
+        case Op::store: {
+            Single r = store(a);
+            benchmark::DoNotOptimize(r);
+            break;
+        }
+        case Op::to_whole: {
+            Whole r = to_whole(o.w[i]);
+            benchmark::DoNotOptimize(r);
+            break;
+        }
+        case Op::compare: {
+            bool r = a < b;
+            benchmark::DoNotOptimize(r);
+            break;
+        }
     }
 }
 
@@ -88,8 +116,8 @@ void BM_numeric(benchmark::State& state, Op op, Evaluator e) {
     set_evaluator(hardware_evaluator_available() ? Evaluator::hardware : Evaluator::software);
 }
 
-#define NUMERIC_PAIR(name)                                                                    \
-    BENCHMARK_CAPTURE(BM_numeric, name##_hardware, Op::name, Evaluator::hardware);            \
+#define NUMERIC_PAIR(name)                                                         \
+    BENCHMARK_CAPTURE(BM_numeric, name##_hardware, Op::name, Evaluator::hardware); \
     BENCHMARK_CAPTURE(BM_numeric, name##_software, Op::name, Evaluator::software)
 
 NUMERIC_PAIR(add);

@@ -5,14 +5,14 @@
 
 #include <string>
 
-#include "terminal/renderer.hpp"
 #include "screen/screen.hpp"
+#include "terminal/renderer.hpp"
 
 namespace {
 
 using screen::Cell;
-using terminal::Renderer;
 using screen::Screen;
+using terminal::Renderer;
 
 // Every cell in use, with attributes changing often, as the worst case.
 Screen busy_screen() {

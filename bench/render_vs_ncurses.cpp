@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <string>
 
+#include "ncurses_peer.hpp"
+#include "session_capture.hpp"
 #include "terminal/cp437.hpp"
 #include "terminal/renderer.hpp"
 #include "terminal/terminal_caps.hpp"
-#include "ncurses_peer.hpp"
-#include "session_capture.hpp"
 
 namespace {
 
@@ -88,11 +88,12 @@ int main() {
                 total_frames, session.frames.size(), writes);
     std::printf("%-6s %-9s %7s | %9.2f %9.2f | %13.2f\n", "bytes", "per cell", "", per_cell(total_ours),
                 per_cell(total_peer), per_cell(total_frames));
-    std::printf("\nCounting every cell whose character or colours changed (%ld cells, a blank's foreground\n"
-                "included): ours %.2f, ncurses %.2f bytes per cell; frame by frame %.2f.\n",
-                any, static_cast<double>(total_ours) / static_cast<double>(any),
-                static_cast<double>(total_peer) / static_cast<double>(any),
-                static_cast<double>(total_frames) / static_cast<double>(any));
+    std::printf(
+        "\nCounting every cell whose character or colours changed (%ld cells, a blank's foreground\n"
+        "included): ours %.2f, ncurses %.2f bytes per cell; frame by frame %.2f.\n",
+        any, static_cast<double>(total_ours) / static_cast<double>(any),
+        static_cast<double>(total_peer) / static_cast<double>(any),
+        static_cast<double>(total_frames) / static_cast<double>(any));
     std::printf("%ld of the changed cells show a character (%.2f of them), at least a byte each.\n", text,
                 static_cast<double>(text) / static_cast<double>(changed));
     std::printf("ncurses besides: %zu bytes to start (newterm, first refresh), %zu to end (endwin).\n", peer.setup,

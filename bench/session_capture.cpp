@@ -14,12 +14,12 @@ using keys::Wait;
 using screen::Screen;
 
 const char* const answers[] = {
-    "x",    "x",                                    // notice, title
-    "36\r", "24\r", "12\r", "Y\r",                  // enclosure, all faces free
-    "95\r", "80\r", "\r",   "500\r", "N\r",         // temperatures; no NEMA 12: fans, air conditioner
-    "H\r",  "U\r",                                  // heater
-    "R\r",  "N\r",  "T\r",  "\r",                   // redo, the top covered
-    "90\r", "100\r", "120\r", "Y\r", "M\r",        // measured 120: heat exchangers, back to the menu
+    "x",    "x",                               // notice, title
+    "36\r", "24\r",  "12\r",  "Y\r",           // enclosure, all faces free
+    "95\r", "80\r",  "\r",    "500\r", "N\r",  // temperatures; no NEMA 12: fans, air conditioner
+    "H\r",  "U\r",                             // heater
+    "R\r",  "N\r",   "T\r",   "\r",            // redo, the top covered
+    "90\r", "100\r", "120\r", "Y\r",   "M\r",  // measured 120: heat exchangers, back to the menu
     "Q\r",
 };
 
@@ -108,8 +108,7 @@ Session capture_session() {
     console::Console con(term);
     try {
         selection::run_dialogue(con);
-    } catch (const console::RunEnded&) {
-    }
+    } catch (const console::RunEnded&) {}
     term.mark_screen("");
     return session;
 }

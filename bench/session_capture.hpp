@@ -16,7 +16,7 @@ struct SessionScreen {
     std::string answer;   // what the user types on it ("" for the end)
     int first_frame = 0;  // frames[first_frame .. last_frame) led to it
     int last_frame = 0;
-    bool cleared = false; // one of those frames was a cleared screen
+    bool cleared = false;  // one of those frames was a cleared screen
 };
 
 struct Session {

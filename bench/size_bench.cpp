@@ -98,7 +98,8 @@ void BM_SizeCases(benchmark::State& state) {
         benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * cases);
-    state.counters["output_bytes_per_case"] = static_cast<double>(bytes) / static_cast<double>(state.iterations() * cases);
+    state.counters["output_bytes_per_case"] =
+        static_cast<double>(bytes) / static_cast<double>(state.iterations() * cases);
     state.counters["peak_rss_kB"] = static_cast<double>(peak_rss_kb());
 }
 BENCHMARK(BM_SizeCases)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);

@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (f == Format::json_lines) options.units = Units::si;
         const RunResult r = run_batch(in, out, options);
         if (r.status == RunResult::Status::failed && !out.text.empty()) std::abort();
-        if (r.status != RunResult::Status::failed && (r.not_sized > 0) != (r.status == RunResult::Status::some_not_sized))
+        if (r.status != RunResult::Status::failed &&
+            (r.not_sized > 0) != (r.status == RunResult::Status::some_not_sized))
             std::abort();
         if (f == Format::json_lines) {
             long lines = 0;

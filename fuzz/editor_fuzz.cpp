@@ -9,9 +9,9 @@
 #include <deque>
 
 #include "console/console.hpp"
-#include "terminal/key_decoder.hpp"
 #include "entry/line_editor.hpp"
 #include "support/memory_terminal.hpp"
+#include "terminal/key_decoder.hpp"
 
 using test_support::MemoryTerminal;
 using namespace console;
@@ -62,8 +62,8 @@ void check_state(const Screen& s, const EditState& st, bool mapped, std::size_t&
         auto [r, c] = cell_of(i);
         check(s.cell(r, c).ch == ' ', "cell the line gave up not blanked");
     }
-    std::pair want = (st.cursor == 0 && st.start_col > Screen::cols) ? std::pair{st.start_row, st.start_col}
-                                                                     : cell_of(st.cursor);
+    std::pair want =
+        (st.cursor == 0 && st.start_col > Screen::cols) ? std::pair{st.start_row, st.start_col} : cell_of(st.cursor);
     check(std::pair{s.cursor_row(), s.cursor_col()} == want, "cursor not on its place in the line");
 }
 
@@ -105,8 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                   i % 2 ? FieldKind::number : FieldKind::text);
                 check(v.text.size() <= entry_max, "text over 255 bytes");
             }
-        } catch (const RunEnded&) {
-        }
+        } catch (const RunEnded&) {}
         return 0;
     }
     Screen screen;

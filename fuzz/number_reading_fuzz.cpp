@@ -1,7 +1,5 @@
 // Any accepted line, read as a text and as a number: no crash, and results
 // that agree with each other.
-#include "numeric/number_reading.hpp"
-
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+
+#include "numeric/number_reading.hpp"
 
 namespace {
 

@@ -25,8 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!rep.write(doc)) std::abort();
     if (r.status == batch::RunResult::Status::failed) return 0;
     long sections = 0;
-    for (std::size_t at = 0; (at = doc.text.find("<section class=\"case\"", at)) != std::string::npos; ++at)
-        ++sections;
+    for (std::size_t at = 0; (at = doc.text.find("<section class=\"case\"", at)) != std::string::npos; ++at) ++sections;
     if (sections != r.cases) std::abort();
     if (const std::string p = test_support::html_problem(doc.text); !p.empty()) {
         std::fprintf(stderr, "malformed report: %s\n", p.c_str());

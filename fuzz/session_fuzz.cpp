@@ -9,9 +9,9 @@
 
 #include "console/console.hpp"
 #include "numeric/value.hpp"
-#include "terminal/key_decoder.hpp"
-#include "support/memory_terminal.hpp"
 #include "selection/dialogue.hpp"
+#include "support/memory_terminal.hpp"
+#include "terminal/key_decoder.hpp"
 
 using test_support::MemoryTerminal;
 using namespace console;

@@ -10,8 +10,8 @@
 
 #include "console/console.hpp"
 #include "numeric/no87.hpp"
-#include "terminal/posix_terminal.hpp"
 #include "selection/dialogue.hpp"
+#include "terminal/posix_terminal.hpp"
 
 extern char** environ;
 

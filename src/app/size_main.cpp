@@ -6,20 +6,20 @@
 
 #include <cerrno>
 #include <chrono>
-#include <memory>
-#include <optional>
-#include <vector>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/report_file.hpp"
 #include "batch/batch_run.hpp"
 #include "batch/describe.hpp"
 #include "batch/version.hpp"
 #include "numeric/no87.hpp"
 #include "report/html_report.hpp"
-#include "app/report_file.hpp"
 
 extern char** environ;
 

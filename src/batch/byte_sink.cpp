@@ -1,8 +1,8 @@
+#include "batch/byte_sink.hpp"
+
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "batch/byte_sink.hpp"
 
 namespace batch {
 

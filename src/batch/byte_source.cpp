@@ -1,9 +1,9 @@
+#include "batch/byte_source.hpp"
+
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "batch/byte_source.hpp"
 
 namespace batch {
 

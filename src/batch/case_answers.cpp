@@ -1,7 +1,8 @@
+#include "batch/case_answers.hpp"
+
 #include <algorithm>
 #include <string>
 
-#include "batch/case_answers.hpp"
 #include "numeric/number_reading.hpp"
 #include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
@@ -9,7 +10,6 @@
 namespace batch {
 
 using numeric::Refusal;
-
 
 namespace {
 
@@ -90,8 +90,8 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma,
     if (r.problem != CsvRecord::Problem::none) {
         a.row_problem = problem_text(r.problem);
         if (r.problem == CsvRecord::Problem::unterminated_quote)
-            a.row_problem += ": the quote opened on line " + std::to_string(r.quote_line) +
-                             " ran to the end of the input";
+            a.row_problem +=
+                ": the quote opened on line " + std::to_string(r.quote_line) + " ran to the end of the input";
         a.row_problem_at = field_label(map, r.problem_field);
         return;
     }

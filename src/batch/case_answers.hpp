@@ -16,8 +16,6 @@
 
 namespace batch {
 
-
-
 // The refusal texts beside the entry's own (numeric::refusal_reason): the
 // answers the screens ask again for without a message, and a field too long
 // to type.

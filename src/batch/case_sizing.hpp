@@ -18,7 +18,6 @@ namespace batch {
 using numeric::Single;
 using numeric::Whole;
 
-
 using numeric::Single;
 using numeric::Whole;
 
@@ -38,8 +37,8 @@ struct CaseFigures {
     Single ambient_f, desired_f;
     bool measured = false;  // the measured path
     Single measured_f;
-    Single heat_watts;      // typed, or calculated from the measurement
-    Whole enclosure_temp;   // calculated; the heat path only
+    Single heat_watts;     // typed, or calculated from the measurement
+    Whole enclosure_temp;  // calculated; the heat path only
     bool cooling = false;
     std::array<std::optional<HxLine>, 4> hx;  // the models listed, by model
     std::optional<Whole> air_flow;

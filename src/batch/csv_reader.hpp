@@ -72,12 +72,12 @@ private:
     std::size_t pos_ = 0, end_ = 0;
     bool eof_ = false, failed_ = false, started_ = false;
     long line_ = 1;
-    int last_ = -1;  // the byte taken last
+    int last_ = -1;      // the byte taken last
     std::string spill_;  // fields past max_fields are read into it and dropped
     std::vector<unsigned char> whole_;
     std::size_t limit_ = max_field_bytes;  // of the field being read
     long quote_line_ = 0;
-    bool content_ = false;                 // the record holds more than separators and blanks
+    bool content_ = false;  // the record holds more than separators and blanks
 };
 
 }  // namespace batch

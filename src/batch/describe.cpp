@@ -64,12 +64,12 @@ std::string describe_text() {
     for (const Out k : output_columns_for(Units::si)) {
         const OutputColumn& c = output_columns[static_cast<std::size_t>(k)];
         const SiUnit si = si_unit(c.si);
-        const std::string extra =
-            c.si_only ? " (--units si, " + std::to_string(si.decimals) + " decimals)"
-            : c.si == Quantity::none || c.si == Quantity::watts
-                ? std::string()
-                : " (--units si: " + column_name(k, Units::si) + " [" + std::string(si.unit) + "], " +
-                      std::to_string(si.decimals) + (si.decimals == 1 ? " decimal)" : " decimals)");
+        const std::string extra = c.si_only ? " (--units si, " + std::to_string(si.decimals) + " decimals)"
+                                  : c.si == Quantity::none || c.si == Quantity::watts
+                                      ? std::string()
+                                      : " (--units si: " + column_name(k, Units::si) + " [" + std::string(si.unit) +
+                                            "], " + std::to_string(si.decimals) +
+                                            (si.decimals == 1 ? " decimal)" : " decimals)");
         append_column(out, c.name, c.unit, extra, c.meaning);
     }
     out +=

@@ -57,7 +57,9 @@ int compare_magnitude(const ExactDecimal& a, const ExactDecimal& b) {
 }
 
 // The digits of v aligned to 10^e (e at most v.exp10).
-std::string aligned(const ExactDecimal& v, long e) { return v.digits + std::string(static_cast<std::size_t>(v.exp10 - e), '0'); }
+std::string aligned(const ExactDecimal& v, long e) {
+    return v.digits + std::string(static_cast<std::size_t>(v.exp10 - e), '0');
+}
 
 ExactDecimal add(const ExactDecimal& a, const ExactDecimal& b) {
     if (a.is_zero()) return b;
@@ -226,7 +228,8 @@ std::string short_text(const ExactDecimal& v) {
     if (p <= 7 && n - p <= 7) {
         if (p <= 0) out += "0." + std::string(static_cast<std::size_t>(-p), '0') + v.digits;
         else if (p >= n) out += v.digits + std::string(static_cast<std::size_t>(p - n), '0');
-        else out += v.digits.substr(0, static_cast<std::size_t>(p)) + '.' + v.digits.substr(static_cast<std::size_t>(p));
+        else
+            out += v.digits.substr(0, static_cast<std::size_t>(p)) + '.' + v.digits.substr(static_cast<std::size_t>(p));
         return out;
     }
     out += v.digits.substr(0, 1);

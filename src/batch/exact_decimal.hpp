@@ -29,11 +29,11 @@ std::optional<ExactDecimal> parse_exact_decimal(std::string_view text);
 // (x + pre) x m x 10^e + post x den, the numerator of a conversion whose
 // result is that over den.
 struct Conversion {
-    long pre;             // added to the value first (a whole number)
-    std::uint64_t mul;    // then times mul x 10^mul_exp10
+    long pre;           // added to the value first (a whole number)
+    std::uint64_t mul;  // then times mul x 10^mul_exp10
     int mul_exp10;
-    std::uint32_t den;    // then divided by den
-    long post;            // and post added
+    std::uint32_t den;  // then divided by den
+    long post;          // and post added
 };
 ExactDecimal conversion_numerator(const ExactDecimal& x, const Conversion& c);
 

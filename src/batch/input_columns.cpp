@@ -11,7 +11,9 @@ const std::array<InputColumn, input_column_count> input_columns{{
     {"height", true, "in", "enclosure height, the 'A' dimension; above 0", "height_mm", SiInput::millimetres, true},
     {"width", true, "in", "enclosure width, the 'B' dimension; above 0", "width_mm", SiInput::millimetres, true},
     {"depth", true, "in", "enclosure depth, the 'C' dimension; above 0", "depth_mm", SiInput::millimetres, true},
-    {"covered", true, "",
+    {"covered",
+     true,
+     "",
      "covered faces, one letter each: T top, S side, R rear, F front, B bottom, O opposite side (either case, "
      "at most six, blanks between them ignored); empty when every face is free",
      {}},

@@ -39,11 +39,11 @@ inline std::string_view column_name(In c) { return input_columns[static_cast<std
 struct HeaderMap {
     std::array<std::optional<std::size_t>, input_column_count> index{};
     std::array<bool, input_column_count> si{};  // given under its SI name
-    std::size_t field_count = 0;   // the header's fields up to its last named one
-    std::size_t header_count = 0;  // all the header's fields, empty names at the end included
-    std::vector<std::size_t> carried;        // fields that are no input column, in their order
-    std::vector<std::string> carried_names;  // their names, as the header gives them
-    std::vector<std::string> names;          // every field's column name (trimmed), for error_at
+    std::size_t field_count = 0;                // the header's fields up to its last named one
+    std::size_t header_count = 0;               // all the header's fields, empty names at the end included
+    std::vector<std::size_t> carried;           // fields that are no input column, in their order
+    std::vector<std::string> carried_names;     // their names, as the header gives them
+    std::vector<std::string> names;             // every field's column name (trimmed), for error_at
 
     std::optional<std::size_t> operator[](In c) const { return index[static_cast<std::size_t>(c)]; }
     std::string_view name_of(In c) const {

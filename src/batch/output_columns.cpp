@@ -11,12 +11,15 @@ const std::array<OutputColumn, output_column_count> output_columns{{
     {"width", "in", "enclosure width", true, Quantity::length},
     {"depth", "in", "enclosure depth", true, Quantity::length},
     {"total_area", "sq. ft.", "total surface area", true, Quantity::area},
-    {"open_area", "sq. ft.", "surface area available to dissipate heat (0 or less: the figures use 1)", true, Quantity::area},
+    {"open_area", "sq. ft.", "surface area available to dissipate heat (0 or less: the figures use 1)", true,
+     Quantity::area},
     {"ambient", "F", "ambient temperature", true, Quantity::temperature},
     {"desired", "F", "desired enclosure temperature", true, Quantity::temperature},
     {"measured", "F", "measured enclosure temperature; empty when none was measured", true, Quantity::temperature},
-    {"heat_watts", "W", "heat dissipated as given, or the heat calculated from the measured temperature", true, Quantity::watts},
-    {"enclosure_temp", "F", "calculated enclosure temperature; empty when a temperature was measured", true, Quantity::temperature},
+    {"heat_watts", "W", "heat dissipated as given, or the heat calculated from the measured temperature", true,
+     Quantity::watts},
+    {"enclosure_temp", "F", "calculated enclosure temperature; empty when a temperature was measured", true,
+     Quantity::temperature},
     {"cooling", "", "Y when the enclosure requires cooling, N when not"},
     {"wv6100_units", "", "WV-6100-P heat exchangers needed (1 or 2); empty when not enough or not evaluated", true},
     {"wv6100_temp", "F", "enclosure temperature with that many WV-6100-P", true, Quantity::temperature},
@@ -27,9 +30,12 @@ const std::array<OutputColumn, output_column_count> output_columns{{
     {"wv6400_units", "", "WV-6400-P heat exchangers needed", true},
     {"wv6400_temp", "F", "enclosure temperature with them", true, Quantity::temperature},
     {"air_flow", "CFM", "required air flow, when a fan package is enough", true, Quantity::air_flow},
-    {"fp700_temp", "F", "enclosure temperature with the FP-700-RS fan package, when listed", true, Quantity::temperature},
-    {"fp710_temp", "F", "enclosure temperature with the FP-710-RS fan package, when listed", true, Quantity::temperature},
-    {"fp7200_temp", "F", "enclosure temperature with the FP-7200-RS fan package, when listed", true, Quantity::temperature},
+    {"fp700_temp", "F", "enclosure temperature with the FP-700-RS fan package, when listed", true,
+     Quantity::temperature},
+    {"fp710_temp", "F", "enclosure temperature with the FP-710-RS fan package, when listed", true,
+     Quantity::temperature},
+    {"fp7200_temp", "F", "enclosure temperature with the FP-7200-RS fan package, when listed", true,
+     Quantity::temperature},
     {"ac_btuh", "BTU/hr",
      "air conditioning required, where an air conditioner is sized; for NEMA 12 where a heat exchanger is enough, "
      "not required: the capacity the optional answer A sizes",
@@ -64,7 +70,8 @@ const std::vector<Out>& output_columns_for(Units u) {
                                                   for (std::size_t i = 0; i < output_column_count; ++i) {
                                                       if (output_columns[i].si_only) continue;
                                                       l.push_back(static_cast<Out>(i));
-                                                      if (static_cast<Out>(i) == Out::ac_btuh) l.push_back(Out::ac_watts);
+                                                      if (static_cast<Out>(i) == Out::ac_btuh)
+                                                          l.push_back(Out::ac_watts);
                                                   }
                                                   return l;
                                               }()};

@@ -54,9 +54,9 @@ struct OutputColumn {
     std::string_view name;
     std::string_view unit;
     std::string_view meaning;
-    bool number = false;             // a JSON number (a figure, a count), not a string
-    Quantity si = Quantity::none;    // what --units si converts it as
-    bool si_only = false;            // written with --units si alone
+    bool number = false;           // a JSON number (a figure, a count), not a string
+    Quantity si = Quantity::none;  // what --units si converts it as
+    bool si_only = false;          // written with --units si alone
 };
 
 // Indexed by Out.

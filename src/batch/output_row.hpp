@@ -17,8 +17,8 @@ namespace batch {
 
 struct OutputRow {
     std::array<std::string, output_column_count> text;
-    std::string_view file;               // with several inputs
-    std::vector<std::string> carried;    // the input's other columns, in their order
+    std::string_view file;             // with several inputs
+    std::vector<std::string> carried;  // the input's other columns, in their order
 
     std::string& operator[](Out c) { return text[static_cast<std::size_t>(c)]; }
     const std::string& operator[](Out c) const { return text[static_cast<std::size_t>(c)]; }

@@ -19,8 +19,8 @@ struct RunOptions {
     char separator = 0;  // 0: found from the header line
     // automatic: with a semicolon or tab separator.
     DecimalComma decimal_comma = DecimalComma::automatic;
-    std::string encoding;  // empty: UTF-8, or UTF-16 by its mark; fields not UTF-8 as Windows-1252
-    bool strict = false;   // refuse columns that are no input
+    std::string encoding;         // empty: UTF-8, or UTF-16 by its mark; fields not UTF-8 as Windows-1252
+    bool strict = false;          // refuse columns that are no input
     bool flush_each_row = false;  // the output is read as it comes (a terminal)
     // Called now and then with the cases sized so far.
     std::function<void(long cases)> progress;

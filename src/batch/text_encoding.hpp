@@ -47,7 +47,7 @@ private:
     std::size_t bad_step_ = 1;  // bytes skipped at an invalid sequence
     std::array<char, 1 << 14> raw_{};
     std::size_t raw_pos_ = 0, pending_ = 0;  // undecoded bytes raw_[raw_pos_, raw_pos_ + pending_)
-    std::string out_;                       // decoded and not yet read
+    std::string out_;                        // decoded and not yet read
     std::size_t out_pos_ = 0;
 };
 

@@ -5,13 +5,12 @@
 namespace console {
 
 using keys::Key;
+using keys::read_key_passes;
 using keys::Terminal;
 using keys::Wait;
-using keys::read_key_passes;
 using numeric::Fault;
 using numeric::FaultPlace;
 using screen::Screen;
-
 
 namespace {
 bool in_byte_range(int v) { return v >= 0 && v <= 255; }
@@ -61,17 +60,13 @@ std::string Console::read_key() {
     for (;;) {
         Key k = keys_.next_key(Wait::no);
         switch (k.kind) {
-            case Key::Kind::none:
-                return {};
-            case Key::Kind::character:
-                return std::string(1, static_cast<char>(k.code));
+            case Key::Kind::none: return {};
+            case Key::Kind::character: return std::string(1, static_cast<char>(k.code));
             case Key::Kind::scan:
                 if (read_key_passes(k.code)) return std::string{'\0', static_cast<char>(k.code)};
-                break;  // a key outside the set is dropped
-            case Key::Kind::break_key:
-                break;  // the break key is no key here
-            case Key::Kind::end_of_input:
-                input_ended();
+                break;                         // a key outside the set is dropped
+            case Key::Kind::break_key: break;  // the break key is no key here
+            case Key::Kind::end_of_input: input_ended();
         }
     }
 }

@@ -24,7 +24,6 @@ using numeric::Single;
 using numeric::Whole;
 using screen::Screen;
 
-
 enum class LineEnd : bool { no, yes };
 inline constexpr LineEnd line_end = LineEnd::yes;
 inline constexpr LineEnd no_line_end = LineEnd::no;

@@ -9,7 +9,6 @@ namespace console::console_fault_places {
 
 using numeric::FaultPlace;
 
-
 inline constexpr std::uint16_t console_calls = 0x0100;
 
 inline constexpr FaultPlace move_cursor{console_calls, 1};

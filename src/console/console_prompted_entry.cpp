@@ -4,21 +4,20 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "numeric/number_reading.hpp"
 #include "entry/line_editor.hpp"
+#include "numeric/number_reading.hpp"
 
 namespace console {
 
 using entry::LineEditor;
 using numeric::NumberField;
-using numeric::Refusal;
-using numeric::TextField;
 using numeric::read_number_field;
 using numeric::read_text_field;
 using numeric::redo_message;
+using numeric::Refusal;
 using numeric::refusal_message;
+using numeric::TextField;
 using screen::Screen;
-
 
 namespace {
 void put_text(Screen& s, std::string_view t) {

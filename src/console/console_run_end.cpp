@@ -13,7 +13,6 @@ using numeric::FaultPlace;
 using screen::CursorStyle;
 using screen::Screen;
 
-
 namespace {
 constexpr const char* module_name = "CORV00  ";
 

@@ -5,9 +5,8 @@
 
 namespace console {
 
-using numeric::Single;
 using numeric::number_text;
-
+using numeric::Single;
 
 // The number text and its trailing blank go under the fit rule as one text.
 void Console::write_number(Single v) { write_text(number_text(v) + ' ', no_line_end); }

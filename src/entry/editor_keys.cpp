@@ -1,14 +1,13 @@
 // The keys of an entry as data: each row binds one key, by its character code
 // or its scan code, to an editing action and to whether it ends insert mode.
-#include <array>
-
 #include "entry/editor_keys.hpp"
+
+#include <array>
 
 namespace entry {
 
 using keys::Key;
 namespace scan = keys::scan;
-
 
 namespace {
 
@@ -27,37 +26,37 @@ constexpr Key S(std::uint8_t s) { return Key::scan_code(s); }
 
 // The editing keys, each with its control-character twin.
 constexpr Row editing_keys[] = {
-    {C(13), A::accept, ends_insert},                      // Enter, Ctrl-M
+    {C(13), A::accept, ends_insert},  // Enter, Ctrl-M
     {S(scan::left), A::left, ends_insert},
-    {C(29), A::left, ends_insert},                        // Ctrl-]
+    {C(29), A::left, ends_insert},  // Ctrl-]
     {S(scan::right), A::right, ends_insert},
-    {C(28), A::right, ends_insert},                       // Ctrl-backslash
+    {C(28), A::right, ends_insert},  // Ctrl-backslash
     {S(scan::home), A::home, ends_insert},
-    {C(11), A::home, ends_insert},                        // Ctrl-K
+    {C(11), A::home, ends_insert},  // Ctrl-K
     {S(scan::end), A::end, ends_insert},
-    {C(14), A::end, ends_insert},                         // Ctrl-N
+    {C(14), A::end, ends_insert},  // Ctrl-N
     {S(scan::ctrl_left), A::word_left, ends_insert},
-    {C(2), A::word_left, ends_insert},                    // Ctrl-B
+    {C(2), A::word_left, ends_insert},  // Ctrl-B
     {S(scan::ctrl_right), A::word_right, ends_insert},
-    {C(6), A::word_right, ends_insert},                   // Ctrl-F
+    {C(6), A::word_right, ends_insert},  // Ctrl-F
     {S(scan::ctrl_end), A::erase_to_end, ends_insert},
-    {C(5), A::erase_to_end, ends_insert},                 // Ctrl-E
-    {C(27), A::erase_line, ends_insert},                  // Esc
-    {C(21), A::erase_line, ends_insert},                  // Ctrl-U
-    {C(10), A::only_ends_insert, ends_insert},            // Ctrl-J
-    {C(3), A::break_key, ends_insert},                    // Ctrl-C
+    {C(5), A::erase_to_end, ends_insert},                       // Ctrl-E
+    {C(27), A::erase_line, ends_insert},                        // Esc
+    {C(21), A::erase_line, ends_insert},                        // Ctrl-U
+    {C(10), A::only_ends_insert, ends_insert},                  // Ctrl-J
+    {C(3), A::break_key, ends_insert},                          // Ctrl-C
     {Key{Key::Kind::break_key, 0}, A::break_key, ends_insert},  // Ctrl-Break
-    {C(8), A::backspace, keeps_insert},                   // Backspace, Ctrl-H
+    {C(8), A::backspace, keeps_insert},                         // Backspace, Ctrl-H
     {S(scan::del), A::del, keeps_insert},
-    {C(9), A::tab, keeps_insert},                         // Tab, Ctrl-I
+    {C(9), A::tab, keeps_insert},  // Tab, Ctrl-I
     {S(scan::ins), A::toggle_insert, keeps_insert},
-    {C(18), A::toggle_insert, keeps_insert},              // Ctrl-R
-    {C(20), A::toggle_labels, keeps_insert},              // Ctrl-T
+    {C(18), A::toggle_insert, keeps_insert},  // Ctrl-R
+    {C(20), A::toggle_labels, keeps_insert},  // Ctrl-T
     // Keys that sound the bell and change nothing.
-    {C(30), A::bell, keeps_insert},                       // Up as Ctrl-^
-    {C(31), A::bell, keeps_insert},                       // Down as Ctrl-_
-    {C(12), A::bell, keeps_insert},                       // Ctrl-Home as Ctrl-L
-    {C(7), A::bell, keeps_insert},                        // Ctrl-G
+    {C(30), A::bell, keeps_insert},  // Up as Ctrl-^
+    {C(31), A::bell, keeps_insert},  // Down as Ctrl-_
+    {C(12), A::bell, keeps_insert},  // Ctrl-Home as Ctrl-L
+    {C(7), A::bell, keeps_insert},   // Ctrl-G
     {S(scan::up), A::bell, keeps_insert},
     {S(scan::down), A::bell, keeps_insert},
     {S(scan::pgup), A::bell, keeps_insert},
@@ -79,9 +78,9 @@ struct Range {
     std::uint8_t first, last;
 };
 constexpr Range bell_scan_ranges[] = {
-    {16, 25},                       // Alt-Q .. Alt-P
-    {30, 38},                       // Alt-A .. Alt-L
-    {44, 50},                       // Alt-Z .. Alt-M
+    {16, 25},                            // Alt-Q .. Alt-P
+    {30, 38},                            // Alt-A .. Alt-L
+    {44, 50},                            // Alt-Z .. Alt-M
     {scan::shift_f1, scan::alt_f1 + 9},  // Shift, Ctrl, Alt with F1..F10
     {scan::alt_1, 131},                  // Alt with 1..0, "-", "="
     {scan::shift_f11, scan::alt_f12},    // Shift, Ctrl, Alt with F11, F12

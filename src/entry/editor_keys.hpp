@@ -10,7 +10,6 @@ namespace entry {
 
 using keys::Key;
 
-
 enum class EditAction : std::uint8_t {
     unbound,    // no meaning at all: nothing changes, nothing is shown
     bell,       // a key that may not be used here

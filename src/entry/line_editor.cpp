@@ -11,7 +11,6 @@ using keys::Wait;
 using screen::CursorStyle;
 using screen::Screen;
 
-
 LineEditor::LineEditor(Screen& screen, KeyQueue& keys, Bell bell)
     : screen_(screen), keys_(keys), bell_(std::move(bell)) {
     st_.start_row = screen_.cursor_row();
@@ -129,10 +128,8 @@ bool LineEditor::fits(std::size_t new_size) {
 void LineEditor::put_group(const std::string& group) {
     const std::size_t cur = st_.cursor, len = st_.line.size(), n = group.size();
     if (!fits(st_.insert ? len + n : std::max(len, cur + n))) return;
-    if (st_.insert)
-        st_.line.insert(cur, group);
-    else
-        st_.line.replace(cur, std::min(n, len - cur), group);
+    if (st_.insert) st_.line.insert(cur, group);
+    else st_.line.replace(cur, std::min(n, len - cur), group);
     st_.cursor = cur + n;
     refresh(cur);
 }
@@ -142,38 +139,17 @@ LineEditor::Outcome LineEditor::act(EditAction a, Key k) {
     std::string& line = st_.line;
     std::size_t& cur = st_.cursor;
     switch (a) {
-        case EditAction::unbound:
-            return Outcome::unchanged;
-        case EditAction::bell:
-            bell_();
-            return Outcome::unchanged;
-        case EditAction::character:
-            take_group(k);
-            break;
-        case EditAction::accept:
-            accept();
-            return Outcome::accepted;
-        case EditAction::break_key:
-            break_entry();
-            return Outcome::break_key;
-        case EditAction::left:
-            move_to(cur > 0 ? cur - 1 : 0);
-            break;
-        case EditAction::right:
-            right();
-            break;
-        case EditAction::home:
-            move_to(0);
-            break;
-        case EditAction::end:
-            move_to(line.size());
-            break;
-        case EditAction::word_left:
-            move_to(word_left());
-            break;
-        case EditAction::word_right:
-            move_to(word_right());
-            break;
+        case EditAction::unbound: return Outcome::unchanged;
+        case EditAction::bell: bell_(); return Outcome::unchanged;
+        case EditAction::character: take_group(k); break;
+        case EditAction::accept: accept(); return Outcome::accepted;
+        case EditAction::break_key: break_entry(); return Outcome::break_key;
+        case EditAction::left: move_to(cur > 0 ? cur - 1 : 0); break;
+        case EditAction::right: right(); break;
+        case EditAction::home: move_to(0); break;
+        case EditAction::end: move_to(line.size()); break;
+        case EditAction::word_left: move_to(word_left()); break;
+        case EditAction::word_right: move_to(word_right()); break;
         case EditAction::erase_to_end:
             line.resize(cur);
             refresh(cur);
@@ -196,15 +172,9 @@ LineEditor::Outcome LineEditor::act(EditAction a, Key k) {
             line.erase(cur, 1);
             refresh(cur);
             break;
-        case EditAction::tab:
-            put_group(std::string(8 - cur % 8, ' '));
-            break;
-        case EditAction::toggle_insert:
-            st_.insert = !st_.insert;
-            break;
-        case EditAction::toggle_labels:
-            screen_.set_key_labels(!screen_.key_labels());
-            break;
+        case EditAction::tab: put_group(std::string(8 - cur % 8, ' ')); break;
+        case EditAction::toggle_insert: st_.insert = !st_.insert; break;
+        case EditAction::toggle_labels: screen_.set_key_labels(!screen_.key_labels()); break;
     }
     return Outcome::edited;
 }

@@ -23,8 +23,7 @@ using keys::KeyQueue;
 using numeric::entry_max;  // bytes in a line
 using screen::Screen;
 
-
-inline constexpr std::size_t key_group_max = 16;   // typed-ahead characters put in at once
+inline constexpr std::size_t key_group_max = 16;  // typed-ahead characters put in at once
 
 // Letters and digits; every other byte is a non-word character.
 constexpr bool is_word_char(std::uint8_t c) {

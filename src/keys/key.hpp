@@ -7,10 +7,10 @@ namespace keys {
 
 struct Key {
     enum class Kind : std::uint8_t {
-        none,       // nothing waiting (non-blocking read)
-        character,  // code: the character, 1..255 (Enter 13, Esc 27, Backspace 8, Tab 9, ^A..^Z 1..26), 0 never
-        scan,       // code: PC scan code of a key without a character (F1 = 59, Left = 75, ...)
-        break_key,  // Ctrl-Break, where the terminal can deliver it
+        none,          // nothing waiting (non-blocking read)
+        character,     // code: the character, 1..255 (Enter 13, Esc 27, Backspace 8, Tab 9, ^A..^Z 1..26), 0 never
+        scan,          // code: PC scan code of a key without a character (F1 = 59, Left = 75, ...)
+        break_key,     // Ctrl-Break, where the terminal can deliver it
         end_of_input,  // the keyboard stream has ended
     };
     Kind kind = Kind::none;
@@ -23,13 +23,12 @@ struct Key {
 
 // PC scan codes the console and the line editor use.
 namespace scan {
-inline constexpr std::uint8_t ctrl_2 = 3, shift_tab = 15, f1 = 59, f10 = 68, home = 71, up = 72,
-                              pgup = 73, left = 75, right = 77, end = 79, down = 80, pgdn = 81,
-                              ins = 82, del = 83, shift_f1 = 84, ctrl_f1 = 94, alt_f1 = 104,
-                              ctrl_prtsc = 114, ctrl_left = 115, ctrl_right = 116, ctrl_end = 117,
-                              ctrl_pgdn = 118, ctrl_home = 119, alt_1 = 120, ctrl_pgup = 132,
-                              f11 = 133, f12 = 134, shift_f11 = 135, shift_f12 = 136,
-                              ctrl_f11 = 137, ctrl_f12 = 138, alt_f11 = 139, alt_f12 = 140;
+inline constexpr std::uint8_t ctrl_2 = 3, shift_tab = 15, f1 = 59, f10 = 68, home = 71, up = 72, pgup = 73, left = 75,
+                              right = 77, end = 79, down = 80, pgdn = 81, ins = 82, del = 83, shift_f1 = 84,
+                              ctrl_f1 = 94, alt_f1 = 104, ctrl_prtsc = 114, ctrl_left = 115, ctrl_right = 116,
+                              ctrl_end = 117, ctrl_pgdn = 118, ctrl_home = 119, alt_1 = 120, ctrl_pgup = 132, f11 = 133,
+                              f12 = 134, shift_f11 = 135, shift_f12 = 136, ctrl_f11 = 137, ctrl_f12 = 138,
+                              alt_f11 = 139, alt_f12 = 140;
 }
 
 // Scan codes that read_key passes on as code 0 + scan code; others are dropped.

@@ -9,7 +9,6 @@ namespace keys {
 
 using screen::Screen;
 
-
 class Terminal : public KeySource {
 public:
     virtual ~Terminal() = default;

@@ -13,9 +13,7 @@ struct Ext80 {
     std::uint64_t sig = 0;
     std::uint16_t sign_exp = 0;  // bit 15 sign, bits 0..14 biased exponent (16383)
 
-    friend constexpr bool operator==(Ext80 a, Ext80 b) {
-        return a.sig == b.sig && a.sign_exp == b.sign_exp;
-    }
+    friend constexpr bool operator==(Ext80 a, Ext80 b) { return a.sig == b.sig && a.sign_exp == b.sign_exp; }
 };
 
 namespace ext80 {
@@ -48,8 +46,8 @@ constexpr Ext80 from_single_bits(std::uint32_t b) {
 constexpr Ext80 from_int(std::int32_t v) {
     if (v == 0) return {0, 0};
     const std::uint16_t sign = v < 0 ? sign_bit : 0;
-    const std::uint64_t mag = v < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(v))
-                                    : static_cast<std::uint64_t>(v);
+    const std::uint64_t mag =
+        v < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(v)) : static_cast<std::uint64_t>(v);
     const int lz = __builtin_clzll(mag);
     return {mag << lz, static_cast<std::uint16_t>(sign | (bias + 63 - lz))};
 }

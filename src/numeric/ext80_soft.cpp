@@ -184,10 +184,10 @@ Ext80 div(Ext80 a, Ext80 b) {
 std::uint32_t to_single_bits(Ext80 a) {
     const std::uint32_t sign = std::uint32_t{sign_of(a)} << 16;
     switch (kind_of(a)) {
-    case Kind::nan: return sign | 0x7FC00000u;
-    case Kind::infinite: return sign | 0x7F800000u;
-    case Kind::zero: return sign;
-    case Kind::finite: break;
+        case Kind::nan: return sign | 0x7FC00000u;
+        case Kind::infinite: return sign | 0x7F800000u;
+        case Kind::zero: return sign;
+        case Kind::finite: break;
     }
     const Unpacked u = unpack(a);
     const std::int32_t biased = u.exp - bias + 127;
@@ -222,10 +222,10 @@ std::uint32_t to_single_bits(Ext80 a) {
 
 std::optional<std::int16_t> to_whole(Ext80 a) {
     switch (kind_of(a)) {
-    case Kind::nan:
-    case Kind::infinite: return std::nullopt;
-    case Kind::zero: return std::int16_t{0};
-    case Kind::finite: break;
+        case Kind::nan:
+        case Kind::infinite: return std::nullopt;
+        case Kind::zero: return std::int16_t{0};
+        case Kind::finite: break;
     }
     const Unpacked u = unpack(a);
     const std::int32_t e = u.exp - bias;  // value = sig * 2^(e - 63), 2^e <= |value|

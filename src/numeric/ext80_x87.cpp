@@ -27,9 +27,7 @@ bool ensure_x87_mode() {
     return true;
 }
 
-std::uint32_t to_single_bits(Ext80 a) {
-    return std::bit_cast<std::uint32_t>(static_cast<float>(detail::load(a)));
-}
+std::uint32_t to_single_bits(Ext80 a) { return std::bit_cast<std::uint32_t>(static_cast<float>(detail::load(a))); }
 
 std::optional<std::int16_t> to_whole(Ext80 a) {
     // rint follows the unit's rounding, to nearest with ties to even.

@@ -39,8 +39,8 @@ inline constexpr int max_digits = 120;
 // the largest Single as overflow. Usable at run time as well.
 constexpr Result to_single(std::string_view text) {
     BigUint m;
-    int digits = 0;          // significant digits taken into m
-    int exp10 = 0;           // value = m * 10^exp10
+    int digits = 0;  // significant digits taken into m
+    int exp10 = 0;   // value = m * 10^exp10
     bool any_digit = false, point = false;
     std::size_t i = 0;
     for (; i < text.size(); ++i) {
@@ -79,7 +79,7 @@ constexpr Result to_single(std::string_view text) {
     }
     if (digits == 0) return {Status::ok, Single::from_bits(0)};
     // The value lies in [10^(digits-1+exp10), 10^(digits+exp10)).
-    if (digits - 1 + exp10 >= 39) return {Status::overflow, {}};  // >= 1e39
+    if (digits - 1 + exp10 >= 39) return {Status::overflow, {}};           // >= 1e39
     if (digits + exp10 <= -46) return {Status::ok, Single::from_bits(0)};  // < 1e-46, below half of 2^-149
 
     BigUint num = m, den(1);
@@ -95,7 +95,8 @@ constexpr Result to_single(std::string_view text) {
     for (;;) {
         n = num;
         d = den;
-        if (b < 0) n.shift_left(-b); else d.shift_left(b);
+        if (b < 0) n.shift_left(-b);
+        else d.shift_left(b);
         q = static_cast<std::uint32_t>(divide_small(n, d, 26));
         if (q < (1u << 24)) break;
         ++b;
@@ -111,8 +112,7 @@ constexpr Result to_single(std::string_view text) {
     if (q < (1u << 23)) return {Status::ok, Single::from_bits(q)};  // subnormal (b == -149)
     const int biased = b + 150;
     if (biased >= 255) return {Status::overflow, {}};
-    return {Status::ok,
-            Single::from_bits((static_cast<std::uint32_t>(biased) << 23) | (q & 0x7FFFFFu))};
+    return {Status::ok, Single::from_bits((static_cast<std::uint32_t>(biased) << 23) | (q & 0x7FFFFFu))};
 }
 
 }  // namespace decimal
@@ -128,8 +128,7 @@ template <char... Cs>
 inline constexpr std::array<char, sizeof...(Cs)> text{Cs...};
 
 template <char... Cs>
-inline constexpr decimal::Result value =
-    decimal::to_single(std::string_view(text<Cs...>.data(), sizeof...(Cs)));
+inline constexpr decimal::Result value = decimal::to_single(std::string_view(text<Cs...>.data(), sizeof...(Cs)));
 }  // namespace literal_detail
 
 inline namespace literals {

@@ -29,7 +29,10 @@ constexpr bool is_type_mark(int c) { return c == '!' || c == '#' || c == '%' || 
 
 int decimal_digit_count(unsigned long long v) {
     int n = 1;
-    while (v >= 10) { v /= 10; ++n; }
+    while (v >= 10) {
+        v /= 10;
+        ++n;
+    }
     return n;
 }
 
@@ -63,11 +66,18 @@ NumberField read_prefixed(std::string_view line, std::size_t i) {
     auto at = [&](std::size_t k) -> int { return k < n ? static_cast<unsigned char>(line[k]) : -1; };
 
     int base = 8;
-    if (at(i) == 'H' || at(i) == 'h') { base = 16; ++i; }
-    else if (at(i) == 'O' || at(i) == 'o') { ++i; }
+    if (at(i) == 'H' || at(i) == 'h') {
+        base = 16;
+        ++i;
+    } else if (at(i) == 'O' || at(i) == 'o') {
+        ++i;
+    }
 
     bool negative = false;
-    if (at(i) == '+' || at(i) == '-') { negative = at(i) == '-'; ++i; }
+    if (at(i) == '+' || at(i) == '-') {
+        negative = at(i) == '-';
+        ++i;
+    }
 
     std::uint64_t digits = 0;
     bool too_wide = false;
@@ -231,9 +241,8 @@ bool decimal_to_double(unsigned long long digits, int exp10, double& out) {
     // Both operands exact and one correctly rounded operation give the
     // nearest double, as the exact route below does, at a fraction of its cost.
     static_assert(FLT_EVAL_METHOD == 0, "double operations must round to double");
-    static constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double exact_powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (digits <= (1ull << 53) && exp10 >= -22 && exp10 <= 22) {
         const double d = static_cast<double>(digits);
         out = exp10 < 0 ? d / exact_powers[-exp10] : d * exact_powers[exp10];

@@ -42,9 +42,7 @@ struct NumberField {
 };
 
 // Blanks as field reading knows them: space, tab, line feed, carriage return.
-constexpr bool is_field_blank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+constexpr bool is_field_blank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 TextField read_text_field(std::string_view line);
 NumberField read_number_field(std::string_view line);

@@ -8,8 +8,7 @@
 
 namespace numeric {
 
-static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
-              "Single needs IEEE 754 binary32 float");
+static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4, "Single needs IEEE 754 binary32 float");
 
 // A stored number. It has no arithmetic of its own: calculations go through
 // the evaluation format (value.hpp), so nothing can slip into float maths.

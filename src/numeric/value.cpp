@@ -1,7 +1,7 @@
 #include "numeric/value.hpp"
 
-#include "numeric/ext80_x87.hpp"
 #include "numeric/ext80_soft.hpp"
+#include "numeric/ext80_x87.hpp"
 
 namespace numeric {
 

@@ -47,15 +47,19 @@ class Value {
 public:
     constexpr Value() = default;
     constexpr Value(Single s) : e_(ext80::from_single_bits(s.bits())) {}  // NOLINT(google-explicit-constructor)
-    constexpr Value(Whole w) : e_(ext80::from_int(w.value)) {}             // NOLINT(google-explicit-constructor)
-    static constexpr Value from_ext(Ext80 e) { Value v; v.e_ = e; return v; }
+    constexpr Value(Whole w) : e_(ext80::from_int(w.value)) {}            // NOLINT(google-explicit-constructor)
+    static constexpr Value from_ext(Ext80 e) {
+        Value v;
+        v.e_ = e;
+        return v;
+    }
     constexpr Ext80 ext() const { return e_; }
 
     // Deleted so that a stray double, float or integer never becomes an
     // operand: a constant of a formula is a Single literal (72_s).
     template <typename T>
-        requires std::is_arithmetic_v<T>
-    Value(T) = delete;
+    requires std::is_arithmetic_v<T> Value(T)
+    = delete;
 
 private:
     Ext80 e_{};

@@ -22,12 +22,38 @@ using batch::Out;
 // Columns without words here are shown elsewhere (name, notes, error) or not
 // at all (line).
 constexpr std::array<std::string_view, batch::output_column_count> figure_words{{
-    "", "", "Height (A)", "Width (B)", "Depth (C)", "Total surface area",
-    "Surface area available to dissipate heat", "Ambient temperature", "Desired enclosure temperature",
-    "Measured enclosure temperature", "Heat dissipated", "Calculated enclosure temperature", "Requires cooling",
-    "", "", "", "", "", "", "", "",  // heat exchangers
-    "Required air flow", "", "", "",  // fan packages
-    "Air conditioning required", "Air conditioner, catalog number", "", "Required heat", "", "", "",
+    "",
+    "",
+    "Height (A)",
+    "Width (B)",
+    "Depth (C)",
+    "Total surface area",
+    "Surface area available to dissipate heat",
+    "Ambient temperature",
+    "Desired enclosure temperature",
+    "Measured enclosure temperature",
+    "Heat dissipated",
+    "Calculated enclosure temperature",
+    "Requires cooling",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // heat exchangers
+    "Required air flow",
+    "",
+    "",
+    "",  // fan packages
+    "Air conditioning required",
+    "Air conditioner, catalog number",
+    "",
+    "Required heat",
+    "",
+    "",
+    "",
 }};
 
 std::string figure_label(Out c, const batch::CaseFigures& f) {

@@ -49,7 +49,7 @@ struct Curve {
     std::string id;
     std::string label;
     const Style* style;
-    std::size_t width;  // into widths
+    std::size_t width;                         // into widths
     std::vector<std::optional<double>> temps;  // one per heat sample
 };
 
@@ -141,8 +141,7 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
     const Axis x_axis = axis_over(std::min(0.0, 2 * heat), std::max(heat > 0 ? 2 * heat : 100.0, 0.0));
     std::vector<Single> heats;
     for (int i = 0; i <= intervals; ++i)
-        heats.push_back(Single::from_float(
-            static_cast<float>(x_axis.lo + (x_axis.hi - x_axis.lo) * i / intervals)));
+        heats.push_back(Single::from_float(static_cast<float>(x_axis.lo + (x_axis.hi - x_axis.lo) * i / intervals)));
     auto at = std::lower_bound(heats.begin(), heats.end(), f.heat_watts,
                                [](Single a, Single b) { return a.to_double() < b.to_double(); });
     std::size_t case_at = static_cast<std::size_t>(at - heats.begin());
@@ -154,12 +153,14 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
         for (std::size_t m = 0; m < 4; ++m)
             for (int n = 1; n <= 2; ++n)
                 curves.push_back({column_prefix(batch::hx_units_column(m)) + "x" + std::to_string(n),
-                                  std::to_string(n) + " \u00D7 " + std::string(hx_name(m)), &equipment_styles[m],
-                                  n == 1 ? 0u : 2u, {}});
+                                  std::to_string(n) + " \u00D7 " + std::string(hx_name(m)),
+                                  &equipment_styles[m],
+                                  n == 1 ? 0u : 2u,
+                                  {}});
     if (family == Family::fan_packages)
         for (std::size_t k = 0; k < 3; ++k)
-            curves.push_back({column_prefix(batch::fan_temp_column(k)),
-                              std::string(fan_name(k)), &equipment_styles[k], 1, {}});
+            curves.push_back(
+                {column_prefix(batch::fan_temp_column(k)), std::string(fan_name(k)), &equipment_styles[k], 1, {}});
 
     // Every point from the sizing core, under the screens' numeric rules.
     const sizing::EnclosureCase core = core_case(f);
@@ -290,7 +291,9 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
         attr(out, "cx", mx), attr(out, "cy", my);
         out += "/>";
         const std::string label = temp + " F at " + batch::figure_text(f.heat_watts) + " W" +
-                                  (!on_curve ? " (measured)" : chosen == 0 && !enough_alone ? ", no equipment" : "");
+                                  (!on_curve                      ? " (measured)"
+                                   : chosen == 0 && !enough_alone ? ", no equipment"
+                                                                  : "");
         const bool to_left = mx > (left + right) / 2;
         text(out, to_left ? mx - 9 : mx + 9, std::max(top + 12, my - 9), to_left ? "label e" : "label", label);
     }
@@ -325,12 +328,13 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
 }
 
 void append_chart_style(std::string& out, ChosenWidth chosen_width) {
-    out += "svg.chart{font-size:11.5px}svg.chart path{fill:none}svg.chart .m{text-anchor:middle}"
-           "svg.chart .e{text-anchor:end}svg.chart .b{font-weight:bold}"
-           "svg.chart .grid{stroke:#d0d0d0;stroke-width:.6}svg.chart .frame{fill:none;stroke:#000;stroke-width:1}"
-           "svg.chart .guide{stroke:#000;stroke-width:.8;stroke-dasharray:1 2}"
-           "svg.chart .mark{fill:#fff;stroke:#000;stroke-width:2}"
-           "svg.chart .label{font-size:12px;font-weight:bold;paint-order:stroke;stroke:#fff;stroke-width:3px}";
+    out +=
+        "svg.chart{font-size:11.5px}svg.chart path{fill:none}svg.chart .m{text-anchor:middle}"
+        "svg.chart .e{text-anchor:end}svg.chart .b{font-weight:bold}"
+        "svg.chart .grid{stroke:#d0d0d0;stroke-width:.6}svg.chart .frame{fill:none;stroke:#000;stroke-width:1}"
+        "svg.chart .guide{stroke:#000;stroke-width:.8;stroke-dasharray:1 2}"
+        "svg.chart .mark{fill:#fff;stroke:#000;stroke-width:2}"
+        "svg.chart .label{font-size:12px;font-weight:bold;paint-order:stroke;stroke:#fff;stroke-width:3px}";
     const auto style = [&](const Style& s, double width) {
         out += "svg.chart .";
         out += s.name;

@@ -17,8 +17,7 @@ namespace report {
 enum class ChosenWidth { style_attribute, chosen_class };
 
 // Appends nothing for a case that was not sized.
-void append_chart(const batch::SizedCase& c, std::string& out,
-                  ChosenWidth chosen_width = ChosenWidth::style_attribute);
+void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width = ChosenWidth::style_attribute);
 
 // The charts' line styles, for the document's stylesheet: given once there,
 // not on every line of every chart.

@@ -75,7 +75,8 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
     const sizing::TemperaturesAtHeat t = sizing::temperatures_at_heat(core_case(f), f.heat_watts);
     switch (ch.kind) {
         case K::not_sized:
-            d.sentences.push_back(c.outcome.failure ? failure_sentence(*c.outcome.failure) : "This case was not sized.");
+            d.sentences.push_back(c.outcome.failure ? failure_sentence(*c.outcome.failure)
+                                                    : "This case was not sized.");
             return;
         case K::no_cooling:
             if (f.measured)
@@ -89,24 +90,23 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
         case K::heat_exchanger: {
             const std::string name(hx_name(ch.index));
             const std::string temp = deg(row[batch::hx_temp_column(ch.index)]);
-            d.sentences.push_back((ch.units == 2 ? "Two " + name + " heat exchangers hold" : "One " + name +
-                                                                                                " heat exchanger holds") +
-                                  std::string(" the enclosure at ") + temp + ", at or below the " + wanted +
-                                  " wanted.");
+            d.sentences.push_back(
+                (ch.units == 2 ? "Two " + name + " heat exchangers hold" : "One " + name + " heat exchanger holds") +
+                std::string(" the enclosure at ") + temp + ", at or below the " + wanted + " wanted.");
             std::string why;
             if (ch.units == 2 && t.hx) why = "One unit gives " + deg(figure_text((*t.hx)[ch.index][0])) + ". ";
             if (ch.index > 0 && t.hx)
                 why += "The next model down, the " + std::string(hx_name(ch.index - 1)) + ", gives " +
                        deg(figure_text((*t.hx)[ch.index - 1][0])) + " with one unit and " +
                        deg(figure_text((*t.hx)[ch.index - 1][1])) + " with two.";
-            else if (ch.units == 1)
-                why += "It is the smallest model.";
+            else if (ch.units == 1) why += "It is the smallest model.";
             d.sentences.push_back(why);
             std::string also;
             for (std::size_t m = ch.index + 1; m < f.hx.size(); ++m)
                 if (f.hx[m])
-                    also += std::string(also.empty() ? "" : ", ") + (f.hx[m]->units.to_float() == 2.0f ? "two " : "one ") +
-                            std::string(hx_name(m)) + " (" + deg(row[batch::hx_temp_column(m)]) + ")";
+                    also += std::string(also.empty() ? "" : ", ") +
+                            (f.hx[m]->units.to_float() == 2.0f ? "two " : "one ") + std::string(hx_name(m)) + " (" +
+                            deg(row[batch::hx_temp_column(m)]) + ")";
             if (!also.empty()) d.sentences.push_back("Also enough: " + also + ".");
             if (f.ac == batch::AcResult::sized)
                 d.sentences.push_back("No air conditioner is needed; one sized in its place would be " +
@@ -126,8 +126,7 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
             if (ch.index > 0 && t.fan)
                 d.sentences.push_back("The next size down, the " + std::string(fan_name(ch.index - 1)) + ", gives " +
                                       deg(figure_text((*t.fan)[ch.index - 1])) + ", above the " + wanted + " wanted.");
-            else
-                d.sentences.push_back("It is the smallest package.");
+            else d.sentences.push_back("It is the smallest package.");
             std::string also;
             for (std::size_t k = ch.index + 1; k < f.fan.size(); ++k)
                 if (f.fan[k])
@@ -145,7 +144,7 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
         case K::outside_ac_limits:
             d.sentences.push_back(not_enough_clause(c, t) + ", " + limit_sentence(f));
             d.chosen = f.ac == batch::AcResult::low_temp_limit ? "none: below the 65 F limit of air conditioners"
-                                                                : "none: above the 125 F ambient limit";
+                                                               : "none: above the 125 F ambient limit";
             return;
     }
 }
@@ -179,8 +178,8 @@ Decision decide(const batch::SizedCase& c) {
     heater(c, d);
     const batch::CaseFigures& f = c.outcome.figures;
     const batch::OutputRow& row = c.row;
-    d.reached = f.measured ? row[Out::heat_watts] + " W found from " + deg(row[Out::measured])
-                           : deg(row[Out::enclosure_temp]);
+    d.reached =
+        f.measured ? row[Out::heat_watts] + " W found from " + deg(row[Out::measured]) : deg(row[Out::enclosure_temp]);
     if (f.hx[3]) d.notes.emplace_back(hx_supply_note);  // the largest model is listed whenever the list is
     if (!row[Out::ac_note].empty()) d.notes.push_back(row[Out::ac_note]);
     if (f.ac == batch::AcResult::sized && ch.kind == K::air_conditioner) d.notes.emplace_back(ac_supply_note);

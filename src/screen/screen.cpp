@@ -32,26 +32,20 @@ void Screen::scroll_text_area() {
     blank_row(text_rows);
 }
 
-void Screen::blank_row(int row) {
-    cells_[row - 1].fill(Cell{' ', attr_});
-}
+void Screen::blank_row(int row) { cells_[row - 1].fill(Cell{' ', attr_}); }
 
 void Screen::clear() {
     for (int r = 1; r <= text_rows; ++r) blank_row(r);
-    if (key_labels_)
-        draw_key_labels();
-    else
-        blank_row(rows);
+    if (key_labels_) draw_key_labels();
+    else blank_row(rows);
     row_ = 1;
     col_ = 1;
 }
 
 void Screen::set_key_labels(bool on) {
     key_labels_ = on;
-    if (on)
-        draw_key_labels();
-    else
-        blank_row(rows);
+    if (on) draw_key_labels();
+    else blank_row(rows);
 }
 
 // Keys 1..9: digit and six label characters; key 10: two digits and five;

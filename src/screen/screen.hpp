@@ -38,7 +38,10 @@ public:
     int cursor_row() const { return row_; }
     int cursor_col() const { return col_; }  // 81 = the row is full
     // Direct placement, without the tests of move_cursor (the line editor).
-    void place_cursor(int row, int col) { row_ = row; col_ = col; }
+    void place_cursor(int row, int col) {
+        row_ = row;
+        col_ = col;
+    }
 
     int foreground() const { return fg_; }
     void set_colour_pair(int fg, int bg);

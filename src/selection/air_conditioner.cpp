@@ -1,11 +1,11 @@
-#include "sizing/equipment_outcomes.hpp"
 #include "selection/steps.hpp"
+#include "sizing/equipment_outcomes.hpp"
 
 namespace selection {
 
+using sizing::ac_limit_text;
 using sizing::AcOutcome;
 using sizing::AcResult;
-using sizing::ac_limit_text;
 using sizing::size_air_conditioner_case;
 
 using console::line_end;

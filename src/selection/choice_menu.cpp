@@ -1,8 +1,8 @@
 // The choice menu at the end of every case, by its three ways in.
 #include <string>
 
-#include "sizing/answers.hpp"
 #include "selection/steps.hpp"
+#include "sizing/answers.hpp"
 
 namespace selection {
 

@@ -7,7 +7,6 @@ namespace selection {
 
 using sizing::EnclosureCase;
 
-
 namespace {
 void blank_rows(console::Console& con, int first, int last) {
     for (int r = first; r <= last; ++r) {

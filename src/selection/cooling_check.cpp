@@ -1,14 +1,14 @@
 // The cooling decision and the NEMA 12 question that picks the stage.
 #include <string>
 
+#include "selection/steps.hpp"
 #include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
-#include "selection/steps.hpp"
 
 namespace selection {
 
-using sizing::CoolingEquipment;
 using sizing::cooling_needed;
+using sizing::CoolingEquipment;
 using sizing::match_letter;
 using sizing::nema_answers;
 

@@ -9,7 +9,6 @@ namespace selection {
 
 using sizing::EnclosureCase;
 
-
 namespace {
 
 Step run_step(Dialogue& d, Step s) {

@@ -3,19 +3,19 @@
 #include <string>
 #include <string_view>
 
+#include "selection/steps.hpp"
 #include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
-#include "selection/steps.hpp"
 
 namespace selection {
 
-using sizing::EnclosureCase;
-using sizing::Surfaces;
 using sizing::apply_cover_codes;
 using sizing::clear_covered_areas;
 using sizing::dimension_accepted;
+using sizing::EnclosureCase;
 using sizing::match_letter;
 using sizing::open_area;
+using sizing::Surfaces;
 using sizing::surfaces_answers;
 using sizing::total_area;
 using sizing::usable_open_area;

@@ -1,16 +1,16 @@
 #include <string>
 
+#include "selection/steps.hpp"
 #include "sizing/catalogue.hpp"
 #include "sizing/equipment_outcomes.hpp"
-#include "selection/steps.hpp"
 
 namespace selection {
 
-using sizing::FanEvaluation;
-using sizing::Verdict;
 using sizing::evaluate_fan_packages;
 using sizing::fan_air_flow;
 using sizing::fan_packages;
+using sizing::FanEvaluation;
+using sizing::Verdict;
 
 using console::line_end;
 using console::no_line_end;

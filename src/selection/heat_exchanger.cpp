@@ -1,22 +1,22 @@
 #include <string>
 
+#include "selection/steps.hpp"
 #include "sizing/answers.hpp"
 #include "sizing/catalogue.hpp"
 #include "sizing/equipment_outcomes.hpp"
-#include "selection/steps.hpp"
 
 namespace selection {
 
+using sizing::after_heat_exchangers_answers;
 using sizing::AfterHeatExchangers;
+using sizing::evaluate_heat_exchangers;
+using sizing::hx_models;
 using sizing::HxEvaluation;
 using sizing::HxLine;
 using sizing::HxUnits;
-using sizing::Verdict;
-using sizing::after_heat_exchangers_answers;
-using sizing::evaluate_heat_exchangers;
-using sizing::hx_models;
 using sizing::match_letter;
 using sizing::units_figure;
+using sizing::Verdict;
 
 using console::line_end;
 using console::no_line_end;

@@ -1,9 +1,9 @@
 #include <optional>
 #include <string>
 
+#include "selection/steps.hpp"
 #include "sizing/answers.hpp"
 #include "sizing/equipment_outcomes.hpp"
-#include "selection/steps.hpp"
 
 namespace selection {
 

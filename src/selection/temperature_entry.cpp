@@ -3,16 +3,16 @@
 #include <array>
 #include <string_view>
 
-#include "sizing/case_calculations.hpp"
 #include "selection/steps.hpp"
+#include "sizing/case_calculations.hpp"
 
 namespace selection {
 
-using sizing::EnclosureCase;
-using sizing::TemperaturePath;
 using sizing::apply_heat_path;
 using sizing::apply_measured_path;
+using sizing::EnclosureCase;
 using sizing::temperature_path;
+using sizing::TemperaturePath;
 
 using console::Console;
 using console::line_end;
@@ -45,8 +45,7 @@ void case_line(Console& con, int row, std::string_view label, Single v, std::str
 }
 
 // The right-half block of rows 8 to 10.
-void temperature_block(Console& con, std::string_view heading, std::string_view is, Single v,
-                       std::string_view unit) {
+void temperature_block(Console& con, std::string_view heading, std::string_view is, Single v, std::string_view unit) {
     con.move_cursor(8, 45);
     con.write_text(heading, line_end);
     con.move_cursor(9, 56);

@@ -82,7 +82,7 @@ Whole apply_heat_path(EnclosureCase& c);
 void apply_measured_path(EnclosureCase& c);
 
 // Decisions of the flow, exact comparisons of stored values.
-bool dimension_accepted(Single v);  // above 0
+bool dimension_accepted(Single v);            // above 0
 bool cooling_needed(const EnclosureCase& c);  // calculated or measured above desired
 
 }  // namespace sizing

@@ -7,7 +7,6 @@ namespace terminal {
 using screen::Cell;
 using screen::Screen;
 
-
 void clipped_frame(const Screen& s, TermSize size, GlyphSet glyphs, std::string& out) {
     const int last = std::min(s.cursor_col() == 1 ? s.cursor_row() - 1 : s.cursor_row(), int(Screen::rows));
     const int first = std::max(1, last - std::max(0, size.rows - 1) + 1);

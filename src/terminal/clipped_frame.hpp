@@ -13,7 +13,6 @@ namespace terminal {
 
 using screen::Screen;
 
-
 // Appends the bytes that clear the terminal and draw the model's rows up to
 // the cursor's (the cursor's own only when it stands behind text on it): as
 // many as fit above one free line, each cut to the terminal's width, in

@@ -10,7 +10,6 @@ namespace terminal {
 using keys::Key;
 namespace scan = keys::scan;
 
-
 namespace {
 
 constexpr unsigned char esc = 0x1B, bel = 0x07;
@@ -31,13 +30,11 @@ constexpr struct {
     unsigned char byte;
     Begins begins;
 } introducers[] = {
-    {'[', Begins::csi},
-    {'O', Begins::ss3},
-    {']', Begins::string_or_bel},  // OSC, which BEL ends as well as ST
-    {'P', Begins::string},         // DCS
-    {'X', Begins::string},         // SOS
-    {'^', Begins::string},         // PM
-    {'_', Begins::string},         // APC
+    {'[', Begins::csi},    {'O', Begins::ss3}, {']', Begins::string_or_bel},  // OSC, which BEL ends as well as ST
+    {'P', Begins::string},                                                    // DCS
+    {'X', Begins::string},                                                    // SOS
+    {'^', Begins::string},                                                    // PM
+    {'_', Begins::string},                                                    // APC
 };
 
 std::optional<Begins> begins_sequence(unsigned char b) {
@@ -117,10 +114,9 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
 
 // One step per state, in the order of State.
 const std::array<KeyDecoder::Step, std::size_t(KeyDecoder::State::count)> KeyDecoder::steps = {
-    &KeyDecoder::ground_byte,     &KeyDecoder::esc_byte,        &KeyDecoder::esc_esc_byte,
-    &KeyDecoder::csi_byte,        &KeyDecoder::csi_dollar_byte, &KeyDecoder::ss3_byte,
-    &KeyDecoder::linux_fn_byte,   &KeyDecoder::mouse_byte,      &KeyDecoder::string_byte,
-    &KeyDecoder::string_esc_byte, &KeyDecoder::skip_byte,       &KeyDecoder::utf8_byte,
+    &KeyDecoder::ground_byte,     &KeyDecoder::esc_byte,        &KeyDecoder::esc_esc_byte,  &KeyDecoder::csi_byte,
+    &KeyDecoder::csi_dollar_byte, &KeyDecoder::ss3_byte,        &KeyDecoder::linux_fn_byte, &KeyDecoder::mouse_byte,
+    &KeyDecoder::string_byte,     &KeyDecoder::string_esc_byte, &KeyDecoder::skip_byte,     &KeyDecoder::utf8_byte,
 };
 
 void KeyDecoder::feed(const unsigned char* p, std::size_t n, std::int64_t now_ms) {
@@ -476,16 +472,12 @@ void KeyDecoder::complete_sequence() {
 // typed: it is given back as its keys.
 void KeyDecoder::resolve_incomplete() {
     switch (state_) {
-        case State::esc:
-            emit(esc_key);
-            break;
+        case State::esc: emit(esc_key); break;
         case State::esc_esc:
             emit(esc_key);
             emit(esc_key);
             break;
-        case State::csi_dollar:
-            complete_sequence();
-            return;
+        case State::csi_dollar: complete_sequence(); return;
         case State::csi:
         case State::ss3:
         case State::linux_fn:
@@ -502,8 +494,7 @@ void KeyDecoder::resolve_incomplete() {
         case State::mouse:
         case State::skip:
         case State::utf8:
-        case State::count:
-            break;
+        case State::count: break;
     }
     reset_sequence();
 }

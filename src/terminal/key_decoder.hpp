@@ -25,7 +25,6 @@ namespace terminal {
 
 using keys::Key;
 
-
 // How long an incomplete sequence waits for its next byte.
 inline constexpr std::int64_t key_sequence_timeout_ms = 50;
 
@@ -109,13 +108,13 @@ private:
     std::int64_t last_ms_ = 0;  // arrival of the latest byte of the held sequence
     // Where the byte being decoded stands in its read.
     bool first_in_read_ = false, last_in_read_ = false;
-    bool alt_prefix_ = false;    // the sequence came after ESC ESC
-    bool intro_same_read_ = false;  // the byte after ESC came in the ESC's read
-    bool split_ = false;         // the held sequence came in more than one read
-    bool overflow_ = false;      // a string too long to keep: never given back
-    bool string_bel_ends_ = false;  // OSC: BEL ends it as well as ST
-    std::uint8_t mouse_left_ = 0;   // coordinate bytes still to come
-    bool mouse_utf8_tail_ = false;  // the last one was a UTF-8 lead byte
+    bool alt_prefix_ = false;                                // the sequence came after ESC ESC
+    bool intro_same_read_ = false;                           // the byte after ESC came in the ESC's read
+    bool split_ = false;                                     // the held sequence came in more than one read
+    bool overflow_ = false;                                  // a string too long to keep: never given back
+    bool string_bel_ends_ = false;                           // OSC: BEL ends it as well as ST
+    std::uint8_t mouse_left_ = 0;                            // coordinate bytes still to come
+    bool mouse_utf8_tail_ = false;                           // the last one was a UTF-8 lead byte
     std::array<unsigned char, key_sequence_max - 2> buf_{};  // the sequence after its ESC (or ESC ESC)
     std::size_t len_ = 0;
     // Character being decoded in UTF-8 mode.

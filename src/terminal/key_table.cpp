@@ -1,16 +1,15 @@
 #include "terminal/key_table.hpp"
 
-#include "terminal/cp437.hpp"
-
 #include <algorithm>
 #include <array>
 #include <iterator>
+
+#include "terminal/cp437.hpp"
 
 namespace terminal::key_table {
 
 using keys::Key;
 namespace scan = keys::scan;
-
 
 namespace {
 
@@ -26,8 +25,8 @@ struct Variants {
 };
 
 constexpr Variants fkey(std::uint8_t i) {  // F1..F10, i from 0
-    return {S(std::uint8_t(scan::f1 + i)), S(std::uint8_t(scan::shift_f1 + i)),
-            S(std::uint8_t(scan::ctrl_f1 + i)), S(std::uint8_t(scan::alt_f1 + i))};
+    return {S(std::uint8_t(scan::f1 + i)), S(std::uint8_t(scan::shift_f1 + i)), S(std::uint8_t(scan::ctrl_f1 + i)),
+            S(std::uint8_t(scan::alt_f1 + i))};
 }
 constexpr Variants same(Key k) { return {k, k, k, k}; }
 
@@ -43,14 +42,37 @@ constexpr std::array<Variants, std::size_t(Base::count)> variants = {{
     /* ins    */ {S(scan::ins), S(scan::ins), S(146), S(162)},
     /* del    */ {S(scan::del), S(scan::del), S(147), S(163)},
     /* begin  */ {S(76), S(76), S(143), S(76)},  // keypad 5
-    fkey(0), fkey(1), fkey(2), fkey(3), fkey(4), fkey(5), fkey(6), fkey(7), fkey(8), fkey(9),
+    fkey(0),
+    fkey(1),
+    fkey(2),
+    fkey(3),
+    fkey(4),
+    fkey(5),
+    fkey(6),
+    fkey(7),
+    fkey(8),
+    fkey(9),
     /* f11    */ {S(scan::f11), S(scan::shift_f11), S(scan::ctrl_f11), S(scan::alt_f11)},
     /* f12    */ {S(scan::f12), S(scan::shift_f12), S(scan::ctrl_f12), S(scan::alt_f12)},
     /* tab    */ {C(9), S(scan::shift_tab), S(148), S(165)},
     /* enter  */ {C(13), C(13), C(10), S(166)},  // Ctrl-Enter is Ctrl-J on the PC
-    same(C('*')), same(C('+')), same(C(',')), same(C('-')), same(C('.')), same(C('/')), same(C('=')),
-    same(C('0')), same(C('1')), same(C('2')), same(C('3')), same(C('4')),
-    same(C('5')), same(C('6')), same(C('7')), same(C('8')), same(C('9')),
+    same(C('*')),
+    same(C('+')),
+    same(C(',')),
+    same(C('-')),
+    same(C('.')),
+    same(C('/')),
+    same(C('=')),
+    same(C('0')),
+    same(C('1')),
+    same(C('2')),
+    same(C('3')),
+    same(C('4')),
+    same(C('5')),
+    same(C('6')),
+    same(C('7')),
+    same(C('8')),
+    same(C('9')),
     /* ignored */ same(Key{}),
 }};
 
@@ -87,40 +109,96 @@ struct TextEntry {
 // ESC [ ... final (xterm, with ESC [ 1 ; m final for modifiers; rxvt's
 // lower-case Shift-arrows).
 constexpr ByteEntry csi_finals[] = {
-    {'A', {Base::up}},    {'B', {Base::down}},  {'C', {Base::right}}, {'D', {Base::left}},
-    {'E', {Base::begin}}, {'G', {Base::begin}}, {'F', {Base::end}},   {'H', {Base::home}},
-    {'P', {Base::f1}},    {'Q', {Base::f2}},    {'R', {Base::f3}},    {'S', {Base::f4}},
+    {'A', {Base::up}},
+    {'B', {Base::down}},
+    {'C', {Base::right}},
+    {'D', {Base::left}},
+    {'E', {Base::begin}},
+    {'G', {Base::begin}},
+    {'F', {Base::end}},
+    {'H', {Base::home}},
+    {'P', {Base::f1}},
+    {'Q', {Base::f2}},
+    {'R', {Base::f3}},
+    {'S', {Base::f4}},
     {'Z', {Base::tab, mod_shift}},
-    {'a', {Base::up, mod_shift}},    {'b', {Base::down, mod_shift}},
-    {'c', {Base::right, mod_shift}}, {'d', {Base::left, mod_shift}},
+    {'a', {Base::up, mod_shift}},
+    {'b', {Base::down, mod_shift}},
+    {'c', {Base::right, mod_shift}},
+    {'d', {Base::left, mod_shift}},
 };
 
 // ESC O final (application cursor and keypad modes; rxvt's Ctrl-arrows).
 constexpr ByteEntry ss3_finals[] = {
-    {'A', {Base::up}},    {'B', {Base::down}},  {'C', {Base::right}},  {'D', {Base::left}},
-    {'E', {Base::begin}}, {'F', {Base::end}},   {'H', {Base::home}},
-    {'P', {Base::f1}},    {'Q', {Base::f2}},    {'R', {Base::f3}},     {'S', {Base::f4}},
-    {'a', {Base::up, mod_ctrl}},    {'b', {Base::down, mod_ctrl}},
-    {'c', {Base::right, mod_ctrl}}, {'d', {Base::left, mod_ctrl}},
-    {'I', {Base::tab}},   {'M', {Base::enter}}, {'X', {Base::kp_equal}},
-    {'j', {Base::kp_star}}, {'k', {Base::kp_plus}}, {'l', {Base::kp_comma}}, {'m', {Base::kp_minus}},
-    {'n', {Base::kp_dot}},  {'o', {Base::kp_slash}},
-    {'p', {Base::kp_0}}, {'q', {Base::kp_1}}, {'r', {Base::kp_2}}, {'s', {Base::kp_3}}, {'t', {Base::kp_4}},
-    {'u', {Base::kp_5}}, {'v', {Base::kp_6}}, {'w', {Base::kp_7}}, {'x', {Base::kp_8}}, {'y', {Base::kp_9}},
+    {'A', {Base::up}},
+    {'B', {Base::down}},
+    {'C', {Base::right}},
+    {'D', {Base::left}},
+    {'E', {Base::begin}},
+    {'F', {Base::end}},
+    {'H', {Base::home}},
+    {'P', {Base::f1}},
+    {'Q', {Base::f2}},
+    {'R', {Base::f3}},
+    {'S', {Base::f4}},
+    {'a', {Base::up, mod_ctrl}},
+    {'b', {Base::down, mod_ctrl}},
+    {'c', {Base::right, mod_ctrl}},
+    {'d', {Base::left, mod_ctrl}},
+    {'I', {Base::tab}},
+    {'M', {Base::enter}},
+    {'X', {Base::kp_equal}},
+    {'j', {Base::kp_star}},
+    {'k', {Base::kp_plus}},
+    {'l', {Base::kp_comma}},
+    {'m', {Base::kp_minus}},
+    {'n', {Base::kp_dot}},
+    {'o', {Base::kp_slash}},
+    {'p', {Base::kp_0}},
+    {'q', {Base::kp_1}},
+    {'r', {Base::kp_2}},
+    {'s', {Base::kp_3}},
+    {'t', {Base::kp_4}},
+    {'u', {Base::kp_5}},
+    {'v', {Base::kp_6}},
+    {'w', {Base::kp_7}},
+    {'x', {Base::kp_8}},
+    {'y', {Base::kp_9}},
 };
 
 // ESC [ n ~ (VT220 editing keys and function keys; 25..34 are F13..F20,
 // which rxvt and the Linux console send for Shift-F3..F10).
 constexpr NumberEntry tilde_numbers[] = {
-    {1, {Base::home}},  {2, {Base::ins}},   {3, {Base::del}},   {4, {Base::end}},
-    {5, {Base::pgup}},  {6, {Base::pgdn}},  {7, {Base::home}},  {8, {Base::end}},
-    {11, {Base::f1}},   {12, {Base::f2}},   {13, {Base::f3}},   {14, {Base::f4}},  {15, {Base::f5}},
-    {17, {Base::f6}},   {18, {Base::f7}},   {19, {Base::f8}},   {20, {Base::f9}},  {21, {Base::f10}},
-    {23, {Base::f11}},  {24, {Base::f12}},
-    {25, {Base::f3, mod_shift}}, {26, {Base::f4, mod_shift}}, {28, {Base::f5, mod_shift}},
-    {29, {Base::f6, mod_shift}}, {31, {Base::f7, mod_shift}}, {32, {Base::f8, mod_shift}},
-    {33, {Base::f9, mod_shift}}, {34, {Base::f10, mod_shift}},
-    {200, {Base::ignored}}, {201, {Base::ignored}},  // bracketed paste start and end
+    {1, {Base::home}},
+    {2, {Base::ins}},
+    {3, {Base::del}},
+    {4, {Base::end}},
+    {5, {Base::pgup}},
+    {6, {Base::pgdn}},
+    {7, {Base::home}},
+    {8, {Base::end}},
+    {11, {Base::f1}},
+    {12, {Base::f2}},
+    {13, {Base::f3}},
+    {14, {Base::f4}},
+    {15, {Base::f5}},
+    {17, {Base::f6}},
+    {18, {Base::f7}},
+    {19, {Base::f8}},
+    {20, {Base::f9}},
+    {21, {Base::f10}},
+    {23, {Base::f11}},
+    {24, {Base::f12}},
+    {25, {Base::f3, mod_shift}},
+    {26, {Base::f4, mod_shift}},
+    {28, {Base::f5, mod_shift}},
+    {29, {Base::f6, mod_shift}},
+    {31, {Base::f7, mod_shift}},
+    {32, {Base::f8, mod_shift}},
+    {33, {Base::f9, mod_shift}},
+    {34, {Base::f10, mod_shift}},
+    {200, {Base::ignored}},
+    {201, {Base::ignored}},  // bracketed paste start and end
 };
 
 // Final byte of ESC [ n ~ and rxvt's variants of it.
@@ -128,7 +206,10 @@ constexpr struct {
     unsigned char key;
     std::uint8_t mods;
 } tilde_suffixes[] = {
-    {'~', 0}, {'$', mod_shift}, {'^', mod_ctrl}, {'@', mod_ctrl | mod_shift},
+    {'~', 0},
+    {'$', mod_shift},
+    {'^', mod_ctrl},
+    {'@', mod_ctrl | mod_shift},
 };
 
 // Linux console F1..F5.
@@ -151,11 +232,11 @@ constexpr std::array<Key, 128> make_alt_keys() {
     row("|ZXCVBNM<>?", 43);
     row("1234567890-=", scan::alt_1);
     row("!@#$%^&*()_+", scan::alt_1);
-    t[' '] = C(' ');     // Alt-Space types a blank on the PC
-    t[0x7F] = S(14);     // Alt-Backspace
+    t[' '] = C(' ');  // Alt-Space types a blank on the PC
+    t[0x7F] = S(14);  // Alt-Backspace
     t[0x08] = S(14);
-    t['\r'] = S(28);     // Alt-Enter
-    t['\t'] = S(165);    // Alt-Tab
+    t['\r'] = S(28);   // Alt-Enter
+    t['\t'] = S(165);  // Alt-Tab
     return t;
 }
 constexpr std::array<Key, 128> alt_keys = make_alt_keys();

@@ -12,17 +12,53 @@ namespace terminal::key_table {
 
 using keys::Key;
 
-
 // Modifier bits as terminals number them: the parameter is 1 + these bits.
 inline constexpr std::uint8_t mod_shift = 1, mod_alt = 2, mod_ctrl = 4, mod_meta = 8;
 
 // Keys a terminal sequence can name, before modifiers.
 enum class Base : std::uint8_t {
-    up, down, right, left, home, end, pgup, pgdn, ins, del, begin,
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    tab, enter,
-    kp_star, kp_plus, kp_comma, kp_minus, kp_dot, kp_slash, kp_equal,
-    kp_0, kp_1, kp_2, kp_3, kp_4, kp_5, kp_6, kp_7, kp_8, kp_9,
+    up,
+    down,
+    right,
+    left,
+    home,
+    end,
+    pgup,
+    pgdn,
+    ins,
+    del,
+    begin,
+    f1,
+    f2,
+    f3,
+    f4,
+    f5,
+    f6,
+    f7,
+    f8,
+    f9,
+    f10,
+    f11,
+    f12,
+    tab,
+    enter,
+    kp_star,
+    kp_plus,
+    kp_comma,
+    kp_minus,
+    kp_dot,
+    kp_slash,
+    kp_equal,
+    kp_0,
+    kp_1,
+    kp_2,
+    kp_3,
+    kp_4,
+    kp_5,
+    kp_6,
+    kp_7,
+    kp_8,
+    kp_9,
     ignored,  // recognised and dropped (bracketed-paste markers)
     count
 };

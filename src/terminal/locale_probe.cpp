@@ -18,7 +18,9 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
     return true;
 }
 
-bool is_utf8_codeset(std::string_view cs) { return equal_ignoring_case(cs, "utf-8") || equal_ignoring_case(cs, "utf8"); }
+bool is_utf8_codeset(std::string_view cs) {
+    return equal_ignoring_case(cs, "utf-8") || equal_ignoring_case(cs, "utf8");
+}
 
 std::string_view env(const char* name) {
     const char* v = std::getenv(name);

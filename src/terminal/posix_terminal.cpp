@@ -52,8 +52,7 @@ termios raw_from(const termios& t) {
 
 void drain(int fd) {
     char buf[64];
-    while (::read(fd, buf, sizeof buf) > 0) {
-    }
+    while (::read(fd, buf, sizeof buf) > 0) {}
 }
 
 constexpr std::string_view hide_cursor = "\x1b[?25l";
@@ -123,8 +122,7 @@ void PosixTerminal::restore() {
     frame_.clear();
     if (have_model_ && out_tty_ && !view_fits(size()))
         clipped_frame(model_, size(), utf8_ ? GlyphSet::utf8 : GlyphSet::ascii, frame_);
-    else if (have_model_ && output_error_ == 0)
-        frame_ = renderer_.cursor_place(model_);
+    else if (have_model_ && output_error_ == 0) frame_ = renderer_.cursor_place(model_);
     // Tried even after a failure; a stalled output is waited for, and a
     // signal meanwhile still gives the terminal back through its handler.
     frame_ += restore_bytes_;
@@ -245,8 +243,7 @@ void PosixTerminal::pump(int timeout_ms) {
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         unsigned char buf[512];
         ssize_t r = ::read(in_fd_, buf, sizeof buf);
-        if (r > 0)
-            feed(buf, static_cast<std::size_t>(r));
+        if (r > 0) feed(buf, static_cast<std::size_t>(r));
         else if (r == 0 || (errno != EINTR && errno != EAGAIN))
             eof_ = true;  // end of the stream, or a terminal that hung up
     }
@@ -302,8 +299,9 @@ Key PosixTerminal::next_key(Wait wait) {
         int timeout = -1;
         if (auto d = decoder_.deadline()) {
             std::int64_t left = *d - now_ms();
-            timeout = left <= 0 ? 0 : left > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
-                                                                              : static_cast<int>(left);
+            timeout = left <= 0                                ? 0
+                      : left > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                               : static_cast<int>(left);
             // A deadline that has passed and still holds a sequence: give it up.
             if (left <= 0) decoder_.flush();
         }
@@ -335,8 +333,7 @@ void PosixTerminal::discard_keys() {
 
 void PosixTerminal::pause_briefly() {
     timespec left{pause_ms / 1000, (pause_ms % 1000) * 1000000};
-    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {}
     service_signals();
 }
 

@@ -13,10 +13,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "keys/terminal_port.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/renderer.hpp"
 #include "terminal/terminal_caps.hpp"
-#include "keys/terminal_port.hpp"
 
 namespace terminal {
 
@@ -24,7 +24,6 @@ using keys::Key;
 using keys::Terminal;
 using keys::Wait;
 using screen::Screen;
-
 
 // The screen cannot be written any more (EPIPE, EIO, EBADF, ...): the run
 // cannot go on with the keyboard taken and nothing shown. what() says why,

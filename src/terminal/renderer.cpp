@@ -199,10 +199,8 @@ Renderer::Across Renderer::plan_across(const TerminalState& t, int row, std::opt
         }
     } else if (from_col) {
         int k = *from_col - col;
-        if (k <= 2)
-            consider(ColWay::bs, k, k);
-        else
-            consider(ColWay::cub, k, csi_n_len(k));
+        if (k <= 2) consider(ColWay::bs, k, k);
+        else consider(ColWay::cub, k, csi_n_len(k));
     }
     return best;
 }
@@ -256,11 +254,19 @@ void Renderer::move_to(TerminalState& t, int row, int col, std::string& out) con
         // Down with the column kept: sent only where no CR comes with it.
         case RowWay::lf: out.append(static_cast<std::size_t>(m.row_n), '\n'); break;
         // One row down, the column kept: an escape no output processing touches.
-        case RowWay::ind: out += "\x1b" "D"; break;
+        case RowWay::ind:
+            out +=
+                "\x1b"
+                "D";
+            break;
         // Down, the column kept.
         case RowWay::cud: append_csi_n(out, m.row_n, 'B'); break;
         // One row up, the column kept; it scrolls only from the top row, where no move up starts.
-        case RowWay::ri: out += "\x1b" "M"; break;
+        case RowWay::ri:
+            out +=
+                "\x1b"
+                "M";
+            break;
         // Up, the column kept.
         case RowWay::cuu: append_csi_n(out, m.row_n, 'A'); break;
         // To the row by its number, the column kept: from an unknown row too.
@@ -356,10 +362,8 @@ void Renderer::take_frame(const Screen& s, int top) {
     if (!bg) return;
     int r = height_;
     while (r >= 1 && row_tail_[r - 1] == 1 && erase_bg_[r - 1][0] == bg) --r;
-    if (r >= 1 && erase_bg_[r - 1][Screen::cols - 1] == bg)
-        tail_ = Place{r, row_tail_[r - 1]};
-    else
-        tail_ = Place{r + 1, 1};
+    if (r >= 1 && erase_bg_[r - 1][Screen::cols - 1] == bg) tail_ = Place{r, row_tail_[r - 1]};
+    else tail_ = Place{r + 1, 1};
 }
 
 // Where the whole view may be erased, the colour of most blanks is set and
@@ -559,8 +563,8 @@ void Renderer::render(const Screen& s, TermSize size, std::string& out) {
     erase_screen_ = erase_rows_ && size.rows == height_;
     cursor_.reset();
     if (s.cursor_style() != CursorStyle::hidden)
-        cursor_ = Place{std::clamp(s.cursor_row() - top + 1, 1, Screen::rows),
-                        std::clamp(s.cursor_col(), 1, Screen::cols)};
+        cursor_ =
+            Place{std::clamp(s.cursor_row() - top + 1, 1, Screen::rows), std::clamp(s.cursor_col(), 1, Screen::cols)};
     take_frame(s, top);
     if (!valid_) first_frame(out);
     for (int row = 1; row <= height_; ++row) draw_row(row, out);

@@ -22,7 +22,6 @@ namespace terminal {
 using screen::Cell;
 using screen::Screen;
 
-
 struct TermSize {
     int rows = Screen::rows;
     int cols = Screen::cols;

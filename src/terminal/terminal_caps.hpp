@@ -23,9 +23,9 @@ struct TerminalCaps {
 };
 
 struct TerminalEnvironment {
-    std::string_view term;  // TERM, empty when unset
-    bool in_tmux = false;   // TMUX is set
-    bool in_screen = false; // STY is set
+    std::string_view term;   // TERM, empty when unset
+    bool in_tmux = false;    // TMUX is set
+    bool in_screen = false;  // STY is set
 };
 
 // The table entry for the environment; an unknown TERM gets the xterm-like

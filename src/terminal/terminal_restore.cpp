@@ -29,9 +29,18 @@ constexpr struct {
     int sig;
     Role role;
 } fixed_signals[] = {
-    {SIGHUP, Role::end},   {SIGINT, Role::end},    {SIGQUIT, Role::end},  {SIGTERM, Role::end},
-    {SIGUSR1, Role::end},  {SIGUSR2, Role::end},   {SIGALRM, Role::end},  {SIGPROF, Role::end},
-    {SIGVTALRM, Role::end}, {SIGXCPU, Role::end},  {SIGXFSZ, Role::end},  {SIGPWR, Role::end},
+    {SIGHUP, Role::end},
+    {SIGINT, Role::end},
+    {SIGQUIT, Role::end},
+    {SIGTERM, Role::end},
+    {SIGUSR1, Role::end},
+    {SIGUSR2, Role::end},
+    {SIGALRM, Role::end},
+    {SIGPROF, Role::end},
+    {SIGVTALRM, Role::end},
+    {SIGXCPU, Role::end},
+    {SIGXFSZ, Role::end},
+    {SIGPWR, Role::end},
     {SIGIO, Role::end},
 #ifdef SIGSTKFLT
     {SIGSTKFLT, Role::end},
@@ -39,11 +48,20 @@ constexpr struct {
 #ifdef SIGEMT
     {SIGEMT, Role::end},
 #endif
-    {SIGSEGV, Role::end},  {SIGBUS, Role::end},    {SIGFPE, Role::end},   {SIGILL, Role::end},
-    {SIGABRT, Role::end},  {SIGTRAP, Role::end},   {SIGSYS, Role::end},
+    {SIGSEGV, Role::end},
+    {SIGBUS, Role::end},
+    {SIGFPE, Role::end},
+    {SIGILL, Role::end},
+    {SIGABRT, Role::end},
+    {SIGTRAP, Role::end},
+    {SIGSYS, Role::end},
     // SIGTTIN and SIGTTOU sent by kill stop the process just as SIGTSTP does.
-    {SIGTSTP, Role::stop}, {SIGTTIN, Role::stop},  {SIGTTOU, Role::stop},
-    {SIGCONT, Role::resume}, {SIGWINCH, Role::resize}, {SIGPIPE, Role::ignore},
+    {SIGTSTP, Role::stop},
+    {SIGTTIN, Role::stop},
+    {SIGTTOU, Role::stop},
+    {SIGCONT, Role::resume},
+    {SIGWINCH, Role::resize},
+    {SIGPIPE, Role::ignore},
 };
 
 // The fixed ones and the real-time signals, whose range is known only at run time.
@@ -136,7 +154,7 @@ void give_back_from_signal() {
 }
 
 void set_default_and_raise(int sig) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
     ::sigaction(sig, &sa, nullptr);
@@ -155,7 +173,7 @@ void on_ending(int sig) {
 }
 
 void set_handler(int sig, void (*fn)(int), int flags) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = fn;
     sa.sa_flags = flags;
     sigfillset(&sa.sa_mask);
@@ -249,7 +267,7 @@ void install(int out_fd, std::string_view restore_bytes, int tty_fd, const termi
             case Role::resume: set_handler(h.sig, on_continue, SA_RESTART | SA_ONSTACK); break;
             case Role::resize: set_handler(h.sig, on_resize, SA_RESTART | SA_ONSTACK); break;
             case Role::ignore: {
-                struct sigaction sa{};
+                struct sigaction sa {};
                 sa.sa_handler = SIG_IGN;
                 sigemptyset(&sa.sa_mask);
                 ::sigaction(h.sig, &sa, nullptr);

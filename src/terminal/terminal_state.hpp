@@ -30,8 +30,8 @@ struct TerminalState {
 
     // Terminal rows 1..25, columns 1..80.
     std::array<Row, Screen::rows> rows{};
-    std::optional<int> row;  // the cursor's
-    std::optional<int> col;  // unknown after column 80 (a pending wrap, or beyond)
+    std::optional<int> row;           // the cursor's
+    std::optional<int> col;           // unknown after column 80 (a pending wrap, or beyond)
     std::optional<std::uint8_t> sgr;  // the attribute in force; empty: none of ours
     std::optional<bool> cursor_shown;
     std::optional<CursorStyle> shape;  // the style whose shape is in force

@@ -81,8 +81,8 @@ std::vector<std::string> case_decision(const batch::CaseOutcome& o, batch::Units
 
     std::vector<std::string> fans;
     for (std::size_t k = 0; k < f.fan.size(); ++k)
-        if (f.fan[k]) fans.push_back(designation(sizing::fan_packages[k].before, "FP-") + " (" +
-                                     show.temp(*f.fan[k]) + ")");
+        if (f.fan[k])
+            fans.push_back(designation(sizing::fan_packages[k].before, "FP-") + " (" + show.temp(*f.fan[k]) + ")");
     if (!fans.empty())
         lines.push_back("Fan package: " + joined(fans) + " holds " + desired + ", with " +
                         show(Quantity::air_flow, "CFM", figure_text(*f.air_flow)) + " of air flow.");

@@ -105,8 +105,7 @@ std::string case_screen_json(const std::string& keys) {
     console::Console con(term);
     try {
         con.run([&] { selection::run_dialogue(con); });
-    } catch (const console::RunEnded&) {
-    }
+    } catch (const console::RunEnded&) {}
     static constexpr char hex[] = "0123456789abcdef";
     std::string text = "{\"text\":[", attr = "\"attr\":[";
     for (int row = 1; row <= screen::Screen::rows; ++row) {

@@ -70,8 +70,8 @@ EMSCRIPTEN_KEEPALIVE void corv00_size_case(const char* text, std::size_t size, c
         output = wasm::problem_json(*problem);
         return;
     }
-    output = wasm::case_result_json({text, size}, request.run,
-                                    screen ? wasm::CasePart::screen : wasm::CasePart::figures);
+    output =
+        wasm::case_result_json({text, size}, request.run, screen ? wasm::CasePart::screen : wasm::CasePart::figures);
 }
 
 // One case's fields (a header and one record) for the units, si 1 or 0: see

@@ -18,9 +18,11 @@ struct OptionRow {
 // As corv00-size's --json, --units (imperial another name for the screens'
 // units; the report's figures with SI beside them in SI) and --report FILE.
 constexpr std::array<OptionRow, 3> option_rows{{
-    {"json", {"0", "1"},
+    {"json",
+     {"0", "1"},
      [](std::size_t i, RunRequest& r) { r.run.format = i ? batch::Format::json_lines : batch::Format::csv; }},
-    {"units", {"screens", "si", "imperial"},
+    {"units",
+     {"screens", "si", "imperial"},
      [](std::size_t i, RunRequest& r) {
          r.run.units = i == 1 ? batch::Units::si : batch::Units::screens;
          r.report_options.si_beside = r.run.units == batch::Units::si;

@@ -50,21 +50,21 @@ TEST(DialogueEndToEnd, FreeEnclosureHeatPathNoCoolingThenQuit) {
 
     // The whole screen: the heading and the case rows, the menu below.
     expect_screen(s, {joined(
-                         {
-                             heading_maker,
-                             heading_title,
-                             {4, 4, 15, 0, "ENCLOSURE SIZE IS 36 x 24 x 12"},
-                             {4, 45, 15, 0, "TOTAL SURFACE AREA = 22 [sq. ft.]"},
-                             {6, 10, 15, 0, "TOTAL SURFACE AREA AVAILABLE TO DISSIPATE HEAT= 22 [sq. ft.]"},
-                             {8, 1, 15, 0, "AMBIENT TEMPERATURE    = 95 [F]"},
-                             {8, 45, 15, 0, "CALCULATED ENCLOSURE TEMP."},
-                             {9, 1, 15, 0, "DESIRED ENCLOSURE TEMP.= 200 [F]"},
-                             {9, 56, 15, 0, "IS"},
-                             {10, 1, 15, 0, "HEAT DISSIPATED        = 100 [WATTS]"},
-                             {10, 55, 15, 0, "113 [F]"},
-                             {11, 1, 15, 0, dashes},
-                         },
-                         menu_lines),
+                          {
+                              heading_maker,
+                              heading_title,
+                              {4, 4, 15, 0, "ENCLOSURE SIZE IS 36 x 24 x 12"},
+                              {4, 45, 15, 0, "TOTAL SURFACE AREA = 22 [sq. ft.]"},
+                              {6, 10, 15, 0, "TOTAL SURFACE AREA AVAILABLE TO DISSIPATE HEAT= 22 [sq. ft.]"},
+                              {8, 1, 15, 0, "AMBIENT TEMPERATURE    = 95 [F]"},
+                              {8, 45, 15, 0, "CALCULATED ENCLOSURE TEMP."},
+                              {9, 1, 15, 0, "DESIRED ENCLOSURE TEMP.= 200 [F]"},
+                              {9, 56, 15, 0, "IS"},
+                              {10, 1, 15, 0, "HEAT DISSIPATED        = 100 [WATTS]"},
+                              {10, 55, 15, 0, "113 [F]"},
+                              {11, 1, 15, 0, dashes},
+                          },
+                          menu_lines),
                       {},
                       0});
 
@@ -233,9 +233,8 @@ TEST(DialogueEndToEnd, TotalAreaOutOfRangeEndsWithOverflow) {
     enter_enclosure(s, "1000\r1000\r1000\r");
     // The depth entry on row 17 leaves the cursor on row 18: the report
     // line below it, one row left, then the key wait.
-    ASSERT_TRUE(s.wait_for([](const PtySession& p) {
-        return p.text(21, 1, 31) == "Hit any key to return to system";
-    })) << s.dump();
+    ASSERT_TRUE(s.wait_for([](const PtySession& p) { return p.text(21, 1, 31) == "Hit any key to return to system"; }))
+        << s.dump();
     expect_row_text(s, 19, 1, "Overflow in module CORV00   at address 0201:");
     expect_row_text(s, 17, 51, "DEPTH = 1000");
     EXPECT_TRUE(s.running());

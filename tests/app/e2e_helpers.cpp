@@ -63,14 +63,11 @@ std::string screen_mismatches(const PtySession& s, const ExpectedScreen& e) {
                 const Want& w = it->second;
                 if (w.ch != 0 && ci.chars != std::string(1, w.ch))
                     why = "expected \"" + std::string(1, w.ch) + "\", found \"" + ci.chars + "\"";
-                else if (w.free_first && ci.chars == " ")
-                    why = "free line does not start here";
+                else if (w.free_first && ci.chars == " ") why = "free line does not start here";
                 else if (ci.chars != " " && ci.fg != w.fg)
                     why = "foreground " + colour_name(ci.fg) + ", expected " + colour_name(w.fg);
-                else if (ci.bg != w.bg)
-                    why = "background " + colour_name(ci.bg) + ", expected " + colour_name(w.bg);
-                else if (ci.blink)
-                    why = "blinking";
+                else if (ci.bg != w.bg) why = "background " + colour_name(ci.bg) + ", expected " + colour_name(w.bg);
+                else if (ci.blink) why = "blinking";
             }
             if (!why.empty() && ++bad <= 20) out += at(r, c) + ": " + why + "\n";
         }
@@ -96,8 +93,9 @@ void expect_screen(PtySession& s, const ExpectedScreen& e, std::chrono::millisec
 
 void expect_row_text(PtySession& s, int row, int col, std::string_view text, Loc loc) {
     if (s.wait_for_text(row, col, text)) return;
-    report(s, loc, "expected \"" + std::string(text) + "\" at " + at(row, col) + ", found \"" +
-                       s.text(row, col, static_cast<int>(text.size())) + "\"");
+    report(s, loc,
+           "expected \"" + std::string(text) + "\" at " + at(row, col) + ", found \"" +
+               s.text(row, col, static_cast<int>(text.size())) + "\"");
 }
 
 void expect_colour(PtySession& s, int row, int col_from, int col_to, int fg, int bg, Loc loc) {
@@ -110,16 +108,17 @@ void expect_colour(PtySession& s, int row, int col_from, int col_to, int fg, int
     };
     if (s.wait_for(ok)) return;
     report(s, loc,
-           "expected " + colour_name(fg) + " on " + colour_name(bg) + " on row " + std::to_string(row) +
-               ", columns " + std::to_string(col_from) + " to " + std::to_string(col_to),
+           "expected " + colour_name(fg) + " on " + colour_name(bg) + " on row " + std::to_string(row) + ", columns " +
+               std::to_string(col_from) + " to " + std::to_string(col_to),
            {row});
 }
 
 void expect_blank(PtySession& s, int row, int col_from, int col_to, Loc loc) {
     const std::string blanks(static_cast<std::size_t>(col_to - col_from + 1), ' ');
     if (s.wait_for_text(row, col_from, blanks)) return;
-    report(s, loc, "expected blanks on row " + std::to_string(row) + ", columns " + std::to_string(col_from) +
-                       " to " + std::to_string(col_to));
+    report(s, loc,
+           "expected blanks on row " + std::to_string(row) + ", columns " + std::to_string(col_from) + " to " +
+               std::to_string(col_to));
 }
 
 void expect_cursor(PtySession& s, int row, int col, bool visible, Loc loc) {

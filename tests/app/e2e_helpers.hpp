@@ -72,8 +72,7 @@ void expect_termios_restored(const PtySession& s, Loc loc = Loc::current());
 
 // Negative checks only: pumps output for the window and tells whether the
 // condition held throughout. Never used to wait for something to happen.
-bool holds_for(PtySession& s, const std::function<bool(const PtySession&)>& pred,
-               std::chrono::milliseconds window);
+bool holds_for(PtySession& s, const std::function<bool(const PtySession&)>& pred, std::chrono::milliseconds window);
 
 // The two start-up screens as laid out on the program's screen.
 const ExpectedScreen& notice_screen();

@@ -30,8 +30,7 @@ int main(int argc, char** argv) {
             con.write_number(v);
         }
         con.normal_end();
-    } catch (const console::RunEnded&) {
-    }
+    } catch (const console::RunEnded&) {}
     term.restore();
     return 0;
 }

@@ -56,7 +56,8 @@ TEST(FaultReport, KeyTypedBeforeTheFaultDoesNotEndTheWait) {
     ASSERT_TRUE(s.wait_for_text(1, 1, "BUSY")) << s.dump();
     s.send("k");
     ASSERT_TRUE(s.wait_for_text(report_row + 2, 1, "Hit any key to return to system")) << s.dump();
-    EXPECT_TRUE(holds_for(s, [](const PtySession& p) { return p.running(); }, 2s))
+    EXPECT_TRUE(holds_for(
+        s, [](const PtySession& p) { return p.running(); }, 2s))
         << "the key typed before the fault ended the wait\n"
         << s.dump();
     answer_hit_any_key(s);

@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
             con.write_text("the bad call returned", console::line_end);
             returned = true;
         });
-    } catch (const console::RunEnded&) {
-    }
+    } catch (const console::RunEnded&) {}
     term.restore();
     return returned ? 1 : 0;
 }

@@ -13,18 +13,26 @@ std::vector<std::string> sh(const std::string& script) { return {"/bin/sh", "-c"
 
 TEST(PtyHarness, MapsSgrColoursToPcPaletteAndKeepsDefaultApart) {
     PtySession s;
-    s.spawn(sh("printf '\\033[31mR\\033[34mB\\033[94mL\\033[91mr\\033[93mY\\033[97mW\\033[37mg"
-               "\\033[30;47mk\\033[0mD\\033[5;33;44mZ\\033[0;36;41mc\\033[0m'"));
+    s.spawn(
+        sh("printf '\\033[31mR\\033[34mB\\033[94mL\\033[91mr\\033[93mY\\033[97mW\\033[37mg"
+           "\\033[30;47mk\\033[0mD\\033[5;33;44mZ\\033[0;36;41mc\\033[0m'"));
     ASSERT_TRUE(s.wait_for_text(1, 1, "RBLrYWgkDZc")) << s.dump();
     struct Want {
         int col, fg, bg;
         bool blink;
     };
     const Want table[] = {
-        {1, 4, colour_default, false},  {2, 1, colour_default, false},  {3, 9, colour_default, false},
-        {4, 12, colour_default, false}, {5, 14, colour_default, false}, {6, 15, colour_default, false},
-        {7, 7, colour_default, false},  {8, 0, 7, false},               {9, colour_default, colour_default, false},
-        {10, 6, 1, true},               {11, 3, 4, false},
+        {1, 4, colour_default, false},
+        {2, 1, colour_default, false},
+        {3, 9, colour_default, false},
+        {4, 12, colour_default, false},
+        {5, 14, colour_default, false},
+        {6, 15, colour_default, false},
+        {7, 7, colour_default, false},
+        {8, 0, 7, false},
+        {9, colour_default, colour_default, false},
+        {10, 6, 1, true},
+        {11, 3, 4, false},
     };
     for (const Want& w : table) {
         const CellInfo c = s.cell(1, w.col);
@@ -164,7 +172,8 @@ TEST(PtyHarness, ComparesTerminalSettingsBeforeAndAfter) {
 }
 
 TEST(PtyHarness, RedirectsStdinAndStdout) {
-    const std::string probe = "[ -t 0 ] && echo in-tty || echo in-redirected; [ -t 1 ] && echo out-tty || echo out-redirected";
+    const std::string probe =
+        "[ -t 0 ] && echo in-tty || echo in-redirected; [ -t 1 ] && echo out-tty || echo out-redirected";
     {
         SpawnOptions o;
         o.stdin_mode = StdinMode::dev_null;

@@ -34,12 +34,10 @@ bool labels_gone(const PtySession& p) { return p.text(25) == std::string(80, ' '
 void sync_by_labels(PtySession& s, Loc loc = Loc::current()) {
     s.send("\x14");
     if (!s.wait_for(labels_shown, slow_timeout))
-        ADD_FAILURE_AT(loc.file_name(), static_cast<int>(loc.line())) << "the key-label line is not up\n"
-                                                                        << s.dump();
+        ADD_FAILURE_AT(loc.file_name(), static_cast<int>(loc.line())) << "the key-label line is not up\n" << s.dump();
     s.send("\x14");
     if (!s.wait_for(labels_gone))
-        ADD_FAILURE_AT(loc.file_name(), static_cast<int>(loc.line())) << "the key-label line is still up\n"
-                                                                        << s.dump();
+        ADD_FAILURE_AT(loc.file_name(), static_cast<int>(loc.line())) << "the key-label line is still up\n" << s.dump();
 }
 
 // Characters of the entry line as the screen shows it, from (row, col) on.
@@ -79,7 +77,9 @@ TEST(HostileInput, HugePasteIsCutAtTheLineLimit) {
     expect_cursor(s, 13 + end / 80, end % 80 + 1, true);
 
     // Ctrl-U empties the line; the next answer is taken as usual.
-    s.send("\x15" "36\r");
+    s.send(
+        "\x15"
+        "36\r");
     expect_row_text(s, 13, 51, "HEIGHT = 36 ");
     expect_blank(s, 14, 1, 80);
     expect_row_text(s, 15, 51, "WIDTH = ");
@@ -178,12 +178,14 @@ TEST(HostileInput, RepliesAndReportsAreNoKeys) {
     spawn_corv00(s);
     expect_screen(s, notice_screen());
     send_replies(s);
-    EXPECT_TRUE(holds_for(s, [](const PtySession& p) { return screen_mismatches(p, notice_screen()).empty(); }, 500ms))
+    EXPECT_TRUE(holds_for(
+        s, [](const PtySession& p) { return screen_mismatches(p, notice_screen()).empty(); }, 500ms))
         << s.dump();
     s.send("x");
     expect_screen(s, title_screen());
     send_replies(s);
-    EXPECT_TRUE(holds_for(s, [](const PtySession& p) { return screen_mismatches(p, title_screen()).empty(); }, 500ms))
+    EXPECT_TRUE(holds_for(
+        s, [](const PtySession& p) { return screen_mismatches(p, title_screen()).empty(); }, 500ms))
         << s.dump();
     s.send("x");
     expect_dimension_entry(s);
@@ -202,10 +204,10 @@ TEST(HostileInput, RepliesAndReportsAreNoKeys) {
 // Enter, Ctrl-C or Ctrl-T (so the run neither answers nor ends by them).
 std::string garbage(std::mt19937& rng) {
     static const char* const fragments[] = {
-        "\x1b[",       "\x1b[1;",       "\x1b[99999999999~", "\x1bO",        "\x1b[[",
-        "\x1b\x1b[",   "\x1b[1;5",      "\x1b]0;title\x07",  "\x1b[?25l",    "\x1b[200~",
-        "\x1b[1;99A",  "\x1b[;;;;;;;;~", "\x1b[<0;1;1m",      "\x1bP1$r\x1b\\", "\x1b\x1b\x1b",
-        "\xc3",        "\xe2\x82",      "\xf0\x9f\x98",      "\xed\xa0\x80",  "\xc0\xaf",
+        "\x1b[",      "\x1b[1;",        "\x1b[99999999999~", "\x1bO",          "\x1b[[",
+        "\x1b\x1b[",  "\x1b[1;5",       "\x1b]0;title\x07",  "\x1b[?25l",      "\x1b[200~",
+        "\x1b[1;99A", "\x1b[;;;;;;;;~", "\x1b[<0;1;1m",      "\x1bP1$r\x1b\\", "\x1b\x1b\x1b",
+        "\xc3",       "\xe2\x82",       "\xf0\x9f\x98",      "\xed\xa0\x80",   "\xc0\xaf",
     };
     std::uniform_int_distribution<int> byte(0, 255), count(0, 40), pick(0, std::size(fragments) - 1);
     std::string g;
@@ -250,15 +252,16 @@ TEST(HostileInput, GarbageBeforeEveryAnswerOfASession) {
 
     for (const char* a : {"36", "24", "12", "y", "95", "200", "", "100"}) answer(a);
     expect_row_text(s, 22, 20, "PRESS PRINT SCREEN FOR HARD COPY", Loc::current());
-    ASSERT_TRUE(s.wait_for([](const PtySession& p) { return p.cursor().row == 23 && p.cursor().col == 3; },
-                           slow_timeout))
+    ASSERT_TRUE(
+        s.wait_for([](const PtySession& p) { return p.cursor().row == 23 && p.cursor().col == 3; }, slow_timeout))
         << s.dump();
     expect_row_text(s, 4, 4, "ENCLOSURE SIZE IS 36 x 24 x 12");
     expect_row_text(s, 10, 55, "113 [F]");
 
     // Waiting in the menu after all that, the program sleeps.
     const long before = cpu_ticks(s.pid());
-    EXPECT_TRUE(holds_for(s, [](const PtySession& p) { return p.running(); }, 1s));
+    EXPECT_TRUE(holds_for(
+        s, [](const PtySession& p) { return p.running(); }, 1s));
     EXPECT_LT(cpu_ticks(s.pid()) - before, 30) << "the program spins while it waits for a key";
 
     answer("h");

@@ -8,9 +8,7 @@
 namespace e2e {
 namespace {
 
-bool ended_by_term(const ExitInfo& e) {
-    return (e.signaled && e.sig == SIGTERM) || (e.exited && e.code == 0);
-}
+bool ended_by_term(const ExitInfo& e) { return (e.signaled && e.sig == SIGTERM) || (e.exited && e.code == 0); }
 
 // Wherever it waits, SIGTERM ends the run and the terminal is given back:
 // its settings as found, the cursor shown in the terminal's own shape.

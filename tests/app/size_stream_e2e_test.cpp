@@ -2,12 +2,11 @@
 // case is sized, on a terminal and through a pipe alike, not when the
 // input ends; and a long run's progress line on a terminal.
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -55,8 +54,8 @@ TEST(SizeStream, ALongRunShowsItsProgressOnTheTerminal) {
     const std::string file = name;
     e2e::PtySession s;
     s.spawn({"/bin/sh", "-c",
-             "(head -5000 '" + file + "'; sleep 1.5; tail -n +5001 '" + file + "') | '" CORV00_SIZE_BINARY
-             "' - > /dev/null"});
+             "(head -5000 '" + file + "'; sleep 1.5; tail -n +5001 '" + file +
+                 "') | '" CORV00_SIZE_BINARY "' - > /dev/null"});
     const auto shown = [](const e2e::PtySession& p) { return p.text(1).find(" cases/s") != std::string::npos; };
     EXPECT_TRUE(s.wait_for(shown, 10s)) << s.dump();
     EXPECT_EQ(s.text(1).rfind("corv00-size: ", 0), 0u) << s.text(1);
@@ -79,8 +78,9 @@ TEST(SizeStream, APipeThatWouldWaitGetsTheRowsSoFar) {
     }
     close(in[0]);
     close(out[1]);
-    const std::string head = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
-                             "MCC-1,36,24,12,,95,80,,500,N,U\n";
+    const std::string head =
+        "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
+        "MCC-1,36,24,12,,95,80,,500,N,U\n";
     ASSERT_EQ(write(in[1], head.data(), head.size()), static_cast<ssize_t>(head.size()));
     std::string got;
     char buf[4096];

@@ -277,11 +277,12 @@ TEST(StagesEndToEnd, HeaterAsksAgainOnAWrongAnswer) {
     s.send("x\r");
     // The question again on row 15, its entry on row 16 over the old answer.
     expect_cursor(s, 16, 3, true);
-    expect_screen(s, {joined(case_rows(area_50, t),
-                             {{15, 1, 15, 0, "ENTER 'I' - IF ENCLOSURE IS INSULATED, 'U' - IF UNINSULATED"},
-                              {16, 1, 15, 0, "? x"}}),
-                      {},
-                      0});
+    expect_screen(
+        s,
+        {joined(case_rows(area_50, t),
+                {{15, 1, 15, 0, "ENTER 'I' - IF ENCLOSURE IS INSULATED, 'U' - IF UNINSULATED"}, {16, 1, 15, 0, "? x"}}),
+         {},
+         0});
     s.send("i\r");
     expect_at_menu(s, area_50, t, {{12, 24, 14, 0, "REQUIRED HEAT = 257 [WATTS]"}});
     quit(s);

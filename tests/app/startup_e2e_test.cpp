@@ -45,9 +45,10 @@ TEST(StartupScreens, AnyKeyEndsTheWaitAsOneKey) {
         const char* name;
         const char* bytes;
     } keys[] = {
-        {"letter", "x"},       {"Enter", "\r"},         {"Ctrl-C", "\x03"},   {"Esc", "\x1b"},
-        {"Left", "\x1b[D"},    {"F1", "\x1bOP"},        {"F5", "\x1b[15~"},   {"Alt-X", "\x1bx"},
-        {"Ctrl-Right", "\x1b[1;5C"}, {"Del", "\x1b[3~"},
+        {"letter", "x"},    {"Enter", "\r"},    {"Ctrl-C", "\x03"},
+        {"Esc", "\x1b"},    {"Left", "\x1b[D"}, {"F1", "\x1bOP"},
+        {"F5", "\x1b[15~"}, {"Alt-X", "\x1bx"}, {"Ctrl-Right", "\x1b[1;5C"},
+        {"Del", "\x1b[3~"},
     };
     for (const auto& k : keys) {
         SCOPED_TRACE(k.name);
@@ -56,8 +57,8 @@ TEST(StartupScreens, AnyKeyEndsTheWaitAsOneKey) {
         expect_screen(s, notice_screen());
         s.send(k.bytes);
         expect_screen(s, title_screen());
-        EXPECT_TRUE(holds_for(s, [](const PtySession& p) { return screen_mismatches(p, title_screen()).empty(); },
-                              300ms))
+        EXPECT_TRUE(holds_for(
+            s, [](const PtySession& p) { return screen_mismatches(p, title_screen()).empty(); }, 300ms))
             << "the title screen went away without a key\n"
             << s.dump();
         s.send(k.bytes);
@@ -74,8 +75,8 @@ TEST(StartupScreens, DroppedKeysDoNotEndTheWait) {
     s.send("\x1b[E");
     s.send("\x1b[1;5A");
     s.send("\x1b[200~");
-    EXPECT_TRUE(
-        holds_for(s, [](const PtySession& p) { return screen_mismatches(p, notice_screen()).empty(); }, 300ms))
+    EXPECT_TRUE(holds_for(
+        s, [](const PtySession& p) { return screen_mismatches(p, notice_screen()).empty(); }, 300ms))
         << s.dump();
     s.send("x");
     expect_screen(s, title_screen());

@@ -46,8 +46,7 @@ TEST(TerminalKeys, KeyRightAfterEscIsKeptAsTyped) {
 
     s.send("\r24\r12\ry\r");
     expect_row_text(s, 4, 4, "ENCLOSURE SIZE IS 36 x 24 x 12");
-    ASSERT_TRUE(s.wait_for([](const PtySession& p) { return p.cursor().visible && p.cursor().row > 6; }))
-        << s.dump();
+    ASSERT_TRUE(s.wait_for([](const PtySession& p) { return p.cursor().visible && p.cursor().row > 6; })) << s.dump();
     s.send("95");
     ASSERT_TRUE(s.wait_for([](const PtySession& p) { return p.text(p.cursor().row).find("95") != std::string::npos; }))
         << s.dump();

@@ -328,7 +328,8 @@ TEST(WaysOut, EndUnderTheSizeNotice) {
     expect_exit_zero(s);
     EXPECT_FALSE(shows_notice(s)) << s.dump();
     expect_row_text(s, 2, 10, "CORVANE ENGINEERING - ENCLOSURE CLIMATE EQUIPMENT");
-    expect_row_text(s, 13, 1, std::string("ENTER ENCLOSURE HEIGHT ('A' DIMENSION) IN INCHES. HEIGHT = 12*Break*").substr(0, 60));
+    expect_row_text(s, 13, 1,
+                    std::string("ENTER ENCLOSURE HEIGHT ('A' DIMENSION) IN INCHES. HEIGHT = 12*Break*").substr(0, 60));
     expect_row_text(s, 14, 1, "Hit any key to return to system");
     for (int row : {1, 3, 12, 15, 20}) expect_blank(s, row, 1, 60);
     expect_cursor(s, 15, 1, true);

@@ -22,8 +22,8 @@
 #include "console/console.hpp"
 #include "console/run_ended.hpp"
 #include "numeric/value.hpp"
-#include "sizing/catalogue.hpp"
 #include "selection/dialogue.hpp"
+#include "sizing/catalogue.hpp"
 #include "support/both_evaluators.hpp"
 #include "support/screen_text.hpp"
 
@@ -263,12 +263,12 @@ ScreenRun run_screens(const Fields& f, const std::string& am = "A") {
 
 // The output column of each calculation the fault report can name.
 const std::map<std::uint16_t, std::string> stop_columns = {
-    {0x0201, "total_area"},  {0x0202, "open_area"},   {0x0203, "open_area"},   {0x0204, "enclosure_temp"},
-    {0x0205, "enclosure_temp"}, {0x0206, "heat_watts"}, {0x0301, "ac_btuh"},  {0x0302, "ac_btuh"},
-    {0x0303, "ac_btuh"},     {0x0304, "ac_btuh"},     {0x0310, "wv6100_temp"}, {0x0311, "wv6100_temp"},
-    {0x0312, "wv6200_temp"}, {0x0313, "wv6200_temp"}, {0x0314, "wv6300_temp"}, {0x0315, "wv6300_temp"},
-    {0x0316, "wv6400_temp"}, {0x0317, "wv6400_temp"}, {0x0320, "fp700_temp"},  {0x0321, "fp710_temp"},
-    {0x0322, "fp7200_temp"}, {0x0328, "air_flow"},    {0x0330, "heater_watts"},
+    {0x0201, "total_area"},     {0x0202, "open_area"},   {0x0203, "open_area"},    {0x0204, "enclosure_temp"},
+    {0x0205, "enclosure_temp"}, {0x0206, "heat_watts"},  {0x0301, "ac_btuh"},      {0x0302, "ac_btuh"},
+    {0x0303, "ac_btuh"},        {0x0304, "ac_btuh"},     {0x0310, "wv6100_temp"},  {0x0311, "wv6100_temp"},
+    {0x0312, "wv6200_temp"},    {0x0313, "wv6200_temp"}, {0x0314, "wv6300_temp"},  {0x0315, "wv6300_temp"},
+    {0x0316, "wv6400_temp"},    {0x0317, "wv6400_temp"}, {0x0320, "fp700_temp"},   {0x0321, "fp710_temp"},
+    {0x0322, "fp7200_temp"},    {0x0328, "air_flow"},    {0x0330, "heater_watts"},
 };
 
 // ------------------------------------------------------------ random cases
@@ -334,7 +334,11 @@ private:
             case 1: *number_fields[uniform(0, 5)] = pick_text({"1e39", "-4E38", "&H1FFFFFFFF"}); break;
             case 2: *number_fields[uniform(0, 5)] = pick_text({"1.5%", "40000%", "3E2&"}); break;
             case 3: f.height = pick_text({"0", "-2", ""}); break;
-            default: f.nema = pick_text({"", "x", "yes"}); f.measured = ""; f.watts = "1500"; break;
+            default:
+                f.nema = pick_text({"", "x", "yes"});
+                f.measured = "";
+                f.watts = "1500";
+                break;
         }
     }
 
@@ -419,8 +423,8 @@ std::vector<std::map<std::string, std::string>> run_batch_on(const std::vector<F
 // desired" meets its edge.
 void aim_at_an_edge(Fields& f, const std::map<std::string, std::string>& first, Cases& rng) {
     std::vector<std::string> temps;
-    for (const char* k : {"enclosure_temp", "wv6100_temp", "wv6200_temp", "wv6300_temp", "wv6400_temp",
-                          "fp700_temp", "fp710_temp", "fp7200_temp"})
+    for (const char* k : {"enclosure_temp", "wv6100_temp", "wv6200_temp", "wv6300_temp", "wv6400_temp", "fp700_temp",
+                          "fp710_temp", "fp7200_temp"})
         if (auto it = first.find(k); it != first.end()) temps.push_back(it->second);
     if (!temps.empty()) f.desired = temps[static_cast<std::size_t>(rng.uniform(0, static_cast<int>(temps.size()) - 1))];
 }
@@ -506,9 +510,9 @@ TEST_P(BatchEqualsScreens, RandomCases) {
     std::map<std::string, int> outcomes;  // how the cases ended, so the spread shows in a failure
     expect_screens_agree(cases, rows, outcomes);
     // Every road was taken often enough to mean something.
-    for (const char* road : {"refused field", "run-time stop", "stop after A alone", "air conditioner", "fan packages",
-                             "heat exchangers", "limit note", "heater", "no cooling", "measured",
-                             "all three fan packages", "two units"})
+    for (const char* road :
+         {"refused field", "run-time stop", "stop after A alone", "air conditioner", "fan packages", "heat exchangers",
+          "limit note", "heater", "no cooling", "measured", "all three fan packages", "two units"})
         EXPECT_GE(outcomes[road], 10) << road;
 }
 
@@ -522,19 +526,22 @@ TEST_P(BatchEqualsScreens, SiCases) {
     std::vector<Fields> si_cases, typed;
     auto decimal = [&](int lo, int hi, int places) {
         std::string t = std::to_string(gen.uniform(lo, hi));
-        if (places) t += "." + std::to_string(gen.uniform(0, 9)) + (places > 1 ? std::to_string(gen.uniform(0, 9)) : "");
+        if (places)
+            t += "." + std::to_string(gen.uniform(0, 9)) + (places > 1 ? std::to_string(gen.uniform(0, 9)) : "");
         return t;
     };
     for (int i = 0; i < count; ++i) {
         Fields f = gen.next(), t = f;
         for (std::string* d : {&f.height, &f.width, &f.depth})
-            if (gen.chance(0.9)) *d = gen.chance(0.2) ? std::to_string(gen.uniform(1, 60)) + "25.4"
-                                                      : decimal(5, 3000, gen.uniform(0, 2));
+            if (gen.chance(0.9))
+                *d =
+                    gen.chance(0.2) ? std::to_string(gen.uniform(1, 60)) + "25.4" : decimal(5, 3000, gen.uniform(0, 2));
         for (std::string* c : {&f.ambient, &f.desired})
-            if (gen.chance(0.9)) *c = gen.chance(0.2) ? std::to_string(gen.uniform(0, 12) * 5) : decimal(-30, 70, gen.uniform(0, 2));
+            if (gen.chance(0.9))
+                *c = gen.chance(0.2) ? std::to_string(gen.uniform(0, 12) * 5) : decimal(-30, 70, gen.uniform(0, 2));
         if (!f.measured.empty() && gen.chance(0.9)) f.measured = decimal(-20, 90, gen.uniform(0, 2));
         const SiInput units[] = {SiInput::millimetres, SiInput::millimetres, SiInput::millimetres,
-                                 SiInput::celsius, SiInput::celsius, SiInput::celsius};
+                                 SiInput::celsius,     SiInput::celsius,     SiInput::celsius};
         std::string* from[] = {&f.height, &f.width, &f.depth, &f.ambient, &f.desired, &f.measured};
         std::string* to[] = {&t.height, &t.width, &t.depth, &t.ambient, &t.desired, &t.measured};
         for (int k = 0; k < 6; ++k) {
@@ -545,12 +552,13 @@ TEST_P(BatchEqualsScreens, SiCases) {
         si_cases.push_back(f);
         typed.push_back(t);
     }
-    const auto rows = run_batch_on(si_cases, "height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured_c,watts,nema,heater\n");
+    const auto rows = run_batch_on(
+        si_cases, "height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured_c,watts,nema,heater\n");
     ASSERT_EQ(rows.size(), si_cases.size());
     std::map<std::string, int> outcomes;
     expect_screens_agree(typed, rows, outcomes);
-    for (const char* road : {"refused field", "air conditioner", "fan packages", "heat exchangers", "heater", "no cooling",
-                             "measured"})
+    for (const char* road :
+         {"refused field", "air conditioner", "fan packages", "heat exchangers", "heater", "no cooling", "measured"})
         EXPECT_GE(outcomes[road], 10) << road;
 }
 

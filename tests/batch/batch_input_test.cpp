@@ -42,7 +42,8 @@ std::vector<Record> records(const std::string& text, std::size_t chunk = std::st
     CsvReader reader(src);
     CsvRecord r;
     std::vector<Record> out;
-    while (reader.next(r)) out.push_back({r.line, {r.fields.begin(), r.fields.begin() + static_cast<long>(r.count)}, r.problem});
+    while (reader.next(r))
+        out.push_back({r.line, {r.fields.begin(), r.fields.begin() + static_cast<long>(r.count)}, r.problem});
     return out;
 }
 
@@ -61,9 +62,11 @@ TEST(CsvReader, FieldsQuotesAndLineEnds) {
          {{1, {"x,y", "say \"hi\"", "two\nlines"}, P::none}, {3, {"next"}, P::none}}},
         {"empty fields", ",,x\n", {{1, {"", "", "x"}, P::none}}},
         {"lines of separators and blanks are no records", ",,\n , \nx\n", {{3, {"x"}, P::none}}},
-        {"empty lines are no records, a quoted empty field is one", "\n\r\na\n\n\"\"\n",
+        {"empty lines are no records, a quoted empty field is one",
+         "\n\r\na\n\n\"\"\n",
          {{3, {"a"}, P::none}, {5, {""}, P::none}}},
-        {"a line of blanks is no record, quoted blanks are a field", " \t\r\na\n\" \"\n",
+        {"a line of blanks is no record, quoted blanks are a field",
+         " \t\r\na\n\" \"\n",
          {{2, {"a"}, P::none}, {3, {" "}, P::none}}},
         {"quote not closed", "a,\"b\nc", {{1, {"a", "b\nc"}, P::unterminated_quote}}},
         {"text after the closing quote", "\"a\"b,c\nd\n", {{1, {"ab", "c"}, P::text_after_quote}, {2, {"d"}, P::none}}},
@@ -154,12 +157,14 @@ TEST(BatchRun, HeaderOnlyGivesTheOutputHeaderAlone) {
 }
 
 TEST(BatchRun, ColumnsInAnyOrderAndTheNameCopied) {
-    const Outcome r = run("heater,nema,watts,measured,desired,ambient,covered,depth,width,height,name\n"
-                      "U,N,500,,80,95,,12,24,36,\"Panel 4, \"\"east\"\"\"\n");
+    const Outcome r =
+        run("heater,nema,watts,measured,desired,ambient,covered,depth,width,height,name\n"
+            "U,N,500,,80,95,,12,24,36,\"Panel 4, \"\"east\"\"\"\n");
     EXPECT_EQ(r.result.status, RunResult::Status::all_sized);
     ASSERT_EQ(rows_of(r.out).size(), 1u);
-    EXPECT_EQ(rows_of(r.out)[0], "2,\"Panel 4, \"\"east\"\"\",36,24,12,22,22,95,80,,500,186,Y,,,,,,,,,,,,,2037,"
-                                 "QX-5303-LC,,,HEATER IS NOT REQUIRED,,");
+    EXPECT_EQ(rows_of(r.out)[0],
+              "2,\"Panel 4, \"\"east\"\"\",36,24,12,22,22,95,80,,500,186,Y,,,,,,,,,,,,,2037,"
+              "QX-5303-LC,,,HEATER IS NOT REQUIRED,,");
 }
 
 TEST(BatchRun, EachReasonACaseIsNotSized) {
@@ -229,8 +234,8 @@ TEST(BatchRun, FieldsTheScreensWouldNotAskForAreNotRead) {
 }
 
 TEST(BatchRun, TheBatchGoesOnAfterACaseThatCannotBeSized) {
-    const Outcome r = run(header + "36,24,12,,95,80,,500,N,\n" + "1000,1000,1000,,95,80,,500,N,\n\n" +
-                      "36,24,12,,95,80,,500,N,\n");
+    const Outcome r =
+        run(header + "36,24,12,,95,80,,500,N,\n" + "1000,1000,1000,,95,80,,500,N,\n\n" + "36,24,12,,95,80,,500,N,\n");
     EXPECT_EQ(r.result.status, RunResult::Status::some_not_sized);
     EXPECT_EQ(r.result.cases, 3);
     EXPECT_EQ(r.result.not_sized, 1);
@@ -262,10 +267,11 @@ TEST(BatchRun, ANameIsKeptWholeUpToItsLimitAndNeverCut) {
 }
 
 TEST(BatchRun, JsonLines) {
-    const Outcome r = run("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
-                      "\"a\"\"\\\t\xC3\xA9\",36,24,12,,80,95,,500,n,\n"
-                      ",36,24,12,,95,80,x,500,N,\n",
-                      Format::json_lines);
+    const Outcome r =
+        run("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
+            "\"a\"\"\\\t\xC3\xA9\",36,24,12,,80,95,,500,n,\n"
+            ",36,24,12,,95,80,x,500,N,\n",
+            Format::json_lines);
     EXPECT_EQ(r.result.status, RunResult::Status::some_not_sized);
     const std::string first =
         "{\"line\":2,\"name\":\"a\\\"\\\\\\u0009\xC3\xA9\",\"height\":36,\"width\":24,\"depth\":12,"

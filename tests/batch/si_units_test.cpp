@@ -2,14 +2,15 @@
 // screens' units (exact conversion, seven significant digits, ties to even),
 // and a figure becomes SI at its stated decimals. Checked against exact
 // cases, ties, and exact rationals (GMP) on random values.
-#include <gtest/gtest.h>
+#include "batch/si_units.hpp"
+
 #include <gmp.h>
+#include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
 #include "batch/si_entry.hpp"
-#include "batch/si_units.hpp"
 
 using namespace batch;
 
@@ -32,8 +33,8 @@ TEST(SiEntry, ExactCasesAndTies) {
         {SiInput::celsius, "12.345625", "54.22212"},  // 54.222125: and stays at the even 2
         {SiInput::millimetres, "25.4", "1"},
         {SiInput::millimetres, "914.4", "36"},
-        {SiInput::millimetres, "1", "3.937008E-02"},  // the screens' own exponent form
-        {SiInput::millimetres, "25.4000127", "1"},        // 1.0000005: a tie, down to the even 0
+        {SiInput::millimetres, "1", "3.937008E-02"},       // the screens' own exponent form
+        {SiInput::millimetres, "25.4000127", "1"},         // 1.0000005: a tie, down to the even 0
         {SiInput::millimetres, "25.4000381", "1.000002"},  // 1.0000015: a tie, up to the even 2
         {SiInput::millimetres, "254000000", "1E+07"},
         {SiInput::millimetres, "2540000254", "1E+08"},
@@ -163,9 +164,9 @@ TEST(SiFigure, StatedDecimalsFromTheScreensText) {
         {Quantity::temperature, "95", "35.0"},
         {Quantity::temperature, "186", "85.6"},
         {Quantity::temperature, "-40", "-40.0"},
-        {Quantity::temperature, "32.09", "0.0"},   // 0.05: the tie goes to the even 0
-        {Quantity::temperature, "32.27", "0.2"},   // 0.15: and up to the even 2
-        {Quantity::temperature, "31.91", "0.0"},   // -0.05: a zero has no sign
+        {Quantity::temperature, "32.09", "0.0"},  // 0.05: the tie goes to the even 0
+        {Quantity::temperature, "32.27", "0.2"},  // 0.15: and up to the even 2
+        {Quantity::temperature, "31.91", "0.0"},  // -0.05: a zero has no sign
         {Quantity::air_flow, "133", "226.0"},
         {Quantity::btu_per_hour, "2037", "597"},
         {Quantity::btu_per_hour, "1.234568E+07", "3618162"},

@@ -1,24 +1,23 @@
 // The built corv00-size end to end: options, usage errors and exit status,
 // and a million cases streamed through a pipe.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "batch/output_columns.hpp"
 #include "batch/input_columns.hpp"
+#include "batch/output_columns.hpp"
 #include "batch/version.hpp"
 #include "console/console.hpp"
+#include "selection/startup_screens.hpp"
 #include "support/memory_terminal.hpp"
 #include "support/screen_text.hpp"
-#include "selection/startup_screens.hpp"
 
 namespace {
 
@@ -142,8 +141,10 @@ TEST(SizeCommand, HelpAndDescribe) {
 
     const Result d = run({"--describe"});
     EXPECT_EQ(d.status, 0);
-    for (const auto& c : batch::input_columns) EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
-    for (const auto& c : batch::output_columns) EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
+    for (const auto& c : batch::input_columns)
+        EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
+    for (const auto& c : batch::output_columns)
+        EXPECT_NE(d.out.find("  " + std::string(c.name)), std::string::npos) << c.name;
     // Beside a heat exchanger that is enough, the air conditioner is not a requirement.
     const auto ac = d.out.find("  ac_btuh"), note = d.out.find("  ac_note");
     ASSERT_LT(ac, note);
@@ -161,15 +162,24 @@ TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
         {"unknown option", {"--jsn"}, "", "corv00-size: unknown option '--jsn'\n"},
         {"units not known", {"--units", "metric"}, "", "corv00-size: --units takes si or screens, not 'metric'\n"},
         {"option without its value", {"--delimiter"}, "", "corv00-size: option '--delimiter' needs a value\n"},
-        {"encoding not known", {"--encoding", "NO-SUCH-CODE"}, header, "corv00-size: unknown encoding 'NO-SUCH-CODE'\n"},
-        {"a second file of other columns", {good.path, "-"}, "notes," + header,
+        {"encoding not known",
+         {"--encoding", "NO-SUCH-CODE"},
+         header,
+         "corv00-size: unknown encoding 'NO-SUCH-CODE'\n"},
+        {"a second file of other columns",
+         {good.path, "-"},
+         "notes," + header,
          "corv00-size: -: its columns besides the inputs are not those of the first file\n"},
-        {"file that cannot be opened", {"/nonexistent/cases.csv"}, "",
+        {"file that cannot be opened",
+         {"/nonexistent/cases.csv"},
+         "",
          "corv00-size: cannot open '/nonexistent/cases.csv': No such file or directory\n"},
         {"a directory", {"/tmp"}, "", "corv00-size: cannot read the input: Is a directory\n"},
         {"empty input", {}, "", "corv00-size: no header line: the input is empty\n"},
         {"missing column", {"-"}, "height,width\n", "corv00-size: missing columns 'depth', 'covered', 'ambient'"},
-        {"a column that is no input, strictly", {"--strict"}, header.substr(0, header.size() - 1) + ",colour\n",
+        {"a column that is no input, strictly",
+         {"--strict"},
+         header.substr(0, header.size() - 1) + ",colour\n",
          "corv00-size: unknown column 'colour' (--strict)\n"},
     };
     for (const Case& k : cases) {
@@ -252,7 +262,9 @@ TEST(SizeCommand, FilesAsTheyCome) {
         {{"--json", "latin1.csv"}, "latin1.jsonl", 0, ""},
         {{"utf16.csv"}, "utf16.out", 0, ""},
         {{"long_name.csv"}, "long_name.out", 0, ""},
-        {{"unclosed_quote.csv"}, "unclosed_quote.out", 1,
+        {{"unclosed_quote.csv"},
+         "unclosed_quote.out",
+         1,
          "corv00-size: 1 of 2 cases could not be sized; the quote opened on line 3 held 3 input lines, to the end of "
          "the input\n"},
         {{"si.csv"}, "si.out", 0, ""},
@@ -260,7 +272,9 @@ TEST(SizeCommand, FilesAsTheyCome) {
         {{"si_as_typed.csv"}, "si.out", 0, ""},
         {{"--units", "si", "si_as_typed.csv"}, "si_units_si.out", 0, ""},
         {{"--units=si", "--json", "si.csv"}, "si_units_si.jsonl", 0, ""},
-        {{"no_header.csv"}, "", 2,
+        {{"no_header.csv"},
+         "",
+         2,
          "corv00-size: line 1 names no input column (it begins 'MCC-1'): the first line must be a header naming the "
          "columns name, height (or height_mm), width (or width_mm), depth (or depth_mm), covered, ambient (or "
          "ambient_c), desired (or desired_c), measured (or measured_c), watts, nema, heater\n"},
@@ -295,7 +309,8 @@ TEST(SizeCommand, SeveralFilesUnderOneHeader) {
         }
         return out;
     };
-    EXPECT_EQ(r.out, "file," + header_line + with_file(dir + "si.csv", rows) + with_file(dir + "si_as_typed.csv", rows));
+    EXPECT_EQ(r.out,
+              "file," + header_line + with_file(dir + "si.csv", rows) + with_file(dir + "si_as_typed.csv", rows));
 }
 
 // A thousand different cases, every road among them.

@@ -50,10 +50,17 @@ std::string numbered(int n) {
 TEST(ConsoleScreen, WritingFollowsTheFitAndWrapRules) {
     const WriteCase cases[] = {
         {"row filled to 80 then line end moves once",
-         [](Console& c) { c.move_cursor(11, 1); c.write_text(filled(80, '-'), line_end); }, 12, 1,
-         [](const Fixture& f) { EXPECT_EQ(f.row_text(11), filled(80, '-')); }},
+         [](Console& c) {
+             c.move_cursor(11, 1);
+             c.write_text(filled(80, '-'), line_end);
+         },
+         12, 1, [](const Fixture& f) { EXPECT_EQ(f.row_text(11), filled(80, '-')); }},
         {"216 characters from column 5 start on the next row",
-         [](Console& c) { c.move_cursor(12, 5); c.write_text(numbered(216), line_end); }, 16, 1,
+         [](Console& c) {
+             c.move_cursor(12, 5);
+             c.write_text(numbered(216), line_end);
+         },
+         16, 1,
          [](const Fixture& f) {
              EXPECT_EQ(f.row_text(12), filled(80, ' '));
              EXPECT_EQ(f.row_text(13), numbered(216).substr(0, 80));
@@ -61,40 +68,81 @@ TEST(ConsoleScreen, WritingFollowsTheFitAndWrapRules) {
              EXPECT_EQ(f.row_text(15).substr(56), filled(24, ' '));
          }},
         {"101 characters from column 1 wrap without a line end first",
-         [](Console& c) { c.move_cursor(15, 1); c.write_text(numbered(101), line_end); }, 17, 1,
-         [](const Fixture& f) { EXPECT_EQ(f.row_text(16).substr(0, 21), numbered(101).substr(80)); }},
+         [](Console& c) {
+             c.move_cursor(15, 1);
+             c.write_text(numbered(101), line_end);
+         },
+         17, 1, [](const Fixture& f) { EXPECT_EQ(f.row_text(16).substr(0, 21), numbered(101).substr(80)); }},
         {"text that fits exactly leaves the row full",
-         [](Console& c) { c.move_cursor(4, 70); c.write_text(filled(11, 'x'), no_line_end); }, 4, 81,
-         [](const Fixture& f) { EXPECT_EQ(f.row_text(4).substr(69), filled(11, 'x')); }},
+         [](Console& c) {
+             c.move_cursor(4, 70);
+             c.write_text(filled(11, 'x'), no_line_end);
+         },
+         4, 81, [](const Fixture& f) { EXPECT_EQ(f.row_text(4).substr(69), filled(11, 'x')); }},
         {"one character too many moves the text to the next row",
-         [](Console& c) { c.move_cursor(4, 71); c.write_text(filled(11, 'x'), line_end); }, 6, 1,
-         [](const Fixture& f) { EXPECT_EQ(f.row_text(5).substr(0, 11), filled(11, 'x')); }},
+         [](Console& c) {
+             c.move_cursor(4, 71);
+             c.write_text(filled(11, 'x'), line_end);
+         },
+         6, 1, [](const Fixture& f) { EXPECT_EQ(f.row_text(5).substr(0, 11), filled(11, 'x')); }},
         {"empty text without line end changes nothing",
-         [](Console& c) { c.move_cursor(7, 9); c.write_text("", no_line_end); }, 7, 9, nullptr},
+         [](Console& c) {
+             c.move_cursor(7, 9);
+             c.write_text("", no_line_end);
+         },
+         7, 9, nullptr},
         {"empty text with line end is a plain line end",
-         [](Console& c) { c.move_cursor(7, 9); c.write_text("", line_end); }, 8, 1, nullptr},
+         [](Console& c) {
+             c.move_cursor(7, 9);
+             c.write_text("", line_end);
+         },
+         8, 1, nullptr},
         {"write_spaces(79) keeps column 80",
-         [](Console& c) { c.move_cursor(3, 1); c.write_text(filled(80, '#'), no_line_end);
-                          c.move_cursor(3, 1); c.write_spaces(79); }, 3, 80,
-         [](const Fixture& f) { EXPECT_EQ(f.row_text(3), filled(79, ' ') + "#"); }},
+         [](Console& c) {
+             c.move_cursor(3, 1);
+             c.write_text(filled(80, '#'), no_line_end);
+             c.move_cursor(3, 1);
+             c.write_spaces(79);
+         },
+         3, 80, [](const Fixture& f) { EXPECT_EQ(f.row_text(3), filled(79, ' ') + "#"); }},
         {"write_spaces of 80, 0 and -3 writes nothing; 81 writes one",
-         [](Console& c) { c.move_cursor(3, 10); c.write_spaces(80); c.write_spaces(0); c.write_spaces(-3);
-                          c.write_spaces(81); }, 3, 11, nullptr},
+         [](Console& c) {
+             c.move_cursor(3, 10);
+             c.write_spaces(80);
+             c.write_spaces(0);
+             c.write_spaces(-3);
+             c.write_spaces(81);
+         },
+         3, 11, nullptr},
         {"the 80th character of row 24 does not scroll",
-         [](Console& c) { c.move_cursor(1, 1); c.write_text("top", no_line_end);
-                          c.move_cursor(24, 1); c.write_text(filled(80, 'z'), no_line_end); }, 24, 81,
-         [](const Fixture& f) { EXPECT_EQ(f.row_text(1).substr(0, 3), "top"); }},
+         [](Console& c) {
+             c.move_cursor(1, 1);
+             c.write_text("top", no_line_end);
+             c.move_cursor(24, 1);
+             c.write_text(filled(80, 'z'), no_line_end);
+         },
+         24, 81, [](const Fixture& f) { EXPECT_EQ(f.row_text(1).substr(0, 3), "top"); }},
         {"the 81st character of row 24 scrolls once",
-         [](Console& c) { c.move_cursor(1, 1); c.write_text("top", no_line_end);
-                          c.move_cursor(24, 1); c.write_text(filled(81, 'z'), no_line_end); }, 24, 2,
+         [](Console& c) {
+             c.move_cursor(1, 1);
+             c.write_text("top", no_line_end);
+             c.move_cursor(24, 1);
+             c.write_text(filled(81, 'z'), no_line_end);
+         },
+         24, 2,
          [](const Fixture& f) {
              EXPECT_EQ(f.row_text(1).substr(0, 3), "   ");
              EXPECT_EQ(f.row_text(23), filled(80, 'z'));
              EXPECT_EQ(f.row_text(24), "z" + filled(79, ' '));
          }},
         {"a line end on row 25 scrolls the text area and leaves row 25",
-         [](Console& c) { c.move_cursor(2, 1); c.write_text("second", no_line_end);
-                          c.move_cursor(25, 1); c.write_text("bottom", line_end); }, 24, 1,
+         [](Console& c) {
+             c.move_cursor(2, 1);
+             c.write_text("second", no_line_end);
+             c.move_cursor(25, 1);
+             c.write_text("bottom", line_end);
+         },
+         24, 1,
          [](const Fixture& f) {
              EXPECT_EQ(f.row_text(1).substr(0, 6), "second");
              EXPECT_EQ(f.row_text(25).substr(0, 6), "bottom");
@@ -149,8 +197,9 @@ TEST(ConsoleScreen, OutOfRangeArgumentsEndTheRun) {
         f.con.move_cursor(13, 1);
         EXPECT_THROW(f.con.run([&] { b.call(f.con); }), RunEnded);
         // The report starts on the row below the cursor; the place names the check.
-        EXPECT_EQ(f.row_text(14).substr(0, 61), std::string("Illegal function call in module CORV00   at address 0100:000") +
-                                                    (b.name[0] == 'f' || b.name[0] == 'b' ? '2' : '1'));
+        EXPECT_EQ(f.row_text(14).substr(0, 61),
+                  std::string("Illegal function call in module CORV00   at address 0100:000") +
+                      (b.name[0] == 'f' || b.name[0] == 'b' ? '2' : '1'));
         EXPECT_EQ(f.row_text(13), filled(80, ' '));
     }
     Fixture ok;

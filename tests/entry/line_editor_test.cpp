@@ -1,12 +1,13 @@
 // The line editor on its own, on a screen model with scripted keys, judged
 // by the cells of the last frame shown.
+#include "entry/line_editor.hpp"
+
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <string>
 #include <vector>
 
-#include "entry/line_editor.hpp"
 #include "support/memory_terminal.hpp"
 #include "support/screen_text.hpp"
 #include "support/typed_keys.hpp"
@@ -138,10 +139,9 @@ TEST(LineEditor, EditingKeys) {
          Keys("ab", S(scan::f1), S(scan::f10), S(scan::f12), S(76), S(200), Key::ch(127), "c"), "abc", 3},
         {"bell keys change nothing, not even the mode",
          Keys("ab", home, ins, S(scan::up), S(scan::down), S(scan::pgup), S(scan::pgdn), S(scan::ctrl_home),
-              S(scan::ctrl_pgup), S(scan::ctrl_pgdn), S(scan::shift_tab), S(scan::ctrl_2), S(scan::ctrl_prtsc),
-              S(30), S(50), S(scan::alt_1), S(131), S(scan::shift_f1), S(scan::ctrl_f1 + 3),
-              S(scan::alt_f1 + 9), S(scan::shift_f11), S(scan::alt_f12), ctrl('^'), ctrl('_'), ctrl('L'),
-              ctrl('G'), "X"),
+              S(scan::ctrl_pgup), S(scan::ctrl_pgdn), S(scan::shift_tab), S(scan::ctrl_2), S(scan::ctrl_prtsc), S(30),
+              S(50), S(scan::alt_1), S(131), S(scan::shift_f1), S(scan::ctrl_f1 + 3), S(scan::alt_f1 + 9),
+              S(scan::shift_f11), S(scan::alt_f12), ctrl('^'), ctrl('_'), ctrl('L'), ctrl('G'), "X"),
          "Xab", 1, true, 23},
     };
     for (const Case& tc : cases) {

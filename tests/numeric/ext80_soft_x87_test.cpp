@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "numeric/ext80_x87.hpp"
 #include "numeric/ext80_soft.hpp"
+#include "numeric/ext80_x87.hpp"
 #include "support/run_scale.hpp"
 
 using namespace numeric;
@@ -94,10 +94,10 @@ public:
 
     Ext80 operand() {
         switch (below(4)) {
-        case 0: return single();
-        case 1: return from_pool();
-        case 2: return ordinary();
-        default: return wide();
+            case 0: return single();
+            case 1: return from_pool();
+            case 2: return ordinary();
+            default: return wide();
         }
     }
 
@@ -109,7 +109,7 @@ public:
         if (eb < 2) return single();
         const std::uint64_t off = coin() ? below(3) : bits() & 0xFFFF;
         if (coin()) return {ext80::int_bit + off, with_exp(eb, sign())};  // at or a little above 2^eb
-        return {~std::uint64_t{0} - off, with_exp(eb - 1, sign())};        // a little below
+        return {~std::uint64_t{0} - off, with_exp(eb - 1, sign())};       // a little below
     }
 
     // Significand sa for which sa * m, m odd, has its bits below the 64 kept
@@ -193,18 +193,18 @@ const char* const op_names[] = {"add", "sub", "mul", "div"};
 
 Ext80 soft_op(Op op, Ext80 a, Ext80 b) {
     switch (op) {
-    case add: return ext80_soft::add(a, b);
-    case sub: return ext80_soft::sub(a, b);
-    case mul: return ext80_soft::mul(a, b);
-    default: return ext80_soft::div(a, b);
+        case add: return ext80_soft::add(a, b);
+        case sub: return ext80_soft::sub(a, b);
+        case mul: return ext80_soft::mul(a, b);
+        default: return ext80_soft::div(a, b);
     }
 }
 Ext80 hard_op(Op op, Ext80 a, Ext80 b) {
     switch (op) {
-    case add: return ext80_x87::add(a, b);
-    case sub: return ext80_x87::sub(a, b);
-    case mul: return ext80_x87::mul(a, b);
-    default: return ext80_x87::div(a, b);
+        case add: return ext80_x87::add(a, b);
+        case sub: return ext80_x87::sub(a, b);
+        case mul: return ext80_x87::mul(a, b);
+        default: return ext80_x87::div(a, b);
     }
 }
 
@@ -222,8 +222,8 @@ void check(Tally& t, Generator& g, Op op, Ext80 a, Ext80 b) {
     const Ext80 s = soft_op(op, a, b), h = hard_op(op, a, b);
     ++t.checked;
     if (!same(s, h)) {
-        t.fail(std::string(op_names[op]) + " " + show(a) + " " + show(b) + ": software " + show(s) +
-               ", hardware " + show(h));
+        t.fail(std::string(op_names[op]) + " " + show(a) + " " + show(b) + ": software " + show(s) + ", hardware " +
+               show(h));
         return;
     }
     g.remember(s);
@@ -249,48 +249,47 @@ TEST(SoftAgainstX87, AllOperationsAgreeBitForBit) {
         Ext80 a = g.operand(), b = g.operand();
         const auto near_one = [&] { return with_exp(static_cast<int>(ext80::bias + g.below(9) - 4), g.sign()); };
         switch (g.below(8)) {
-        case 0:  // the sum sits at or next to a tie of the 64-bit significand
-            if (op == add || op == sub) b = g.near_half_ulp(a);
-            break;
-        case 1: {  // the product or quotient sits at or next to a tie
-            std::uint64_t m = g.bits() | ext80::int_bit | 1, sa = 0;
-            if (g.coin()) m = ((g.bits() | 0x800000) & 0xFFFFFF) | 1;  // a Single's significand, odd
-            const int c = __builtin_clzll(m);
-            if ((op == mul && g.tie_product(m, sa)) || (op == div && g.tie_quotient(m, c, sa))) {
-                a = {sa, near_one()};
-                b = {m << c, near_one()};
+            case 0:  // the sum sits at or next to a tie of the 64-bit significand
+                if (op == add || op == sub) b = g.near_half_ulp(a);
+                break;
+            case 1: {  // the product or quotient sits at or next to a tie
+                std::uint64_t m = g.bits() | ext80::int_bit | 1, sa = 0;
+                if (g.coin()) m = ((g.bits() | 0x800000) & 0xFFFFFF) | 1;  // a Single's significand, odd
+                const int c = __builtin_clzll(m);
+                if ((op == mul && g.tie_product(m, sa)) || (op == div && g.tie_quotient(m, c, sa))) {
+                    a = {sa, near_one()};
+                    b = {m << c, near_one()};
+                }
+                break;
             }
-            break;
-        }
-        case 2:  // stored, the result is a subnormal Single or next to one
-            a = g.small_single();
-            b = op == div ? ext80::from_single_bits(0x42000000u + static_cast<std::uint32_t>(g.bits() & 0x0FFFFFFF))
-                          : g.small_single();
-            break;
-        case 3:  // the result is to be stored next to a tie
-            a = g.near_single_tie();
-            b = op == mul || op == div ? ext80::from_int(1) : Ext80{};
-            break;
-        case 4:  // to_whole next to a tie, at the ends of its range and beyond
-            a = g.near_whole_tie();
-            b = op == mul || op == div ? ext80::from_int(1) : Ext80{};
-            break;
-        case 5:  // exact and near cancellation
-            b = a;
-            if (g.coin() && (b.sign_exp & ext80::exp_mask) != 0) b.sig = (b.sig + g.wobble()) | ext80::int_bit;
-            break;
-        case 6:  // results at the bottom of the extended range, where it turns subnormal
-            a = {~std::uint64_t{0} - g.below(4), with_exp(static_cast<int>(1 + g.below(3)), g.sign())};
-            if (op == add || op == sub) {
-                b = {g.bits() >> (1 + g.below(8)), g.sign()};
-            } else {
-                const std::uint64_t sig = g.coin() ? ext80::int_bit + g.below(3) : ~std::uint64_t{0} - g.below(3);
-                const int e = ext80::bias - static_cast<int>(g.below(4));
-                b = {sig, with_exp(op == mul ? e : 2 * ext80::bias - e, g.sign())};
-            }
-            break;
-        default:
-            break;
+            case 2:  // stored, the result is a subnormal Single or next to one
+                a = g.small_single();
+                b = op == div ? ext80::from_single_bits(0x42000000u + static_cast<std::uint32_t>(g.bits() & 0x0FFFFFFF))
+                              : g.small_single();
+                break;
+            case 3:  // the result is to be stored next to a tie
+                a = g.near_single_tie();
+                b = op == mul || op == div ? ext80::from_int(1) : Ext80{};
+                break;
+            case 4:  // to_whole next to a tie, at the ends of its range and beyond
+                a = g.near_whole_tie();
+                b = op == mul || op == div ? ext80::from_int(1) : Ext80{};
+                break;
+            case 5:  // exact and near cancellation
+                b = a;
+                if (g.coin() && (b.sign_exp & ext80::exp_mask) != 0) b.sig = (b.sig + g.wobble()) | ext80::int_bit;
+                break;
+            case 6:  // results at the bottom of the extended range, where it turns subnormal
+                a = {~std::uint64_t{0} - g.below(4), with_exp(static_cast<int>(1 + g.below(3)), g.sign())};
+                if (op == add || op == sub) {
+                    b = {g.bits() >> (1 + g.below(8)), g.sign()};
+                } else {
+                    const std::uint64_t sig = g.coin() ? ext80::int_bit + g.below(3) : ~std::uint64_t{0} - g.below(3);
+                    const int e = ext80::bias - static_cast<int>(g.below(4));
+                    b = {sig, with_exp(op == mul ? e : 2 * ext80::bias - e, g.sign())};
+                }
+                break;
+            default: break;
         }
         check(t, g, op, a, b);
     }
@@ -304,19 +303,19 @@ TEST(SoftAgainstX87, SpecialOperandsAgree) {
     const Ext80 specials[] = {
         {0, 0},
         {0, 0x8000},
-        {ext80::int_bit, top},                   // +infinity
-        {ext80::int_bit, 0xFFFF},                // -infinity
-        {0xC000000000000000ull, top},            // quiet NaN
-        {0xA000000000000000ull, top},            // signalling NaN
-        {0x4000000000000000ull, top},            // pseudo-NaN
-        {0, top},                                // pseudo-infinity
-        {0x4000000000000000ull, 0x3FFF},         // unnormal
-        {1, 0},                                  // smallest subnormal
-        {0x7FFFFFFFFFFFFFFFull, 0x8000},         // largest subnormal
-        {ext80::int_bit, 1},                     // smallest normal
-        {ext80::int_bit, 0},                     // pseudo-denormals: the smallest normal's value
+        {ext80::int_bit, top},            // +infinity
+        {ext80::int_bit, 0xFFFF},         // -infinity
+        {0xC000000000000000ull, top},     // quiet NaN
+        {0xA000000000000000ull, top},     // signalling NaN
+        {0x4000000000000000ull, top},     // pseudo-NaN
+        {0, top},                         // pseudo-infinity
+        {0x4000000000000000ull, 0x3FFF},  // unnormal
+        {1, 0},                           // smallest subnormal
+        {0x7FFFFFFFFFFFFFFFull, 0x8000},  // largest subnormal
+        {ext80::int_bit, 1},              // smallest normal
+        {ext80::int_bit, 0},              // pseudo-denormals: the smallest normal's value
         {0x8000000000000003ull, 0x8000},
-        {~std::uint64_t{0}, 0x7FFE},             // largest finite
+        {~std::uint64_t{0}, 0x7FFE},  // largest finite
         {~std::uint64_t{0}, 0xFFFE},
         ext80::from_int(1),
         ext80::from_int(-3),

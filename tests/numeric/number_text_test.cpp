@@ -1,5 +1,7 @@
 // Number text: the worked table, whole numbers, and a property check against a
 // plain decimal-string reference.
+#include "numeric/number_text.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "numeric/number_text.hpp"
 
 using namespace numeric;
 
@@ -117,12 +117,9 @@ std::string reference_text(bool negative, Expansion sixteen) {
     const int n = static_cast<int>(all.size());
     std::string body;
     if (point <= 7 && n - point <= 7) {
-        if (point >= n)
-            body = all + std::string(point - n, '0');
-        else if (point >= 1)
-            body = all.substr(0, point) + "." + all.substr(point);
-        else
-            body = "." + std::string(-point, '0') + all;
+        if (point >= n) body = all + std::string(point - n, '0');
+        else if (point >= 1) body = all.substr(0, point) + "." + all.substr(point);
+        else body = "." + std::string(-point, '0') + all;
     } else {
         const int e10 = point - 1;
         body = all.substr(0, 1) + (n > 1 ? "." + all.substr(1) : "") + "E" + (e10 < 0 ? "-" : "+");

@@ -2,8 +2,8 @@
 // literals, against MPFR as the independent reference: 64-bit precision,
 // rounding to nearest even, with a wide exponent range for the extended
 // operations and the Single range with subnormals for storing.
-#include <gtest/gtest.h>
 #include <gmp.h>
+#include <gtest/gtest.h>
 #include <mpfr.h>
 
 #include <cinttypes>
@@ -12,8 +12,8 @@
 #include <random>
 #include <string>
 
-#include "numeric/ext80_x87.hpp"
 #include "numeric/ext80_soft.hpp"
+#include "numeric/ext80_x87.hpp"
 #include "numeric/literal.hpp"
 #include "support/run_scale.hpp"
 
@@ -112,8 +112,14 @@ struct Forms {
     std::optional<std::int16_t> (*to_whole)(Ext80);
     const char* name;
 };
-const Forms soft_form{{ext80_soft::add, ext80_soft::sub, ext80_soft::mul, ext80_soft::div}, ext80_soft::to_single_bits, ext80_soft::to_whole, "software"};
-const Forms hard_form{{ext80_x87::add, ext80_x87::sub, ext80_x87::mul, ext80_x87::div}, ext80_x87::to_single_bits, ext80_x87::to_whole, "hardware"};
+const Forms soft_form{{ext80_soft::add, ext80_soft::sub, ext80_soft::mul, ext80_soft::div},
+                      ext80_soft::to_single_bits,
+                      ext80_soft::to_whole,
+                      "software"};
+const Forms hard_form{{ext80_x87::add, ext80_x87::sub, ext80_x87::mul, ext80_x87::div},
+                      ext80_x87::to_single_bits,
+                      ext80_x87::to_whole,
+                      "hardware"};
 
 class Operands {
 public:
@@ -124,23 +130,26 @@ public:
 
     Ext80 next() {
         switch (below(4)) {
-        case 0: {  // a Single of any magnitude
-            std::uint32_t b;
-            do b = static_cast<std::uint32_t>(bits());
-            while (((b >> 23) & 0xFF) == 0xFF);
-            return ext80::from_single_bits(b);
-        }
-        case 1:  // an ordinary Single
-            return ext80::from_single_bits(static_cast<std::uint32_t>(((127 - 16 + below(33)) << 23) | (bits() & 0x807FFFFF)));
-        case 2:  // a full significand with an ordinary exponent
-            return {bits() | ext80::int_bit, static_cast<std::uint16_t>((ext80::bias - 40 + below(81)) | sign())};
-        default:  // a result to be stored or made whole next to a tie
-            if (below(2) == 0) {
-                const Ext80 w = ext80::from_int(static_cast<std::int32_t>(below(70000)) - 35000);
-                if (w.sig == 0) return w;
-                return {w.sig + (std::uint64_t{1} << (below(48))), static_cast<std::uint16_t>(w.sign_exp - below(2))};
+            case 0: {  // a Single of any magnitude
+                std::uint32_t b;
+                do b = static_cast<std::uint32_t>(bits());
+                while (((b >> 23) & 0xFF) == 0xFF);
+                return ext80::from_single_bits(b);
             }
-            return {((bits() | ext80::int_bit) & ~((std::uint64_t{1} << 40) - 1)) | (std::uint64_t{1} << 39) | below(3),
+            case 1:  // an ordinary Single
+                return ext80::from_single_bits(
+                    static_cast<std::uint32_t>(((127 - 16 + below(33)) << 23) | (bits() & 0x807FFFFF)));
+            case 2:  // a full significand with an ordinary exponent
+                return {bits() | ext80::int_bit, static_cast<std::uint16_t>((ext80::bias - 40 + below(81)) | sign())};
+            default:  // a result to be stored or made whole next to a tie
+                if (below(2) == 0) {
+                    const Ext80 w = ext80::from_int(static_cast<std::int32_t>(below(70000)) - 35000);
+                    if (w.sig == 0) return w;
+                    return {w.sig + (std::uint64_t{1} << (below(48))),
+                            static_cast<std::uint16_t>(w.sign_exp - below(2))};
+                }
+                return {
+                    ((bits() | ext80::int_bit) & ~((std::uint64_t{1} << 40) - 1)) | (std::uint64_t{1} << 39) | below(3),
                     static_cast<std::uint16_t>((ext80::bias - 140 + below(270)) | sign())};
         }
     }
@@ -185,10 +194,10 @@ TEST(AgainstMpfr, OperationsStoreAndToWhole) {
         set_ext(x.x, a);
         set_ext(y.x, b);
         switch (op) {
-        case add: mpfr_add(r.x, x.x, y.x, MPFR_RNDN); break;
-        case sub: mpfr_sub(r.x, x.x, y.x, MPFR_RNDN); break;
-        case mul: mpfr_mul(r.x, x.x, y.x, MPFR_RNDN); break;
-        case div: mpfr_div(r.x, x.x, y.x, MPFR_RNDN); break;
+            case add: mpfr_add(r.x, x.x, y.x, MPFR_RNDN); break;
+            case sub: mpfr_sub(r.x, x.x, y.x, MPFR_RNDN); break;
+            case mul: mpfr_mul(r.x, x.x, y.x, MPFR_RNDN); break;
+            case div: mpfr_div(r.x, x.x, y.x, MPFR_RNDN); break;
         }
         check_form(soft_form, op, a, b, r.x, failures);
         if (ext80_x87::available) check_form(hard_form, op, a, b, r.x, failures);
@@ -259,8 +268,8 @@ void check_decimal(const std::string& text, long& failures) {
         mpfr_set_emax(emax);
     }
     const decimal::Result got = decimal::to_single(text);
-    const bool ok = want ? got.status == decimal::Status::ok && got.value.bits() == *want
-                         : got.status == decimal::Status::overflow;
+    const bool ok =
+        want ? got.status == decimal::Status::ok && got.value.bits() == *want : got.status == decimal::Status::overflow;
     if (!ok && ++failures <= 10)
         ADD_FAILURE() << text << ": " << static_cast<int>(got.status) << " " << std::hex << got.value.bits()
                       << ", MPFR " << (want ? *want : 0xFFFFFFFFu);
@@ -295,8 +304,9 @@ TEST(AgainstMpfr, DecimalTextToNearestSingle) {
     for (const std::uint32_t b : {0x7F7FFFFFu, 0x7F7FFFFEu, 0u, 1u, 0x7FFFFFu, 0x800000u})
         for (int dir : {-1, 0, 1}) {
             const std::uint32_t be = b >> 23, frac = b & 0x7FFFFF;
-            check_decimal(midpoint_text(be == 0 ? frac : frac | 0x800000, be == 0 ? -149 : static_cast<int>(be) - 150, dir),
-                          failures);
+            check_decimal(
+                midpoint_text(be == 0 ? frac : frac | 0x800000, be == 0 ? -149 : static_cast<int>(be) - 150, dir),
+                failures);
         }
     EXPECT_EQ(failures, 0);
 }

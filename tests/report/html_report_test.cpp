@@ -1,6 +1,8 @@
 // The report read back: a section per case whose figures are the CSV row's,
 // a chart whose marked point lies on the chosen curve at the row's own
 // temperature, the decision in words, hostile names made safe.
+#include "report/html_report.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,7 +13,6 @@
 #include "batch/batch_run.hpp"
 #include "batch/csv_reader.hpp"
 #include "batch/output_columns.hpp"
-#include "report/html_report.hpp"
 #include "report/si_units.hpp"
 #include "support/html_check.hpp"
 #include "support/varied_cases.hpp"
@@ -157,8 +158,13 @@ TEST(HtmlReport, DecisionInWords) {
 
 TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
     const std::string names[] = {
-        "<script>alert(1)</script>", "a&b \"q\" 'x' &amp;", "</section></body>", "bad \xff\xfe bytes \x01\x7f",
-        "Schaltschrank S\xC3\xBC" "d \xE2\x80\x93 \xE6\x9D\xB1", "\xC2\x85 C1 and \xEF\xBF\xBE nonchar",
+        "<script>alert(1)</script>",
+        "a&b \"q\" 'x' &amp;",
+        "</section></body>",
+        "bad \xff\xfe bytes \x01\x7f",
+        "Schaltschrank S\xC3\xBC"
+        "d \xE2\x80\x93 \xE6\x9D\xB1",
+        "\xC2\x85 C1 and \xEF\xBF\xBE nonchar",
     };
     std::string csv = header;
     for (const std::string& n : names) {
@@ -171,7 +177,9 @@ TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
     EXPECT_EQ(r.find("<script"), std::string::npos);
     EXPECT_NE(r.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(r.find("a&amp;b &quot;q&quot; &#39;x&#39; &amp;amp;"), std::string::npos);
-    EXPECT_NE(r.find("Schaltschrank S\xC3\xBC" "d \xE2\x80\x93 \xE6\x9D\xB1"), std::string::npos);
+    EXPECT_NE(r.find("Schaltschrank S\xC3\xBC"
+                     "d \xE2\x80\x93 \xE6\x9D\xB1"),
+              std::string::npos);
     // Bytes that are not UTF-8 are read as Windows-1252 by the batch; the controls stay unprintable.
     EXPECT_NE(r.find("bad \xC3\xBF\xC3\xBE bytes \xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
     EXPECT_EQ(sections(r).size(), std::size(names));
@@ -199,10 +207,17 @@ TEST(HtmlReport, SiBesideTheScreensUnits) {
         const char* figure;
         const char* si;
     } cases[] = {
-        {"in", "36", "914.4 mm"},       {"in", "12.5", "317.5 mm"},         {"F", "80", "26.7 \u00B0C"},
-        {"F", "-40", "-40.0 \u00B0C"},  {"sq. ft.", "22", "2.044 m\u00B2"}, {"CFM", "133", "226.0 m\u00B3/h"},
-        {"BTU/hr", "2037", "597 W"},    {"W", "500", ""},                   {"F", "1E+07", "5555537.8 \u00B0C"},
-        {"F", "x", ""},                 {"in", ".5", "12.7 mm"},
+        {"in", "36", "914.4 mm"},
+        {"in", "12.5", "317.5 mm"},
+        {"F", "80", "26.7 \u00B0C"},
+        {"F", "-40", "-40.0 \u00B0C"},
+        {"sq. ft.", "22", "2.044 m\u00B2"},
+        {"CFM", "133", "226.0 m\u00B3/h"},
+        {"BTU/hr", "2037", "597 W"},
+        {"W", "500", ""},
+        {"F", "1E+07", "5555537.8 \u00B0C"},
+        {"F", "x", ""},
+        {"in", ".5", "12.7 mm"},
     };
     for (const auto& c : cases) EXPECT_EQ(report::si_text(c.unit, c.figure), c.si) << c.unit << " " << c.figure;
     const std::string with = run(panels, {true}).report, without = run(panels).report;

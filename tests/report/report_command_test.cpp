@@ -1,10 +1,9 @@
 // corv00-size --report end to end: the report beside the rows or in their
 // place, and the ways it cannot be written.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,9 +33,10 @@ protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("report_command_" + std::to_string(::getpid()));
         fs::create_directories(dir_);
-        std::ofstream(dir_ / "cases.csv") << "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
-                                             "MCC-1,36,24,12,,95,80,,500,N,U\n"
-                                             "DRV-3,48,36,16,TR,90,100,,300,Y,\n";
+        std::ofstream(dir_ / "cases.csv")
+            << "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
+               "MCC-1,36,24,12,,95,80,,500,N,U\n"
+               "DRV-3,48,36,16,TR,90,100,,300,Y,\n";
     }
     void TearDown() override { fs::remove_all(dir_); }
 
@@ -70,7 +70,12 @@ TEST_F(ReportCommand, BesideTheRowsOrInTheirPlace) {
     // Read by anyone, like any file the user makes (the umask is the shell's).
     struct stat st {};
     ASSERT_EQ(::stat(path("r.html").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0044, 0044 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }());
+    EXPECT_EQ(
+        st.st_mode & 0044, 0044 & ~[] {
+            mode_t m = ::umask(0);
+            ::umask(m);
+            return m;
+        }());
 
     const Result alone = run("--json --report=- -", path("cases.csv"));
     EXPECT_EQ(alone.status, 0);

@@ -1,10 +1,11 @@
 // The cell model on its own: where characters land, the full row, scrolling
 // of rows 1 to 24 with row 25 left alone, and the plain output channel.
+#include "screen/screen.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screen/screen.hpp"
 #include "support/screen_text.hpp"
 
 using namespace screen;

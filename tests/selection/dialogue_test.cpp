@@ -1,6 +1,8 @@
 // The dialogue through the in-memory terminal: the screen at the points that
 // matter, the ways in and out of the menu, and a long run whose memory and
 // stack do not grow.
+#include "selection/dialogue.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,10 +15,9 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "selection/steps.hpp"
 #include "support/memory_terminal.hpp"
 #include "support/screen_text.hpp"
-#include "selection/dialogue.hpp"
-#include "selection/steps.hpp"
 
 // Live heap blocks, counted only while a test asks for it.
 namespace {
@@ -97,7 +98,8 @@ TEST(Dialogue, FreeEnclosureFillsTheCaseRows) {
     EXPECT_EQ(r.row(2), padded(blanks(9) + "CORVANE ENGINEERING - ENCLOSURE CLIMATE EQUIPMENT SIZING GUIDE"));
     EXPECT_EQ(s.cell(2, 10).attr, make_attribute(12, 0));
     EXPECT_EQ(s.cell(2, 32).attr, make_attribute(9, 0));
-    EXPECT_EQ(r.row(4), padded("   ENCLOSURE SIZE IS 36 x 24 x 12" + blanks(11) + "TOTAL SURFACE AREA = 22 [sq. ft.]  "));
+    EXPECT_EQ(r.row(4),
+              padded("   ENCLOSURE SIZE IS 36 x 24 x 12" + blanks(11) + "TOTAL SURFACE AREA = 22 [sq. ft.]  "));
     EXPECT_EQ(s.cell(4, 4).attr, make_attribute(15, 0));
     EXPECT_EQ(r.row(6), padded(blanks(9) + "TOTAL SURFACE AREA AVAILABLE TO DISSIPATE HEAT= 22 [sq. ft.]"));
     EXPECT_EQ(r.row(8), padded("AMBIENT TEMPERATURE    = 95 [F]    " + blanks(9) + "CALCULATED ENCLOSURE TEMP."));
@@ -182,10 +184,8 @@ TEST(Dialogue, CoverCodesScrollTheScreenFromTheFifthEntry) {
         // Six codes end the entry without an empty one: the next line must be
         // taken as the ambient, so the temperatures follow in both cases.
         r.go(start + enclosure_36_24_12 + "n\r" + k.codes + temps_no_cooling);
-        if (k.heading_row > 0)
-            EXPECT_EQ(r.row(k.heading_row).substr(9, 21), "CORVANE ENGINEERING -") << k.name;
-        else
-            EXPECT_EQ(r.row(1).find("CORVANE"), std::string::npos) << k.name;
+        if (k.heading_row > 0) EXPECT_EQ(r.row(k.heading_row).substr(9, 21), "CORVANE ENGINEERING -") << k.name;
+        else EXPECT_EQ(r.row(1).find("CORVANE"), std::string::npos) << k.name;
         EXPECT_EQ(r.row(k.size_row).substr(0, 33), "   ENCLOSURE SIZE IS 36 x 24 x 12") << k.name;
         // The open area and the temperatures keep their fixed rows.
         EXPECT_EQ(r.row(6), padded(blanks(9) + "TOTAL SURFACE AREA AVAILABLE TO DISSIPATE HEAT= " +
@@ -323,8 +323,8 @@ TEST(Dialogue, NemaAnswers) {
         const char* answer;
         Step next;
     } const cases[] = {
-        {"Y\r", Step::heat_exchanger}, {"y\r", Step::heat_exchanger}, {"N\r", Step::fan_package},
-        {"n\r", Step::fan_package},    {"\r", Step::nema_question},   {"yes\r", Step::nema_question},
+        {"Y\r", Step::heat_exchanger},     {"y\r", Step::heat_exchanger}, {"N\r", Step::fan_package},
+        {"n\r", Step::fan_package},        {"\r", Step::nema_question},   {"yes\r", Step::nema_question},
         {"\"Y \"\r", Step::nema_question},
     };
     for (const Case& k : cases) {
@@ -377,7 +377,8 @@ TEST(Dialogue, RedoKeepsTheEnclosureAndAsksTheSurfacesAgain) {
     // A narrower open area leaves the end of the old line behind it.
     Session w;
     w.go(start + "36\r240\r12\r" + "y\r" + temps_no_cooling + "r\rn\rR\rF\r\r" + temps_no_cooling);
-    EXPECT_EQ(w.row(6).substr(9), padded("TOTAL SURFACE AREA AVAILABLE TO DISSIPATE HEAT= 46 [sq. ft.]]").substr(0, 71));
+    EXPECT_EQ(w.row(6).substr(9),
+              padded("TOTAL SURFACE AREA AVAILABLE TO DISSIPATE HEAT= 46 [sq. ft.]]").substr(0, 71));
 }
 
 TEST(Dialogue, TotalAreaOutOfRangeEndsWithOverflow) {
@@ -432,8 +433,12 @@ TEST(Dialogue, LongRunKeepsMemoryAndStackFlat) {
     // From the menu: redo with a measured temperature, a refused answer, an
     // empty one, a start over with four codes (one scroll), a redo with
     // the heat path; each ends at the menu again.
-    const std::string cycle = "R\ry\r95\r200\r110\r" "x\r" "\r" "S\rk36\r24\r12\rn\rT\rS\rR\rF\r\r95\r200\r\r100\r"
-                              "r\rN\ryes\r\r95\r150\r\r50\r";
+    const std::string cycle =
+        "R\ry\r95\r200\r110\r"
+        "x\r"
+        "\r"
+        "S\rk36\r24\r12\rn\rT\rS\rR\rF\r\r95\r200\r\r100\r"
+        "r\rN\ryes\r\r95\r150\r\r50\r";
     constexpr int cycles = 3000;
     CyclingTerminal term(start + enclosure_36_24_12 + "y\r" + temps_no_cooling, cycle, cycles);
     Console con{term};

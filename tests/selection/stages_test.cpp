@@ -8,9 +8,9 @@
 
 #include "console/console.hpp"
 #include "numeric/literal.hpp"
+#include "selection/steps.hpp"
 #include "support/memory_terminal.hpp"
 #include "support/screen_text.hpp"
-#include "selection/steps.hpp"
 
 using test_support::MemoryTerminal;
 using namespace console;
@@ -88,8 +88,8 @@ TEST(AirConditionerStage, CapacityDesignationAndLimits) {
     struct Case {
         const char* name;
         Single open, ambient, desired, watts;
-        std::string row12;       // from column 17 (result) or 20 (limit)
-        const char* model;       // nullptr: a limit message, nothing below it
+        std::string row12;  // from column 17 (result) or 20 (limit)
+        const char* model;  // nullptr: a limit message, nothing below it
     } const cases[] = {
         {"factor 1.1", 40_s, 100_s, 80_s, 500_s, " 2758 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5303-LC"},
         {"difference of 15 takes 1.0, 1303.5 to even", 30_s, 95_s, 80_s, 250_s,
@@ -97,8 +97,7 @@ TEST(AirConditionerStage, CapacityDesignationAndLimits) {
         {"factor 1.2", 60_s, 110_s, 75_s, 1500_s, " 8665 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5307-LC"},
         {"desired 65 passes", 40_s, 100_s, 65_s, 500_s, " 3728 BTU/HR OF AIR CONDITIONING IS REQUIRED",
          "QX-5304-LC OR QX-5804-TC (TOP-MOUNT)"},
-        {"ambient 125 passes", 40_s, 125_s, 80_s, 500_s, " 4208 BTU/HR OF AIR CONDITIONING IS REQUIRED",
-         "QX-5305-LC"},
+        {"ambient 125 passes", 40_s, 125_s, 80_s, 500_s, " 4208 BTU/HR OF AIR CONDITIONING IS REQUIRED", "QX-5305-LC"},
         {"desired 64.9", 40_s, 100_s, 64.9_s, 500_s, low_limit, nullptr},
         {"ambient 125.5", 40_s, 125.5_s, 80_s, 500_s, high_limit, nullptr},
         {"both limits: the low one alone", 40_s, 130_s, 60_s, 500_s, low_limit, nullptr},
@@ -172,10 +171,18 @@ TEST(HeatExchangerStage, EachModelWithItsSmallestCount) {
         Single open, ambient, desired, watts;
         std::string rows[4];  // rows 15 to 18; empty: the row stays blank
     } const cases[] = {
-        {"one unit of every model", 40_s, 80_s, 97_s, 200_s,
+        {"one unit of every model",
+         40_s,
+         80_s,
+         97_s,
+         200_s,
          {hx_line(1, 1, 94), hx_line(1, 2, 91), hx_line(1, 3, 87), hx_line(1, 4, 85)}},
         {"equal to desired is enough", 40_s, 80_s, 95_s, 500_s, {"", "", hx_line(1, 3, 95), hx_line(1, 4, 92)}},
-        {"two units of model 3, one of model 4", 20_s, 90_s, 100_s, 300_s,
+        {"two units of model 3, one of model 4",
+         20_s,
+         90_s,
+         100_s,
+         300_s,
          {"", "", hx_line(2, 3, 98), hx_line(1, 4, 98)}},
         {"only model 4, two units", 40_s, 80_s, 88_s, 500_s, {"", "", "", hx_line(2, 4, 88)}},
     };
@@ -220,8 +227,8 @@ TEST(HeatExchangerStage, AnswersAtThePrompt) {
         const char* keys;
         Step next;
     } const cases[] = {
-        {"A\r", Step::air_conditioner},       {"a\r", Step::air_conditioner},
-        {"M\r", Step::menu_with_blanking},    {"m\r", Step::menu_with_blanking},
+        {"A\r", Step::air_conditioner},         {"a\r", Step::air_conditioner},
+        {"M\r", Step::menu_with_blanking},      {"m\r", Step::menu_with_blanking},
         {"x\r\rm\r", Step::menu_with_blanking}, {"AM\rma\rA\r", Step::air_conditioner},
     };
     for (const Case& k : cases) {
@@ -256,9 +263,7 @@ const std::string fan_before[3] = {
     "Enclosure temp. when FP-7200-RS fan package is used=",
 };
 
-std::string fan_line(int package, int temp) {
-    return fan_before[package - 1] + " " + std::to_string(temp) + " [F]";
-}
+std::string fan_line(int package, int temp) { return fan_before[package - 1] + " " + std::to_string(temp) + " [F]"; }
 
 TEST(FanPackageStage, AirFlowAndThePackagesThatAreEnough) {
     struct Case {

@@ -1,10 +1,10 @@
 // The one-letter answers: each letter in either case, nothing else.
+#include "sizing/answers.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string_view>
-
-#include "sizing/answers.hpp"
 
 using namespace sizing;
 

@@ -1,6 +1,8 @@
 // The case figures under both evaluators: worked figures, ties that go to the
 // even neighbour, and inputs where evaluating in storage precision, or with
 // the products stored early, would show a different whole number.
+#include "sizing/case_calculations.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 
 #include "numeric/literal.hpp"
 #include "numeric/value.hpp"
-#include "sizing/case_calculations.hpp"
 #include "sizing/case_fault_places.hpp"
 #include "sizing/case_fixture.hpp"
 #include "support/both_evaluators.hpp"

@@ -1,9 +1,10 @@
 // The equipment formulas against the worked figures, under both evaluators.
+#include "sizing/equipment_calculations.hpp"
+
 #include <gtest/gtest.h>
 
 #include "numeric/literal.hpp"
 #include "sizing/case_fixture.hpp"
-#include "sizing/equipment_calculations.hpp"
 #include "support/both_evaluators.hpp"
 
 using namespace numeric;
@@ -123,7 +124,7 @@ TEST_P(EquipmentCalculations, HeaterPower) {
         float watts;
     };
     const Row rows[] = {
-        {50_s, 0_s, 70_s, 1_s, 1283}, {50_s, 0_s, 70_s, 5_s, 257},   {50_s, 20_s, 70_s, 1_s, 916},
+        {50_s, 0_s, 70_s, 1_s, 1283},  {50_s, 0_s, 70_s, 5_s, 257},    {50_s, 20_s, 70_s, 1_s, 916},
         {100_s, 40_s, 70_s, 5_s, 220}, {100_s, 75_s, 70_s, 1_s, -183}, {10_s, 70_s, 70.01_s, 1_s, 0},
         {10_s, 70_s, 70_s, 1_s, 0},
     };

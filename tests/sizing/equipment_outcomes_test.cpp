@@ -1,5 +1,7 @@
 // Each stage's decision at its edges, and the figure a stop falls on: the
 // screens and the batch both take these outcomes as they are.
+#include "sizing/equipment_outcomes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,7 +12,6 @@
 #include "numeric/literal.hpp"
 #include "sizing/case_fixture.hpp"
 #include "sizing/equipment_fault_places.hpp"
-#include "sizing/equipment_outcomes.hpp"
 #include "support/both_evaluators.hpp"
 
 using namespace numeric;
@@ -23,8 +24,7 @@ namespace {
 
 class EquipmentOutcomes : public test_support::BothEvaluators {};
 
-INSTANTIATE_TEST_SUITE_P(BothForms, EquipmentOutcomes, test_support::both_evaluators(),
-                         test_support::evaluator_name);
+INSTANTIATE_TEST_SUITE_P(BothForms, EquipmentOutcomes, test_support::both_evaluators(), test_support::evaluator_name);
 
 std::pair<std::string, std::uint16_t> overflow_at(std::uint16_t id) { return {"Overflow", id}; }
 
@@ -42,10 +42,20 @@ TEST_P(EquipmentOutcomes, HeatExchangersEachModelItsFewestUnits) {
         std::array<Line, 4> lines;
     } const rows[] = {
         {"one unit of every model", 40_s, 80_s, 97_s, 200_s, Verdict::listed, {{{1, 94}, {1, 91}, {1, 87}, {1, 85}}}},
-        {"a temperature equal to desired is enough", 40_s, 80_s, 95_s, 500_s, Verdict::listed,
+        {"a temperature equal to desired is enough",
+         40_s,
+         80_s,
+         95_s,
+         500_s,
+         Verdict::listed,
          {{{0, 0}, {0, 0}, {1, 95}, {1, 92}}}},
         {"each model its own count", 20_s, 90_s, 100_s, 300_s, Verdict::listed, {{{0, 0}, {0, 0}, {2, 98}, {1, 98}}}},
-        {"two of the largest just enough", 40_s, 80_s, 88_s, 500_s, Verdict::listed,
+        {"two of the largest just enough",
+         40_s,
+         80_s,
+         88_s,
+         500_s,
+         Verdict::listed,
          {{{0, 0}, {0, 0}, {0, 0}, {2, 88}}}},
         {"two of the largest not enough", 40_s, 80_s, 87_s, 500_s, Verdict::to_air_conditioner, {}},
     };
@@ -101,7 +111,8 @@ TEST_P(EquipmentOutcomes, AirConditionerLimitsComeFirst) {
         float btuh;
         std::string_view model;
     } const rows[] = {
-        {"desired exactly 65 passes", 100_s, 65_s, 500_s, AcResult::sized, 3728, "QX-5304-LC OR QX-5804-TC (TOP-MOUNT)"},
+        {"desired exactly 65 passes", 100_s, 65_s, 500_s, AcResult::sized, 3728,
+         "QX-5304-LC OR QX-5804-TC (TOP-MOUNT)"},
         {"desired 64.9", 100_s, 64.9_s, 500_s, AcResult::low_temp_limit, 0, ""},
         {"ambient exactly 125 passes", 125_s, 80_s, 500_s, AcResult::sized, 4208, "QX-5305-LC"},
         {"ambient 125.5", 125.5_s, 80_s, 500_s, AcResult::high_ambient_limit, 0, ""},

@@ -1,10 +1,11 @@
 // The temperatures at any heat: at the case's own heat exactly the stages'
 // figures, and a group that would overflow missing, not thrown.
+#include "sizing/heat_curves.hpp"
+
 #include <gtest/gtest.h>
 
 #include "numeric/literal.hpp"
 #include "sizing/case_calculations.hpp"
-#include "sizing/heat_curves.hpp"
 #include "support/both_evaluators.hpp"
 
 using namespace numeric;
@@ -22,7 +23,8 @@ INSTANTIATE_TEST_SUITE_P(BothForms, HeatCurves, test_support::both_evaluators(),
 TEST_P(HeatCurves, AtTheCasesHeatTheyAreTheStagesFigures) {
     const struct {
         Single open, ambient, watts;
-    } cases[] = {{40_s, 80_s, 500_s}, {22_s, 95_s, 100_s}, {27_s, 90_s, 300_s}, {1_s, -40_s, 0.5_s}, {60_s, 110_s, -20_s}};
+    } cases[] = {
+        {40_s, 80_s, 500_s}, {22_s, 95_s, 100_s}, {27_s, 90_s, 300_s}, {1_s, -40_s, 0.5_s}, {60_s, 110_s, -20_s}};
     for (const auto& k : cases) {
         EnclosureCase c;
         c.open_area = k.open;

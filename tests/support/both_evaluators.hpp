@@ -30,9 +30,7 @@ private:
     numeric::Evaluator saved_ = numeric::Evaluator::software;
 };
 
-inline auto both_evaluators() {
-    return ::testing::Values(numeric::Evaluator::hardware, numeric::Evaluator::software);
-}
+inline auto both_evaluators() { return ::testing::Values(numeric::Evaluator::hardware, numeric::Evaluator::software); }
 
 inline std::string evaluator_name(const ::testing::TestParamInfo<numeric::Evaluator>& info) {
     return info.param == numeric::Evaluator::hardware ? "hardware" : "software";

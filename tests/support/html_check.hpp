@@ -16,7 +16,11 @@ namespace test_support {
 inline bool utf8_valid(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
         const auto c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        std::size_t n = c < 0x80                 ? 1
+                        : c >= 0xC2 && c <= 0xDF ? 2
+                        : c >= 0xE0 && c <= 0xEF ? 3
+                        : c >= 0xF0 && c <= 0xF4 ? 4
+                                                 : 0;
         if (n == 0 || i + n > s.size()) return false;
         unsigned char lo = 0x80, hi = 0xBF;
         if (c == 0xE0) lo = 0xA0;
@@ -50,8 +54,8 @@ inline std::string html_problem(std::string_view h) {
             const std::size_t semi = t.find(';', i);
             if (semi == std::string_view::npos || semi - i > 8) return "a bare & at " + std::to_string(at + i);
             const std::string_view ref = t.substr(i + 1, semi - i - 1);
-            const bool numeric = ref.size() > 1 && ref[0] == '#' &&
-                                 ref.find_first_not_of("0123456789", 1) == std::string_view::npos;
+            const bool numeric =
+                ref.size() > 1 && ref[0] == '#' && ref.find_first_not_of("0123456789", 1) == std::string_view::npos;
             if (!numeric && ref != "amp" && ref != "lt" && ref != "gt" && ref != "quot")
                 return "an unknown reference &" + std::string(ref) + "; at " + std::to_string(at + i);
         }
@@ -101,7 +105,8 @@ inline std::string html_problem(std::string_view h) {
         }
         ++i;  // past '>'
         if (closing) {
-            if (open.empty() || open.back() != tag) return "</" + tag + "> closes " + (open.empty() ? "nothing" : "<" + open.back() + ">");
+            if (open.empty() || open.back() != tag)
+                return "</" + tag + "> closes " + (open.empty() ? "nothing" : "<" + open.back() + ">");
             open.pop_back();
         } else if (self_closed) {
             bool in_svg = false;

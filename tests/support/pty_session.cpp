@@ -23,9 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error(what + ": " + std::strerror(errno));
-}
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 void set_nonblocking(int fd) {
     int fl = fcntl(fd, F_GETFL);
@@ -76,7 +74,10 @@ std::vector<std::string> build_env(const SpawnOptions& opts) {
     std::vector<std::pair<std::string, std::string>> env;
     auto set = [&](const std::string& k, const std::string& v) {
         for (auto& kv : env)
-            if (kv.first == k) { kv.second = v; return; }
+            if (kv.first == k) {
+                kv.second = v;
+                return;
+            }
         env.emplace_back(k, v);
     };
     const char* path = std::getenv("PATH");
@@ -90,7 +91,10 @@ std::vector<std::string> build_env(const SpawnOptions& opts) {
             set(k, *v);
         } else {
             for (auto it = env.begin(); it != env.end(); ++it)
-                if (it->first == k) { env.erase(it); break; }
+                if (it->first == k) {
+                    env.erase(it);
+                    break;
+                }
         }
     }
     std::vector<std::string> out;
@@ -111,14 +115,14 @@ struct VtCallbacks {
     static int settermprop(VTermProp prop, VTermValue* val, void* user) {
         auto* s = static_cast<PtySession*>(user);
         switch (prop) {
-        case VTERM_PROP_CURSORVISIBLE: s->cursor_.visible = val->boolean != 0; break;
-        case VTERM_PROP_CURSORBLINK: s->cursor_.blink = val->boolean != 0; break;
-        case VTERM_PROP_CURSORSHAPE:
-            s->cursor_.shape = val->number == VTERM_PROP_CURSORSHAPE_UNDERLINE ? CursorShape::underline
-                               : val->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::bar
-                                                                                : CursorShape::block;
-            break;
-        default: break;
+            case VTERM_PROP_CURSORVISIBLE: s->cursor_.visible = val->boolean != 0; break;
+            case VTERM_PROP_CURSORBLINK: s->cursor_.blink = val->boolean != 0; break;
+            case VTERM_PROP_CURSORSHAPE:
+                s->cursor_.shape = val->number == VTERM_PROP_CURSORSHAPE_UNDERLINE  ? CursorShape::underline
+                                   : val->number == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? CursorShape::bar
+                                                                                    : CursorShape::block;
+                break;
+            default: break;
         }
         return 1;
     }
@@ -142,14 +146,14 @@ struct VtCallbacks {
 
 namespace {
 const VTermScreenCallbacks screen_callbacks = {
-    nullptr,                   // damage
-    nullptr,                   // moverect
-    &VtCallbacks::movecursor,  // movecursor
-    &VtCallbacks::settermprop, // settermprop
-    &VtCallbacks::bell,        // bell
-    nullptr,                   // resize
-    nullptr,                   // sb_pushline
-    nullptr,                   // sb_popline
+    nullptr,                    // damage
+    nullptr,                    // moverect
+    &VtCallbacks::movecursor,   // movecursor
+    &VtCallbacks::settermprop,  // settermprop
+    &VtCallbacks::bell,         // bell
+    nullptr,                    // resize
+    nullptr,                    // sb_pushline
+    nullptr,                    // sb_popline
 };
 }  // namespace
 
@@ -168,8 +172,7 @@ PtySession::~PtySession() {
     if (pid_ > 0 && !exit_) {
         ::kill(pid_, SIGKILL);
         int st = 0;
-        while (waitpid(pid_, &st, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid_, &st, 0) < 0 && errno == EINTR) {}
     }
     close_fd(master_);
     close_fd(slave_);
@@ -279,7 +282,10 @@ void PtySession::read_ready() {
     if (master_ >= 0) {
         for (;;) {
             ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n > 0) { feed(buf, static_cast<std::size_t>(n)); continue; }
+            if (n > 0) {
+                feed(buf, static_cast<std::size_t>(n));
+                continue;
+            }
             if (n < 0 && errno == EINTR) continue;
             break;  // EAGAIN, or EIO once the slave side has gone
         }
@@ -287,7 +293,10 @@ void PtySession::read_ready() {
     if (stdout_pipe_ >= 0) {
         for (;;) {
             ssize_t n = ::read(stdout_pipe_, buf, sizeof buf);
-            if (n > 0) { piped_out_.append(buf, static_cast<std::size_t>(n)); continue; }
+            if (n > 0) {
+                piped_out_.append(buf, static_cast<std::size_t>(n));
+                continue;
+            }
             if (n < 0 && errno == EINTR) continue;
             if (n == 0) close_fd(stdout_pipe_);
             break;
@@ -316,8 +325,14 @@ bool PtySession::reap() {
     pid_t r = waitpid(pid_, &st, WNOHANG);
     if (r != pid_) return false;
     ExitInfo e;
-    if (WIFEXITED(st)) { e.exited = true; e.code = WEXITSTATUS(st); }
-    if (WIFSIGNALED(st)) { e.signaled = true; e.sig = WTERMSIG(st); }
+    if (WIFEXITED(st)) {
+        e.exited = true;
+        e.code = WEXITSTATUS(st);
+    }
+    if (WIFSIGNALED(st)) {
+        e.signaled = true;
+        e.sig = WTERMSIG(st);
+    }
     exit_ = e;
     drain_after_exit();
     return true;
@@ -337,7 +352,10 @@ void PtySession::drain_after_exit() {
         pollfd p{master_, POLLIN, 0};
         if (::poll(&p, 1, 100) <= 0) continue;
         ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n > 0) { feed(buf, static_cast<std::size_t>(n)); continue; }
+        if (n > 0) {
+            feed(buf, static_cast<std::size_t>(n));
+            continue;
+        }
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         break;
     }
@@ -348,8 +366,7 @@ void PtySession::drain_after_exit() {
     }
 }
 
-bool PtySession::wait_for(const std::function<bool(const PtySession&)>& pred,
-                          std::chrono::milliseconds timeout) {
+bool PtySession::wait_for(const std::function<bool(const PtySession&)>& pred, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         read_ready();
@@ -363,11 +380,8 @@ bool PtySession::wait_for(const std::function<bool(const PtySession&)>& pred,
 
 bool PtySession::wait_for_text(int row, int col, std::string_view text, std::chrono::milliseconds timeout) {
     const std::string want(text);
-    return wait_for(
-        [&](const PtySession& s) {
-            return s.text(row, col, static_cast<int>(want.size())) == want;
-        },
-        timeout);
+    return wait_for([&](const PtySession& s) { return s.text(row, col, static_cast<int>(want.size())) == want; },
+                    timeout);
 }
 
 std::optional<ExitInfo> PtySession::wait_exit(std::chrono::milliseconds timeout) {
@@ -384,7 +398,10 @@ void PtySession::send(std::string_view bytes) {
     const auto deadline = Clock::now() + default_timeout;
     while (!bytes.empty() && master_ >= 0 && Clock::now() < deadline) {
         ssize_t n = ::write(master_, bytes.data(), bytes.size());
-        if (n > 0) { bytes.remove_prefix(static_cast<std::size_t>(n)); continue; }
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) break;
         if (frozen_) break;
@@ -397,7 +414,10 @@ void PtySession::send(std::string_view bytes) {
 void PtySession::send_stdin(std::string_view bytes) {
     while (!bytes.empty() && stdin_pipe_ >= 0) {
         ssize_t n = ::write(stdin_pipe_, bytes.data(), bytes.size());
-        if (n > 0) { bytes.remove_prefix(static_cast<std::size_t>(n)); continue; }
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
         break;
     }

@@ -144,8 +144,7 @@ public:
     // Pumps output until pred holds (checked at once and after every chunk).
     bool wait_for(const std::function<bool(const PtySession&)>& pred,
                   std::chrono::milliseconds timeout = default_timeout);
-    bool wait_for_text(int row, int col, std::string_view text,
-                       std::chrono::milliseconds timeout = default_timeout);
+    bool wait_for_text(int row, int col, std::string_view text, std::chrono::milliseconds timeout = default_timeout);
     // Pumps until the child has ended and its output is drained.
     std::optional<ExitInfo> wait_exit(std::chrono::milliseconds timeout = default_timeout);
     // Reads whatever output is ready, waiting at most timeout for the first byte.
@@ -162,7 +161,7 @@ public:
     CellInfo cell(int row, int col) const;
     CursorInfo cursor() const;
     int bell_count() const { return bells_; }
-    std::string dump() const;  // all rows, numbered, with the cursor
+    std::string dump() const;                // all rows, numbered, with the cursor
     std::string colour_dump(int row) const;  // per-cell fg/bg of one row
 
     const termios& termios_at_spawn() const { return termios_before_; }

@@ -26,9 +26,15 @@ struct Keys {
     std::vector<Key> list;
     Keys() = default;
     template <class... A>
-    explicit Keys(A... a) { (add(a), ...); }
-    void add(const char* s) { for (; *s; ++s) list.push_back(Key::ch(static_cast<std::uint8_t>(*s))); }
-    void add(const std::string& s) { for (char c : s) list.push_back(Key::ch(static_cast<std::uint8_t>(c))); }
+    explicit Keys(A... a) {
+        (add(a), ...);
+    }
+    void add(const char* s) {
+        for (; *s; ++s) list.push_back(Key::ch(static_cast<std::uint8_t>(*s)));
+    }
+    void add(const std::string& s) {
+        for (char c : s) list.push_back(Key::ch(static_cast<std::uint8_t>(c)));
+    }
     void add(Key k) { list.push_back(k); }
     void add(const Keys& k) { list.insert(list.end(), k.list.begin(), k.list.end()); }
 };

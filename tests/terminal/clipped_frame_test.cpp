@@ -1,11 +1,11 @@
 // The end of a run on a terminal too small for the view: which rows of the
 // last screen are drawn, and how wide.
+#include "terminal/clipped_frame.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "terminal/clipped_frame.hpp"
 
 using namespace screen;
 using namespace terminal;

@@ -1,6 +1,8 @@
 // Terminal bytes to keys: the sequences of the common terminals, replies and
 // reports dropped whole, Esc and the key after it, sequences split across
 // reads, the timeout, UTF-8 and recovery from garbage.
+#include "terminal/key_decoder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "terminal/cp437.hpp"
-#include "terminal/key_decoder.hpp"
 
 namespace terminal {
 
@@ -98,7 +99,7 @@ const Case cases[] = {
     {E + "[1;6P" + E + "[1;7P" + E + "[1;9P", {S(94), S(104), S(104)}},  // Alt over Ctrl over Shift
     {E + "[1;5A" + E + "[1;5B" + E + "[3;5~" + E + "[1;3H", {S(141), S(145), S(147), S(151)}},
     {E + "[1;2D" + E + "[1;2A" + E + "[2;2~", {S(75), S(72), S(82)}},  // Shift alone changes no cursor key
-    {E + "O5P" + E + "O2S" + E + "[5A", {S(94), S(87), S(141)}},        // older modifier forms
+    {E + "O5P" + E + "O2S" + E + "[5A", {S(94), S(87), S(141)}},       // older modifier forms
     {E + "[;5D", {S(115)}},
     // VT220 editing keys and function keys.
     {E + "[2~" + E + "[3~" + E + "[1~" + E + "[7~", {S(82), S(83), S(71), S(71)}},
@@ -126,13 +127,23 @@ const Case cases[] = {
      {C('x'), C('y'), C('z'), C('!')}},  // DCS, APC, PM, SOS
     {E + "]" + std::string(1000, 'o') + "\x07x", {C('x')}},
     {E + "[?2004;2$yx" + E + "[2 qz", {C('x'), C('z')}},  // intermediate bytes
-    {E + "[M *%x" + E + "[M#!!y", {C('x'), C('y')}},                             // X10 mouse reports
-    {E + "[M \xc2\x80\xc3\xbfx", {C('x')}},                                       // its UTF-8 form
+    {E + "[M *%x" + E + "[M#!!y", {C('x'), C('y')}},      // X10 mouse reports
+    {E + "[M \xc2\x80\xc3\xbfx", {C('x')}},               // its UTF-8 form
     // UTF-8 to code page 437.
     {"\xc3\xa9\xc3\x87\xe2\x96\x91\xc2\xa0", {C(130), C(128), C(176), C(255)}},
     {"\xce\xb2\xce\xbc", {C(225), C(230)}},  // look-alikes of the Greek letters
-    {"\xe2\x82\xac" "a\xf0\x9f\x98\x80" "b\xc2\x85" "c", {C('a'), C('b'), C('c')}},  // no code there
-    {"\xc3" "a\x80" "b\xc0\xaf" "c\xed\xa0\x80" "d\xf4\x90\x80\x80" "e", {C('a'), C('b'), C('c'), C('d'), C('e')}},
+    {"\xe2\x82\xac"
+     "a\xf0\x9f\x98\x80"
+     "b\xc2\x85"
+     "c",
+     {C('a'), C('b'), C('c')}},  // no code there
+    {"\xc3"
+     "a\x80"
+     "b\xc0\xaf"
+     "c\xed\xa0\x80"
+     "d\xf4\x90\x80\x80"
+     "e",
+     {C('a'), C('b'), C('c'), C('d'), C('e')}},
     {"\xe2\x96", {}},
     {"\xe2\x96" + E + "[A", {S(72)}},
     // Without UTF-8 the high bytes are the characters.
@@ -153,8 +164,12 @@ const Case one_read_cases[] = {
     // an rxvt Shift key); a string cut off by the ESC of the next sequence.
     {E + "[1$py", {C('y')}},
     {E + "]0;t" + E + "[A", {S(72)}},
-    {E + "]0;ti\x15" "36" + E + "P\r", {C(21), C('3'), C('6'), S(25), C(13)}},  // a control byte cuts a string off
-    {E + "[M \x15x", {C(21), C('x')}},                                 // and a mouse report
+    {E +
+         "]0;ti\x15"
+         "36" +
+         E + "P\r",
+     {C(21), C('3'), C('6'), S(25), C(13)}},  // a control byte cuts a string off
+    {E + "[M \x15x", {C(21), C('x')}},        // and a mouse report
     // Broken sequences give up at the byte that breaks them.
     {E + "[12\x01" + E + "[1;5" + E + "[A", {C(1), S(72)}},
     {E + "[" + long_params + "~x", {C('x')}},

@@ -1,9 +1,9 @@
 // Which locale variable decides the character set, and which names mean UTF-8.
+#include "terminal/locale_probe.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "terminal/locale_probe.hpp"
 
 using namespace terminal;
 
@@ -27,9 +27,9 @@ TEST(LocaleProbe, NamesOfUtf8) {
         const char* name;
         bool utf8;
     } cases[] = {
-        {"en_US.UTF-8", true}, {"en_US.utf8", true},  {"C.UTF-8", true},      {"sr_RS.UTF-8@latin", true},
-        {"de_DE.Utf-8", true}, {"C", false},          {"POSIX", false},       {"en_US", false},
-        {"en_US.ISO-8859-1", false}, {"UTF-8", false}, {"en_US.UTF-16", false}, {"", false},
+        {"en_US.UTF-8", true},       {"en_US.utf8", true}, {"C.UTF-8", true},       {"sr_RS.UTF-8@latin", true},
+        {"de_DE.Utf-8", true},       {"C", false},         {"POSIX", false},        {"en_US", false},
+        {"en_US.ISO-8859-1", false}, {"UTF-8", false},     {"en_US.UTF-16", false}, {"", false},
     };
     for (const auto& c : cases) EXPECT_EQ(locale_name_is_utf8(c.name), c.utf8) << c.name;
 }

@@ -1,14 +1,13 @@
 // What the real terminal writes for a frame, read back from a pipe: nothing
 // at all when nothing visible changed, and on the way out the cursor where
 // the model has it.
-#include "terminal/posix_terminal.hpp"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <string>
+
+#include "terminal/posix_terminal.hpp"
 
 namespace terminal {
 
@@ -61,7 +60,8 @@ TEST(PosixTerminalFrames, NothingVisibleWritesNothingAndTheWayOutPlacesTheCursor
         const Change nothing_visible[] = {
             {"the same model", [](Screen&) {}},
             {"the hidden cursor moved", [](Screen& m) { m.place_cursor(12, 30); }},
-            {"blanks in another foreground", [](Screen& m) {
+            {"blanks in another foreground",
+             [](Screen& m) {
                  m.set_colour_pair(14, 0);
                  m.blank_row(20);
              }},

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "terminal/cp437.hpp"
 #include "screen/screen.hpp"
+#include "terminal/cp437.hpp"
 
 namespace terminal {
 
 using screen::Cell;
 using screen::CursorStyle;
-using screen::Screen;
 using screen::make_attribute;
+using screen::Screen;
 
 namespace {
 
@@ -94,9 +94,8 @@ private:
             VTermScreenCell got = e.cell(row, col);
             char32_t ch = got.chars[0] == 0 ? U' ' : got.chars[0];
             bool want_blank = glyph_bytes(glyphs, want.ch) == " ";
-            char32_t want_ch = glyphs == GlyphSet::utf8
-                                   ? cp437_unicode(want.ch)
-                                   : static_cast<unsigned char>(glyph_bytes(glyphs, want.ch)[0]);
+            char32_t want_ch = glyphs == GlyphSet::utf8 ? cp437_unicode(want.ch)
+                                                        : static_cast<unsigned char>(glyph_bytes(glyphs, want.ch)[0]);
             if (want_blank) want_ch = U' ';
             bool indexed = VTERM_COLOR_IS_INDEXED(&got.fg) && VTERM_COLOR_IS_INDEXED(&got.bg);
             bool fg_counts = !want_blank || (cursor_shown && row == cursor_row && col == cursor_col);
@@ -106,10 +105,10 @@ private:
                       (!blink_counts || bool(got.attrs.blink) == bool(want.attr & 0x80));
             if (!ok)
                 return ::testing::AssertionFailure()
-                       << "terminal cell (" << row << "," << col << ") shows U+" << std::hex << uint32_t(ch)
-                       << std::dec << " fg " << int(got.fg.indexed.idx) << " bg " << int(got.bg.indexed.idx)
-                       << " blink " << got.attrs.blink << ", model has code " << int(want.ch) << " attr 0x"
-                       << std::hex << int(want.attr) << std::dec;
+                       << "terminal cell (" << row << "," << col << ") shows U+" << std::hex << uint32_t(ch) << std::dec
+                       << " fg " << int(got.fg.indexed.idx) << " bg " << int(got.bg.indexed.idx) << " blink "
+                       << got.attrs.blink << ", model has code " << int(want.ch) << " attr 0x" << std::hex
+                       << int(want.attr) << std::dec;
         }
     }
     if (e.visible != cursor_shown) return ::testing::AssertionFailure() << "cursor visibility " << e.visible;
@@ -204,7 +203,7 @@ TEST(RendererColours, PcPaletteMapsToAnsiSgr) {
         int pc;
         int fg_sgr;
     };
-    constexpr Case table[] = {{0, 30}, {1, 34},  {2, 32},  {3, 36},  {4, 31},  {5, 35},  {6, 33},  {7, 37},
+    constexpr Case table[] = {{0, 30}, {1, 34}, {2, 32},  {3, 36},  {4, 31},  {5, 35},  {6, 33},  {7, 37},
                               {8, 90}, {9, 94}, {10, 92}, {11, 96}, {12, 91}, {13, 95}, {14, 93}, {15, 97}};
     for (const Case& c : table) {
         for (int bg = 0; bg < 8; ++bg) {
@@ -249,10 +248,10 @@ TEST(RendererFrames, OneCellChangeIsCheap) {
         int cursor_row, cursor_col;
     };
     const Case cases[] = {
-        {12, 40, Cell{'X', 0x07}, 12, 41},     // same attribute, cursor right behind it
-        {12, 40, Cell{'X', 0x9E}, 3, 5},       // new blinking attribute, cursor elsewhere
-        {25, 80, Cell{219, 0xFF}, 25, 80},     // bottom right corner, three-byte glyph
-        {1, 1, Cell{'Q', 0x1F}, 24, 81},       // full row: the mark on column 80
+        {12, 40, Cell{'X', 0x07}, 12, 41},  // same attribute, cursor right behind it
+        {12, 40, Cell{'X', 0x9E}, 3, 5},    // new blinking attribute, cursor elsewhere
+        {25, 80, Cell{219, 0xFF}, 25, 80},  // bottom right corner, three-byte glyph
+        {1, 1, Cell{'Q', 0x1F}, 24, 81},    // full row: the mark on column 80
         {24, 80, Cell{'z', 0x4C}, 25, 1},
     };
     for (const Case& c : cases) {
@@ -325,11 +324,11 @@ TEST(RendererFrames, RandomEditsKeepTheTerminalEqualToTheModel) {
         bool bare_lf = false;
     };
     const Setup setups[] = {
-        {{25, 80}, GlyphSet::utf8, xterm_caps},          {{24, 80}, GlyphSet::utf8, xterm_caps},
-        {{40, 132}, GlyphSet::utf8, xterm_caps},         {{25, 80}, GlyphSet::ascii, xterm_caps},
-        {{25, 80}, GlyphSet::utf8, no_erase_caps},       {{24, 80}, GlyphSet::ascii, no_erase_caps},
-        {{25, 80}, GlyphSet::utf8, linux_caps},          {{30, 80}, GlyphSet::utf8, linux_caps},
-        {{25, 80}, GlyphSet::utf8, xterm_caps, true},    {{24, 80}, GlyphSet::ascii, no_erase_caps, true},
+        {{25, 80}, GlyphSet::utf8, xterm_caps},       {{24, 80}, GlyphSet::utf8, xterm_caps},
+        {{40, 132}, GlyphSet::utf8, xterm_caps},      {{25, 80}, GlyphSet::ascii, xterm_caps},
+        {{25, 80}, GlyphSet::utf8, no_erase_caps},    {{24, 80}, GlyphSet::ascii, no_erase_caps},
+        {{25, 80}, GlyphSet::utf8, linux_caps},       {{30, 80}, GlyphSet::utf8, linux_caps},
+        {{25, 80}, GlyphSet::utf8, xterm_caps, true}, {{24, 80}, GlyphSet::ascii, no_erase_caps, true},
         {{30, 80}, GlyphSet::utf8, linux_caps, true},
     };
     for (const Setup& setup : setups) {
@@ -376,7 +375,8 @@ TEST(RendererFrames, RandomEditsKeepTheTerminalEqualToTheModel) {
                 ASSERT_FALSE(sgr.erases_with_blink(bytes)) << "frame " << frame;
             }
             // Where output processing may be on, every line feed follows a CR.
-            for (std::size_t i = bytes.find('\n'); !setup.bare_lf && i != std::string::npos; i = bytes.find('\n', i + 1))
+            for (std::size_t i = bytes.find('\n'); !setup.bare_lf && i != std::string::npos;
+                 i = bytes.find('\n', i + 1))
                 ASSERT_TRUE(bytes[i - 1] == '\r' || bytes[i - 1] == '\n') << "frame " << frame;
         }
     }
@@ -389,10 +389,9 @@ TEST(RendererGlyphs, Utf8AndAsciiForms) {
         char ascii;
     };
     const Case table[] = {
-        {0, " ", ' '},         {1, "\u263A", 'o'},    {'A', "A", 'A'},       {'~', "~", '~'},
-        {127, "\u2302", '^'},  {130, "\u00E9", 'e'},  {176, "\u2591", '#'},  {179, "\u2502", '|'},
-        {196, "\u2500", '-'},  {201, "\u2554", '+'},  {219, "\u2588", '#'},  {224, "\u03B1", 'a'},
-        {248, "\u00B0", 'o'},  {254, "\u25A0", '#'},  {255, "\u00A0", ' '},
+        {0, " ", ' '},        {1, "\u263A", 'o'},   {'A', "A", 'A'},      {'~', "~", '~'},      {127, "\u2302", '^'},
+        {130, "\u00E9", 'e'}, {176, "\u2591", '#'}, {179, "\u2502", '|'}, {196, "\u2500", '-'}, {201, "\u2554", '+'},
+        {219, "\u2588", '#'}, {224, "\u03B1", 'a'}, {248, "\u00B0", 'o'}, {254, "\u25A0", '#'}, {255, "\u00A0", ' '},
     };
     for (const Case& c : table) {
         EXPECT_EQ(glyph_bytes(GlyphSet::utf8, c.code), c.utf8) << int(c.code);
@@ -475,11 +474,8 @@ TEST(RendererView, SmallTerminalShowsANoticeUntilItGrows) {
         std::string_view text;
     };
     const Case cases[] = {
-        {{25, 79}, enlarge_notice},
-        {{23, 80}, enlarge_notice},
-        {{10, 40}, "Enlarge the terminal to 80x24"},
-        {{5, 10}, "Need 80x24"},
-        {{3, 4}, "80x2"},
+        {{25, 79}, enlarge_notice}, {{23, 80}, enlarge_notice}, {{10, 40}, "Enlarge the terminal to 80x24"},
+        {{5, 10}, "Need 80x24"},    {{3, 4}, "80x2"},
     };
     for (const Case& c : cases) {
         for (TerminalCaps caps : {no_erase_caps, xterm_caps}) {
@@ -505,7 +501,6 @@ TEST(RendererView, SmallTerminalShowsANoticeUntilItGrows) {
         }
     }
 }
-
 
 // --- The byte-saving rules, each frame read back through the emulator ------
 
@@ -548,30 +543,38 @@ TEST(RendererErase, EachFormWhereItIsCheapest) {
     struct Case {
         const char* what;
         void (*change)(Screen&);
-        const char* erase;  // the CSI expected in the frame, nullptr: none at all
+        const char* erase;     // the CSI expected in the frame, nullptr: none at all
         std::size_t most = 0;  // the frame's length at most (0: any)
     };
     const Case cases[] = {
         {"rest of a row", [](Screen& s) { blanks(s, 6, 20, 61); }, "K"},
         {"a run inside a row", [](Screen& s) { blanks(s, 6, 10, 30); }, "30X"},
         {"a short run is written", [](Screen& s) { blanks(s, 6, 10, 3); }, nullptr},
-        {"the rest of the screen", [](Screen& s) {
+        {"the rest of the screen",
+         [](Screen& s) {
              for (int row = 10; row <= 25; ++row) blanks(s, row, 1, 80);
              blanks(s, 8, 30, 51);
-         }, "J"},
+         },
+         "J"},
         {"the whole screen", [](Screen& s) { s.clear(); }, "J"},
-        {"text moved along its row: EL, then the text", [](Screen& s) {
+        {"text moved along its row: EL, then the text",
+         [](Screen& s) {
              blanks(s, 6, 3, 78);
              write(s, 6, 30, "NEW");
-         }, "K", 17},
-        {"the screen's end blanked just after a change: ED where the cursor is", [](Screen& s) {
+         },
+         "K", 17},
+        {"the screen's end blanked just after a change: ED where the cursor is",
+         [](Screen& s) {
              write(s, 22, 29, "99");
              blanks(s, 22, 31, 50);
-         }, "J", 10},
-        {"blue blanks", [](Screen& s) {
+         },
+         "J", 10},
+        {"blue blanks",
+         [](Screen& s) {
              s.set_colour_pair(7, 1);
              s.blank_row(12);
-         }, "K"},
+         },
+         "K"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -581,10 +584,8 @@ TEST(RendererErase, EachFormWhereItIsCheapest) {
         c.change(s);
         std::string bytes = f.show(s);
         std::vector<std::string> seqs = csi_sequences(bytes);
-        if (c.erase)
-            EXPECT_NE(std::find(seqs.begin(), seqs.end(), c.erase), seqs.end()) << "no CSI " << c.erase;
-        else
-            EXPECT_FALSE(has_erase(bytes));
+        if (c.erase) EXPECT_NE(std::find(seqs.begin(), seqs.end(), c.erase), seqs.end()) << "no CSI " << c.erase;
+        else EXPECT_FALSE(has_erase(bytes));
         if (c.most) {
             EXPECT_LE(bytes.size(), c.most) << testing::PrintToString(bytes);
         }
@@ -617,8 +618,10 @@ TEST(RendererErase, ABlankIsAGlyphThatShowsNothing) {
         std::uint8_t code;
         bool erased;
     };
-    const Case cases[] = {{GlyphSet::utf8, 0, true}, {GlyphSet::ascii, 0, true},
-                          {GlyphSet::ascii, 255, true}, {GlyphSet::utf8, 255, false}};
+    const Case cases[] = {{GlyphSet::utf8, 0, true},
+                          {GlyphSet::ascii, 0, true},
+                          {GlyphSet::ascii, 255, true},
+                          {GlyphSet::utf8, 255, false}};
     for (const Case& c : cases) {
         Frames f(xterm_caps, {}, c.glyphs);
         Screen s = text_screen();
@@ -748,18 +751,21 @@ TEST(RendererCursor, EachMoveFormWhereItIsShortest) {
         const char* bare_lf;  // line feeds keep the column
     };
     const Case cases[] = {
-        {10, 30, 10, 5, "\x1b[5G", "\x1b[5G"},          // CHA
-        {20, 30, 3, 30, "\x1b[3d", "\x1b[3d"},          // VPA
-        {10, 30, 9, 30, "\x1bM", "\x1bM"},              // RI
-        {10, 30, 7, 30, "\x1b[3A", "\x1b[3A"},          // CUU
-        {10, 30, 11, 30, "\x1b" "D", "\n"},              // IND or LF
-        {10, 30, 13, 30, "\x1b[3B", "\n\n\n"},        // CUD or LF
-        {10, 30, 12, 32, "\x1b[2Bxx", "\n\nxx"},       // then the cells re-sent
-        {10, 30, 12, 1, "\r\n\n", "\r\n\n"},        // CR LF
-        {10, 30, 10, 39, "\x1b[9C", "\x1b[9C"},         // CUF
-        {10, 30, 10, 28, "\b\b", "\b\b"},             // BS
-        {10, 30, 10, 25, "\x1b[5D", "\x1b[5D"},         // CUB
-        {10, 30, 18, 60, "\x1b[18;60H", "\x1b[18;60H"}, // CUP
+        {10, 30, 10, 5, "\x1b[5G", "\x1b[5G"},  // CHA
+        {20, 30, 3, 30, "\x1b[3d", "\x1b[3d"},  // VPA
+        {10, 30, 9, 30, "\x1bM", "\x1bM"},      // RI
+        {10, 30, 7, 30, "\x1b[3A", "\x1b[3A"},  // CUU
+        {10, 30, 11, 30,
+         "\x1b"
+         "D",
+         "\n"},                                          // IND or LF
+        {10, 30, 13, 30, "\x1b[3B", "\n\n\n"},           // CUD or LF
+        {10, 30, 12, 32, "\x1b[2Bxx", "\n\nxx"},         // then the cells re-sent
+        {10, 30, 12, 1, "\r\n\n", "\r\n\n"},             // CR LF
+        {10, 30, 10, 39, "\x1b[9C", "\x1b[9C"},          // CUF
+        {10, 30, 10, 28, "\b\b", "\b\b"},                // BS
+        {10, 30, 10, 25, "\x1b[5D", "\x1b[5D"},          // CUB
+        {10, 30, 18, 60, "\x1b[18;60H", "\x1b[18;60H"},  // CUP
     };
     Screen s;
     for (int row = 1; row <= Screen::rows; ++row)
@@ -784,10 +790,10 @@ TEST(RendererSgr, OnlyTheParametersThatChange) {
         const char* bytes;
     };
     const Case cases[] = {
-        {15, 0, 14, 0, "\x1b[93m"},         {15, 0, 15, 1, "\x1b[44m"},
-        {7, 0, 23, 0, "\x1b[5m"},           {23, 0, 7, 0, "\x1b[25m"},
-        {15, 0, 4, 2, "\x1b[31;42m"},       {31, 0, 14, 1, "\x1b[0;93;44m"},  // full form is shorter
-        {15, 0, 15, 8, ""},                  // background 8 shows as 0
+        {15, 0, 14, 0, "\x1b[93m"},   {15, 0, 15, 1, "\x1b[44m"},
+        {7, 0, 23, 0, "\x1b[5m"},     {23, 0, 7, 0, "\x1b[25m"},
+        {15, 0, 4, 2, "\x1b[31;42m"}, {31, 0, 14, 1, "\x1b[0;93;44m"},  // full form is shorter
+        {15, 0, 15, 8, ""},                                             // background 8 shows as 0
     };
     for (const Case& c : cases) {
         EXPECT_EQ(attribute_change(make_attribute(c.from_fg, c.from_bg), make_attribute(c.to_fg, c.to_bg)), c.bytes)
@@ -815,11 +821,13 @@ TEST(RendererFrames, NothingVisibleChangedWritesNothing) {
         {"nothing", [](Screen&) {}},
         {"hidden cursor moved", [](Screen& s) { s.place_cursor(17, 44); }},
         {"colour pair set, nothing written", [](Screen& s) { s.set_colour_pair(9, 3); }},
-        {"same text written again", [](Screen& s) {
+        {"same text written again",
+         [](Screen& s) {
              s.set_colour_pair(14, 0);
              write(s, 4, 3, "ENCLOSURE");
          }},
-        {"blanks in another foreground", [](Screen& s) {
+        {"blanks in another foreground",
+         [](Screen& s) {
              s.set_colour_pair(9, 0);
              blanks(s, 23, 1, 80);
          }},

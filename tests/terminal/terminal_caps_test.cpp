@@ -1,9 +1,9 @@
 // The capability table: what each kind of terminal gets.
+#include "terminal/terminal_caps.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "terminal/terminal_caps.hpp"
 
 using namespace terminal;
 
@@ -21,8 +21,8 @@ constexpr CapsCase cases[] = {
     {"xterm", false, false, CursorShapes::decscusr, true, false},
     {"linux", false, false, CursorShapes::linux_console, true, true},
     {"linux-16color", false, false, CursorShapes::linux_console, true, true},
-    {"linux", true, false, CursorShapes::decscusr, true, true},  // inside tmux
-    {"linux", false, true, CursorShapes::decscusr, false, true},  // inside GNU screen
+    {"linux", true, false, CursorShapes::decscusr, true, true},             // inside tmux
+    {"linux", false, true, CursorShapes::decscusr, false, true},            // inside GNU screen
     {"xterm-256color", false, true, CursorShapes::decscusr, false, false},  // TERM kept inside GNU screen
     {"screen-256color", false, true, CursorShapes::decscusr, false, false},
     {"screen-256color", true, false, CursorShapes::decscusr, true, false},

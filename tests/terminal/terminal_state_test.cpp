@@ -17,10 +17,8 @@ TEST(TerminalState, WritingMovesTheCursorOnUntilColumn80LeavesItUnknown) {
         t.col = col;
         t.wrote('A');
         EXPECT_EQ(t.at(3, col), (ShownCell{'A', make_attribute(14, 1), true})) << col;
-        if (col < 80)
-            EXPECT_EQ(t.col, col + 1);
-        else
-            EXPECT_FALSE(t.col) << "a pending wrap, or beyond the view";
+        if (col < 80) EXPECT_EQ(t.col, col + 1);
+        else EXPECT_FALSE(t.col) << "a pending wrap, or beyond the view";
         EXPECT_EQ(t.row, 3);
     }
 }
