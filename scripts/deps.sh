@@ -5,7 +5,7 @@
 # installed the rest goes on.
 set -euo pipefail
 needed=(cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libvterm-dev libmpfr-dev libgmp-dev
-        clang-14 libclang-rt-14-dev tmux python3 libncurses-dev
+        clang-14 libclang-rt-14-dev clang-format-14 tmux python3 libncurses-dev
         emscripten nodejs)
 optional=(chromium chromium-driver python3-selenium poppler-utils)
 
