@@ -193,17 +193,39 @@ function readPiece(piece) {
   return { tag: start[1], attributes, selfClosing: start[3] === "/", text: rest[1], ends: rest[2] };
 }
 
+const tagOf = (piece) => /^<([^\s/>]+)/.exec(piece)?.[1];
+// A leaf that closes itself alone (a tick's label): the one kind of element
+// a drawing gains or loses in place.
+const lonePiece = (piece) => {
+  const read = readPiece(piece);
+  return read && !read.selfClosing && read.ends === `</${read.tag}>` ? read : null;
+};
+
 function patchFromSource(shown, oldPieces, newPieces) {
   const elements = [shown, ...shown.getElementsByTagName("*")];
   const lead = oldPieces.length - elements.length;
-  if (newPieces.length !== oldPieces.length || (lead !== 0 && lead !== 1)) return false;
-  if (lead === 1 && newPieces[0] !== oldPieces[0]) return false;
+  if ((lead !== 0 && lead !== 1) || newPieces.length <= lead || (lead === 1 && newPieces[0] !== oldPieces[0])) {
+    return false;
+  }
+  // The pieces before and after those added or taken away (ticks, with
+  // another range) pair up.
+  const oldCount = oldPieces.length;
+  const newCount = newPieces.length;
+  let before = lead;
+  while (before < oldCount && before < newCount && tagOf(oldPieces[before]) === tagOf(newPieces[before])) ++before;
+  let after = 0;
+  while (after < oldCount - before && after < newCount - before &&
+         tagOf(oldPieces[oldCount - 1 - after]) === tagOf(newPieces[newCount - 1 - after])) ++after;
+  const pairs = [];
+  for (let i = lead; i < before; ++i) pairs.push([i, i]);
+  for (let j = 1; j <= after; ++j) pairs.push([oldCount - j, newCount - j]);
+
   const changes = [];
-  for (let i = lead; i < newPieces.length; ++i) {
-    if (newPieces[i] === oldPieces[i]) continue;
-    const was = readPiece(oldPieces[i]);
-    const now = readPiece(newPieces[i]);
-    const el = elements[i - lead];
+  for (const [o, n] of pairs) {
+    if (newPieces[n] === oldPieces[o]) continue;
+    const was = readPiece(oldPieces[o]);
+    const now = readPiece(newPieces[n]);
+    const el = elements[o - lead];
     if (!was || !now || now.tag !== was.tag || now.tag !== el.tagName || now.selfClosing !== was.selfClosing ||
         now.ends !== was.ends) return false;
     // Only a leaf's own text may change: any other text is its parent's.
@@ -211,10 +233,40 @@ function patchFromSource(shown, oldPieces, newPieces) {
     if (now.text !== was.text && !leaf) return false;
     changes.push([el, now, leaf]);
   }
+
+  // Those between: lone leaves on both sides, under the element before them
+  // or beside it.
+  const gone = elements.slice(before - lead, oldCount - after - lead);
+  const added = newPieces.slice(before, newCount - after).map(lonePiece);
+  let place = null;
+  if (gone.length || added.length) {
+    if (before === lead || added.includes(null) || oldPieces.slice(before, oldCount - after).some((p) => !lonePiece(p))) {
+      return false;
+    }
+    const prior = readPiece(oldPieces[before - 1]);
+    const el = elements[before - 1 - lead];
+    if (!prior) return false;
+    if (!prior.selfClosing && prior.ends === "") place = { parent: el, at: (nodes) => el.prepend(...nodes) };
+    else if (prior.ends === (prior.selfClosing ? "" : `</${prior.tag}>`)) {
+      place = { parent: el.parentElement, at: (nodes) => el.after(...nodes) };
+    } else return false;
+  }
+
   for (const [el, { attributes, text }, leaf] of changes) {
     for (const { name } of [...el.attributes]) if (!attributes.has(name)) el.removeAttribute(name);
     for (const [name, value] of attributes) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
     if (leaf) setText(el, unescapeXml(text));
+  }
+  if (place) {
+    const namespace = place.parent.lookupNamespaceURI(null);
+    const made = added.map(({ tag, attributes, text }) => {
+      const el = document.createElementNS(namespace, tag);
+      for (const [name, value] of attributes) el.setAttribute(name, value);
+      if (text !== "") el.textContent = unescapeXml(text);
+      return el;
+    });
+    for (const el of gone) el.remove();
+    place.at(made);
   }
   return true;
 }
