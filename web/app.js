@@ -341,8 +341,8 @@ function screenRow({ text, attr }, lineEnd) {
 }
 
 function sizeTheCase() {
-  const form = $("case-form");
-  const result = sizing.sizeCase(caseFields(form), { units });
+  const fields = caseFields($("case-form"));
+  const result = sizing.sizeCase(fields, { units });
   const decision = $("decision");
   const lines = decision.children;
   if (lines.length === result.decision.length) result.decision.forEach((line, i) => setText(lines[i], line));
@@ -356,7 +356,7 @@ function sizeTheCase() {
   showFieldErrors(result);
   showFigures(result.row);
   scheduleChart(result.chart);
-  if ($("screen-box").open) showScreen(sizing.caseScreen(caseFields(form)));
+  if ($("screen-box").open) showScreen(sizing.caseScreen(fields));
   return result;
 }
 
