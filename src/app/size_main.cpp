@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
         else if (a == "--strict") options.strict = true;
         else if (a == "--decimal-comma" || a == "--decimal-comma=yes") options.decimal_comma = batch::DecimalComma::yes;
         else if (a == "--decimal-comma=no") options.decimal_comma = batch::DecimalComma::no;
+        else if (a.starts_with("--decimal-comma="))
+            return usage_error("--decimal-comma takes yes or no, not '" + std::string(a.substr(16)) + "'");
         else if (auto v = option_value(a, "--units", i, argc, argv, missing)) {
             if (*v == "si") options.units = batch::Units::si;
             else if (*v == "screens" || *v == "imperial") options.units = batch::Units::screens;

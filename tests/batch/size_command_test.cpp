@@ -161,6 +161,10 @@ TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
     } const cases[] = {
         {"unknown option", {"--jsn"}, "", "corv00-size: unknown option '--jsn'\n"},
         {"units not known", {"--units", "metric"}, "", "corv00-size: --units takes si or screens, not 'metric'\n"},
+        {"decimal comma neither yes nor no",
+         {"--decimal-comma=maybe"},
+         "",
+         "corv00-size: --decimal-comma takes yes or no, not 'maybe'\n"},
         {"option without its value", {"--delimiter"}, "", "corv00-size: option '--delimiter' needs a value\n"},
         {"encoding not known",
          {"--encoding", "NO-SUCH-CODE"},
