@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
         } else if (auto v = option_value(a, "--encoding", i, argc, argv, missing)) {
             options.encoding = *v;
         } else if (auto v = option_value(a, "--report", i, argc, argv, missing)) {
-            if (missing) return usage_error("--report needs a file name (or -)");
+            if (missing || v->empty()) return usage_error("--report needs a file name (or -)");
             report_path = std::string(*v);
         } else {
             return usage_error("unknown option '" + std::string(a) + "'");

@@ -165,6 +165,7 @@ TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
          {"--decimal-comma=maybe"},
          "",
          "corv00-size: --decimal-comma takes yes or no, not 'maybe'\n"},
+        {"report of no name", {"--report="}, header, "corv00-size: --report needs a file name (or -)\n"},
         {"option without its value", {"--delimiter"}, "", "corv00-size: option '--delimiter' needs a value\n"},
         {"encoding not known",
          {"--encoding", "NO-SUCH-CODE"},
