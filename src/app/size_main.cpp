@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
         else if (a == "--strict") options.strict = true;
         else if (a == "--decimal-comma" || a == "--decimal-comma=yes") options.decimal_comma = batch::DecimalComma::yes;
         else if (a == "--decimal-comma=no") options.decimal_comma = batch::DecimalComma::no;
+        else if (a.starts_with("--decimal-comma="))
+            return usage_error("--decimal-comma takes yes or no, not '" + std::string(a.substr(16)) + "'");
         else if (auto v = option_value(a, "--units", i, argc, argv, missing)) {
             if (*v == "si") options.units = batch::Units::si;
             else if (*v == "screens" || *v == "imperial") options.units = batch::Units::screens;
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
         } else if (auto v = option_value(a, "--encoding", i, argc, argv, missing)) {
             options.encoding = *v;
         } else if (auto v = option_value(a, "--report", i, argc, argv, missing)) {
-            if (missing) return usage_error("--report needs a file name (or -)");
+            if (missing || v->empty()) return usage_error("--report needs a file name (or -)");
             report_path = std::string(*v);
         } else {
             return usage_error("unknown option '" + std::string(a) + "'");
