@@ -37,8 +37,8 @@ constexpr std::string_view help_text =
     "file column.\n"
     "\n"
     "  --json              write JSON Lines instead of CSV\n"
-    "  --units si          figures in mm, m2, degrees C, m3/h and W (default: the\n"
-    "                      screens' in, sq. ft., F, CFM, BTU/hr)\n"
+    "  --units si|screens  figures in mm, m2, degrees C, m3/h and W, or in the\n"
+    "                      screens' in, sq. ft., F, CFM, BTU/hr (the default)\n"
     "  --delimiter C       the separator: , ; or tab (default: from the header)\n"
     "  --decimal-comma[=yes|no]\n"
     "                      read and write a decimal comma (default: with ; or tab)\n"
@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
         else if (a == "--strict") options.strict = true;
         else if (a == "--decimal-comma" || a == "--decimal-comma=yes") options.decimal_comma = batch::DecimalComma::yes;
         else if (a == "--decimal-comma=no") options.decimal_comma = batch::DecimalComma::no;
+        else if (a.starts_with("--decimal-comma="))
+            return usage_error("--decimal-comma takes yes or no, not '" + std::string(a.substr(16)) + "'");
         else if (auto v = option_value(a, "--units", i, argc, argv, missing)) {
             if (*v == "si") options.units = batch::Units::si;
             else if (*v == "screens" || *v == "imperial") options.units = batch::Units::screens;
@@ -143,7 +145,7 @@ int main(int argc, char** argv) {
         } else if (auto v = option_value(a, "--encoding", i, argc, argv, missing)) {
             options.encoding = *v;
         } else if (auto v = option_value(a, "--report", i, argc, argv, missing)) {
-            if (missing) return usage_error("--report needs a file name (or -)");
+            if (missing || v->empty()) return usage_error("--report needs a file name (or -)");
             report_path = std::string(*v);
         } else {
             return usage_error("unknown option '" + std::string(a) + "'");

@@ -108,7 +108,9 @@ bool Run::file(const NamedSource& input) {
     CsvReader reader(in, options_.separator);
     const auto read_error = [&] {
         if (!decoded.problem().empty()) return refuse(input.name, decoded.problem());
-        return refuse(input.name, std::string("cannot read the input: ") + std::strerror(reader.read_errno()));
+        // Named even when alone, as a file that cannot be opened is.
+        const std::string what = several_ || input.name == "-" ? "the input" : "'" + input.name + "'";
+        return refuse(input.name, "cannot read " + what + ": " + std::strerror(reader.read_errno()));
     };
     CsvRecord& record = record_;
     if (!reader.next(record)) {

@@ -7,7 +7,7 @@
 namespace batch {
 
 const std::array<InputColumn, input_column_count> input_columns{{
-    {"name", false, "", "copied to the output as it is, whatever its length", {}},
+    {"name", false, "", "copied to the output as it is, up to 16 MiB", {}},
     {"height", true, "in", "enclosure height, the 'A' dimension; above 0", "height_mm", SiInput::millimetres, true},
     {"width", true, "in", "enclosure width, the 'B' dimension; above 0", "width_mm", SiInput::millimetres, true},
     {"depth", true, "in", "enclosure depth, the 'C' dimension; above 0", "depth_mm", SiInput::millimetres, true},

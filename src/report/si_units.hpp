@@ -8,7 +8,7 @@
 namespace report {
 
 // The figure text (in unit, as the output columns name units) converted and
-// with its SI unit, e.g. "914 mm"; empty where the unit has no other SI form
+// with its SI unit, e.g. "914.4 mm"; empty where the unit has no other SI form
 // (W, none) or the text is no number.
 std::string si_text(std::string_view unit, std::string_view figure);
 
