@@ -253,8 +253,7 @@ function patchFromSource(shown, oldPieces, newPieces) {
   }
 
   for (const [el, { attributes, text }, leaf] of changes) {
-    for (const { name } of [...el.attributes]) if (!attributes.has(name)) el.removeAttribute(name);
-    for (const [name, value] of attributes) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+    setAttributes(el, attributes);
     if (leaf) setText(el, unescapeXml(text));
   }
   if (place) {
@@ -271,6 +270,12 @@ function patchFromSource(shown, oldPieces, newPieces) {
   return true;
 }
 
+// An element's attributes made those given (a Map), touching only those that differ.
+function setAttributes(el, attributes) {
+  for (const { name } of [...el.attributes]) if (!attributes.has(name)) el.removeAttribute(name);
+  for (const [name, value] of attributes) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+}
+
 // The same drawing with other numbers changes only what changed, which lays
 // out far less than a new one: false, and nothing touched, where the
 // elements differ.
@@ -280,8 +285,7 @@ function patchInPlace(shown, svg) {
   if (from.length !== to.length || from.some((el, i) => el.tagName !== to[i].tagName)) return false;
   from.forEach((el, i) => {
     const want = to[i];
-    for (const { name } of [...el.attributes]) if (!want.hasAttribute(name)) el.removeAttribute(name);
-    for (const { name, value } of want.attributes) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+    setAttributes(el, new Map([...want.attributes].map(({ name, value }) => [name, value])));
     if (want.childElementCount === 0 && el.textContent !== want.textContent) el.textContent = want.textContent;
   });
   return true;
