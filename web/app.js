@@ -174,7 +174,8 @@ function sourcePieces(svgText) {
 // the element, end tags and self-closing of the piece shown, so it is as
 // well-formed as the drawing shown and holds no other element. False, and
 // nothing touched, for anything else: the drawing is then parsed.
-const START_TAG = /^<([A-Za-z_][\w.-]*)((?:\s+[A-Za-z_][\w.-]*="[^"<&\t\n\r]*(?:&(?:amp|lt|gt|quot|apos);[^"<&\t\n\r]*)*")*)\s*(\/?)>/;
+const VALUE = String.raw`"[^"<&\t\n\r]*(?:&(?:amp|lt|gt|quot|apos);[^"<&\t\n\r]*)*"`;
+const START_TAG = new RegExp(String.raw`^<([A-Za-z_][\w.-]*)((?:\s+[A-Za-z_][\w.-]*=${VALUE})*)\s*(\/?)>`);
 const ATTRIBUTE = /\s+([A-Za-z_][\w.-]*)="([^"]*)"/g;
 const REST = /^([^<&\r]*(?:&(?:amp|lt|gt|quot|apos);[^<&\r]*)*)((?:<\/[A-Za-z_][\w.-]*\s*>[^<&\r]*)*)$/;
 const ENTITY = { "&amp;": "&", "&lt;": "<", "&gt;": ">", "&quot;": '"', "&apos;": "'" };
@@ -240,9 +241,8 @@ function patchFromSource(shown, oldPieces, newPieces) {
   const added = newPieces.slice(before, newCount - after).map(lonePiece);
   let place = null;
   if (gone.length || added.length) {
-    if (before === lead || added.includes(null) || oldPieces.slice(before, oldCount - after).some((p) => !lonePiece(p))) {
-      return false;
-    }
+    const lone = added.every(Boolean) && oldPieces.slice(before, oldCount - after).every(lonePiece);
+    if (before === lead || !lone) return false;
     const prior = readPiece(oldPieces[before - 1]);
     const el = elements[before - 1 - lead];
     if (!prior) return false;
@@ -311,7 +311,8 @@ function showScreen(screen) {
   const same = (a, b) => a && a.text === b.text && a.attr === b.attr;
   // The row ends (its line end) stay with the row, so a row's nodes are all
   // that follow the one before.
-  if (screenShown.length !== rows.length || pre.childNodes.length !== screenShown.reduce((n, r) => n + r.nodes.length, 0)) {
+  const nodesShown = screenShown.reduce((n, r) => n + r.nodes.length, 0);
+  if (screenShown.length !== rows.length || pre.childNodes.length !== nodesShown) {
     rows.forEach((r, i) => { r.nodes = screenRow(r, i < last); });
     pre.replaceChildren(...rows.flatMap((r) => r.nodes));
   } else {
