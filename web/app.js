@@ -72,34 +72,52 @@ function showFieldErrors(result) {
     const value = input?.type === "radio" ? "" : input?.value ?? "";
     // A field not yet typed in is not scolded; the decision still says what is missing.
     const shown = (touched.has(c) || value !== "") ? (refused[name] ?? (row.error_at === name ? row.error : "")) : "";
-    error.textContent = shown;
+    setText(error, shown);
     for (const el of document.querySelectorAll(`#case-form [name="${name}"]`)) {
+      if (el.hasAttribute("aria-invalid") === !!shown) continue;
       if (shown) el.setAttribute("aria-invalid", "true");
       else el.removeAttribute("aria-invalid");
     }
   }
   // A stop in a figure (Overflow, Division by zero) belongs to no field.
   const atFigure = row.error && !inputColumns.some((c) => inputName(c) === row.error_at);
-  $("e-figures").textContent = atFigure ? `${row.error} (${row.error_at})` : "";
+  setText($("e-figures"), atFigure ? `${row.error} (${row.error_at})` : "");
 }
 
 function showFigures(row) {
   const list = $("figures");
-  const items = [];
+  const shown = [];
   for (const [column, label, kind, unitsColumn] of FIGURES) {
     const key = figureName(column, kind);
     const value = row[key];
     if (value === null || value === undefined) continue;
+    const unit = kind === "" ? "" : ` ${unitText(kind)}`;
+    const text = unitsColumn ? `${row[unitsColumn]} unit${row[unitsColumn] === "1" ? "" : "s"}: ${value}${unit}`
+      : `${value}${unit}`;
+    shown.push([key, label, text]);
+  }
+  // The same figures as before (a key typed) change only their texts, which
+  // lays out far less than a new list.
+  const dds = list.getElementsByTagName("dd");
+  if (dds.length === shown.length && shown.every(([key], i) => dds[i].dataset.column === key)) {
+    shown.forEach(([, , text], i) => setText(dds[i], text));
+    return;
+  }
+  const items = [];
+  for (const [key, label, text] of shown) {
     const dt = document.createElement("dt");
     dt.textContent = label;
     const dd = document.createElement("dd");
     dd.dataset.column = key;
-    const unit = kind === "" ? "" : ` ${unitText(kind)}`;
-    dd.textContent = unitsColumn ? `${row[unitsColumn]} unit${row[unitsColumn] === "1" ? "" : "s"}: ${value}${unit}`
-      : `${value}${unit}`;
+    dd.textContent = text;
     items.push(dt, dd);
   }
   list.replaceChildren(...items);
+}
+
+// Writing a text equal to the one shown still lays it out again.
+function setText(el, text) {
+  if (el.textContent !== text) el.textContent = text;
 }
 
 // The chart follows at the next frame, before it is painted: the figures
@@ -117,32 +135,157 @@ function scheduleChart(svgText) {
 
 // The module's own SVG, parsed as SVG (never as HTML) and shown only when it
 // is one well-formed svg element.
+let chartShown = null; // { svgText, pieces } of the drawing shown
 function showChart(svgText) {
   const figure = $("chart");
   const box = $("chart-box");
+  const shown = box.firstElementChild;
+  if (chartShown && shown) {
+    if (svgText === chartShown.svgText) return;
+    const pieces = sourcePieces(svgText ?? "");
+    if (patchFromSource(shown, chartShown.pieces, pieces)) {
+      chartShown = { svgText, pieces };
+      return;
+    }
+  }
   const doc = svgText ? new DOMParser().parseFromString(svgText, "image/svg+xml") : null;
   const svg = doc?.documentElement;
   if (!svg || svg.localName !== "svg" || doc.querySelector("parsererror, script, foreignObject")) {
     box.replaceChildren();
     figure.hidden = true;
+    chartShown = null;
     return;
   }
-  const shown = box.firstElementChild;
   if (!shown || !patchInPlace(shown, svg)) box.replaceChildren(document.importNode(svg, true));
+  chartShown = { svgText, pieces: sourcePieces(svgText) };
   figure.hidden = false;
 }
 
-// The same drawing with other numbers (a key typed) changes only what
-// changed, which lays out far less than a new one: false, and nothing
-// touched, where the elements differ.
+// The source text cut before each start tag: after what comes before the
+// root, one piece an element, in document order.
+function sourcePieces(svgText) {
+  return svgText.split(/(?=<[^/?!])/);
+}
+
+// The same drawing with other numbers (a key typed), as most keys give it,
+// read from its source without parsing it whole: only the pieces that
+// changed are read, and only in the plainest XML (no references but the
+// five named ones, no comments, no prefixed or xmlns attributes), each with
+// the element, end tags and self-closing of the piece shown, so it is as
+// well-formed as the drawing shown and holds no other element. False, and
+// nothing touched, for anything else: the drawing is then parsed.
+const VALUE = String.raw`"[^"<&\t\n\r]*(?:&(?:amp|lt|gt|quot|apos);[^"<&\t\n\r]*)*"`;
+const START_TAG = new RegExp(String.raw`^<([A-Za-z_][\w.-]*)((?:\s+[A-Za-z_][\w.-]*=${VALUE})*)\s*(\/?)>`);
+const ATTRIBUTE = /\s+([A-Za-z_][\w.-]*)="([^"]*)"/g;
+const REST = /^([^<&\r]*(?:&(?:amp|lt|gt|quot|apos);[^<&\r]*)*)((?:<\/[A-Za-z_][\w.-]*\s*>[^<&\r]*)*)$/;
+const ENTITY = { "&amp;": "&", "&lt;": "<", "&gt;": ">", "&quot;": '"', "&apos;": "'" };
+const unescapeXml = (text) => text.replace(/&(?:amp|lt|gt|quot|apos);/g, (e) => ENTITY[e]);
+
+function readPiece(piece) {
+  if (/[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|\]\]>/.test(piece)) return null; // not XML's characters
+  const start = START_TAG.exec(piece);
+  const rest = start && REST.exec(piece.slice(start[0].length));
+  if (!rest) return null;
+  const attributes = new Map();
+  for (const [, name, value] of start[2].matchAll(ATTRIBUTE)) {
+    if (attributes.has(name) || name.startsWith("xmlns") || name.startsWith("on")) return null;
+    attributes.set(name, unescapeXml(value));
+  }
+  return { tag: start[1], attributes, selfClosing: start[3] === "/", text: rest[1], ends: rest[2] };
+}
+
+const tagOf = (piece) => /^<([^\s/>]+)/.exec(piece)?.[1];
+// A leaf that closes itself alone (a tick's label): the one kind of element
+// a drawing gains or loses in place.
+const lonePiece = (piece) => {
+  const read = readPiece(piece);
+  return read && !read.selfClosing && read.ends === `</${read.tag}>` ? read : null;
+};
+
+function patchFromSource(shown, oldPieces, newPieces) {
+  const elements = [shown, ...shown.getElementsByTagName("*")];
+  const lead = oldPieces.length - elements.length;
+  if ((lead !== 0 && lead !== 1) || newPieces.length <= lead || (lead === 1 && newPieces[0] !== oldPieces[0])) {
+    return false;
+  }
+  // The pieces before and after those added or taken away (ticks, with
+  // another range) pair up.
+  const oldCount = oldPieces.length;
+  const newCount = newPieces.length;
+  let before = lead;
+  while (before < oldCount && before < newCount && tagOf(oldPieces[before]) === tagOf(newPieces[before])) ++before;
+  let after = 0;
+  while (after < oldCount - before && after < newCount - before &&
+         tagOf(oldPieces[oldCount - 1 - after]) === tagOf(newPieces[newCount - 1 - after])) ++after;
+  const pairs = [];
+  for (let i = lead; i < before; ++i) pairs.push([i, i]);
+  for (let j = 1; j <= after; ++j) pairs.push([oldCount - j, newCount - j]);
+
+  const changes = [];
+  for (const [o, n] of pairs) {
+    if (newPieces[n] === oldPieces[o]) continue;
+    const was = readPiece(oldPieces[o]);
+    const now = readPiece(newPieces[n]);
+    const el = elements[o - lead];
+    if (!was || !now || now.tag !== was.tag || now.tag !== el.tagName || now.selfClosing !== was.selfClosing ||
+        now.ends !== was.ends) return false;
+    // Only a leaf's own text may change: any other text is its parent's.
+    const leaf = !now.selfClosing && now.ends !== "" && el.childElementCount === 0;
+    if (now.text !== was.text && !leaf) return false;
+    changes.push([el, now, leaf]);
+  }
+
+  // Those between: lone leaves on both sides, under the element before them
+  // or beside it.
+  const gone = elements.slice(before - lead, oldCount - after - lead);
+  const added = newPieces.slice(before, newCount - after).map(lonePiece);
+  let place = null;
+  if (gone.length || added.length) {
+    const lone = added.every(Boolean) && oldPieces.slice(before, oldCount - after).every(lonePiece);
+    if (before === lead || !lone) return false;
+    const prior = readPiece(oldPieces[before - 1]);
+    const el = elements[before - 1 - lead];
+    if (!prior) return false;
+    if (!prior.selfClosing && prior.ends === "") place = { parent: el, at: (nodes) => el.prepend(...nodes) };
+    else if (prior.ends === (prior.selfClosing ? "" : `</${prior.tag}>`)) {
+      place = { parent: el.parentElement, at: (nodes) => el.after(...nodes) };
+    } else return false;
+  }
+
+  for (const [el, { attributes, text }, leaf] of changes) {
+    setAttributes(el, attributes);
+    if (leaf) setText(el, unescapeXml(text));
+  }
+  if (place) {
+    const namespace = place.parent.lookupNamespaceURI(null);
+    const made = added.map(({ tag, attributes, text }) => {
+      const el = document.createElementNS(namespace, tag);
+      for (const [name, value] of attributes) el.setAttribute(name, value);
+      if (text !== "") el.textContent = unescapeXml(text);
+      return el;
+    });
+    for (const el of gone) el.remove();
+    place.at(made);
+  }
+  return true;
+}
+
+// An element's attributes made those given (a Map), touching only those that differ.
+function setAttributes(el, attributes) {
+  for (const { name } of [...el.attributes]) if (!attributes.has(name)) el.removeAttribute(name);
+  for (const [name, value] of attributes) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+}
+
+// The same drawing with other numbers changes only what changed, which lays
+// out far less than a new one: false, and nothing touched, where the
+// elements differ.
 function patchInPlace(shown, svg) {
   const from = [shown, ...shown.getElementsByTagName("*")];
   const to = [svg, ...svg.getElementsByTagName("*")];
   if (from.length !== to.length || from.some((el, i) => el.tagName !== to[i].tagName)) return false;
   from.forEach((el, i) => {
     const want = to[i];
-    for (const { name } of [...el.attributes]) if (!want.hasAttribute(name)) el.removeAttribute(name);
-    for (const { name, value } of want.attributes) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+    setAttributes(el, new Map([...want.attributes].map(({ name, value }) => [name, value])));
     if (want.childElementCount === 0 && el.textContent !== want.textContent) el.textContent = want.textContent;
   });
   return true;
@@ -150,47 +293,75 @@ function patchInPlace(shown, svg) {
 
 // The terminal program's screen: each run of cells of one attribute is a
 // span whose classes give its colours (PC text attribute: foreground in the
-// low four bits, background in the next three, blink in the top one).
+// low four bits, background in the next three, blink in the top one). A row
+// whose text and colours are those shown keeps its spans: a key typed
+// changes a few rows of the 25.
+let screenShown = []; // per row: { text, attr, nodes }
 function showScreen(screen) {
   const pre = $("screen");
   $("screen-none").hidden = screen !== null;
   pre.hidden = screen === null;
   if (screen === null) {
     pre.replaceChildren();
+    screenShown = [];
     return;
   }
+  const rows = screen.text.map((text, row) => ({ text, attr: screen.attr[row] }));
+  const last = rows.length - 1;
+  const same = (a, b) => a && a.text === b.text && a.attr === b.attr;
+  // The row ends (its line end) stay with the row, so a row's nodes are all
+  // that follow the one before.
+  const nodesShown = screenShown.reduce((n, r) => n + r.nodes.length, 0);
+  if (screenShown.length !== rows.length || pre.childNodes.length !== nodesShown) {
+    rows.forEach((r, i) => { r.nodes = screenRow(r, i < last); });
+    pre.replaceChildren(...rows.flatMap((r) => r.nodes));
+  } else {
+    rows.forEach((r, i) => {
+      const old = screenShown[i];
+      if (same(old, r)) { r.nodes = old.nodes; return; }
+      r.nodes = screenRow(r, i < last);
+      if (old.nodes.length) old.nodes[0].before(...r.nodes);
+      else pre.append(...r.nodes); // only the last row can have none
+      for (const node of old.nodes) node.remove();
+    });
+  }
+  screenShown = rows;
+}
+
+function screenRow({ text, attr }, lineEnd) {
   const parts = [];
-  screen.text.forEach((text, row) => {
-    const attrs = screen.attr[row];
-    let start = 0;
-    for (let col = 1; col <= text.length; ++col) {
-      const a = attrs.slice(2 * start, 2 * start + 2);
-      if (col < text.length && attrs.slice(2 * col, 2 * col + 2) === a) continue;
-      const span = document.createElement("span");
-      const bits = parseInt(a, 16);
-      span.className = `fg${bits & 15} bg${(bits >> 4) & 7}${bits & 128 ? " blink" : ""}`;
-      span.textContent = text.slice(start, col);
-      parts.push(span);
-      start = col;
-    }
-    if (row + 1 < screen.text.length) parts.push("\n");
-  });
-  pre.replaceChildren(...parts);
+  let start = 0;
+  for (let col = 1; col <= text.length; ++col) {
+    const a = attr.slice(2 * start, 2 * start + 2);
+    if (col < text.length && attr.slice(2 * col, 2 * col + 2) === a) continue;
+    const span = document.createElement("span");
+    const bits = parseInt(a, 16);
+    span.className = `fg${bits & 15} bg${(bits >> 4) & 7}${bits & 128 ? " blink" : ""}`;
+    span.textContent = text.slice(start, col);
+    parts.push(span);
+    start = col;
+  }
+  if (lineEnd) parts.push(document.createTextNode("\n"));
+  return parts;
 }
 
 function sizeTheCase() {
-  const form = $("case-form");
-  const result = sizing.sizeCase(caseFields(form), { units });
+  const fields = caseFields($("case-form"));
+  const result = sizing.sizeCase(fields, { units });
   const decision = $("decision");
-  decision.replaceChildren(...result.decision.map((line) => {
-    const li = document.createElement("li");
-    li.textContent = line;
-    return li;
-  }));
+  const lines = decision.children;
+  if (lines.length === result.decision.length) result.decision.forEach((line, i) => setText(lines[i], line));
+  else {
+    decision.replaceChildren(...result.decision.map((line) => {
+      const li = document.createElement("li");
+      li.textContent = line;
+      return li;
+    }));
+  }
   showFieldErrors(result);
   showFigures(result.row);
   scheduleChart(result.chart);
-  if ($("screen-box").open) showScreen(sizing.caseScreen(caseFields(form)));
+  if ($("screen-box").open) showScreen(sizing.caseScreen(fields));
   return result;
 }
 

@@ -194,6 +194,33 @@ class PageTest(unittest.TestCase):
         self.assertEqual(len(screen), 25)
         self.assertEqual(screen[11].strip(), "2037 BTU/HR OF AIR CONDITIONING IS REQUIRED")
 
+    def drawn(self):
+        """The chart and the result screen as the page shows them, markup and all."""
+        self.driver.execute_script("window.corv00.drawPendingChart()")
+        return self.driver.execute_script(
+            "return [document.getElementById('chart-box').innerHTML, document.getElementById('screen').innerHTML]")
+
+    def test_keys_redraw_in_place_what_a_first_drawing_gives(self):
+        # Watts that gain and lose tick labels, and a refused one between:
+        # each drawing changed in place equals the page's first for that case.
+        case = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "174"}
+        self.open_page()
+        self.driver.execute_script("document.getElementById('screen-box').open = true")
+        self.type_case(case)
+        typed = []
+        for watts in ["211", "285", "28x", "174", "2900"]:
+            self.type_case({"watts": watts})
+            typed.append((watts, self.drawn()))
+        for watts, (chart, screen) in typed:
+            self.open_page()
+            self.driver.execute_script("""
+                const form = document.getElementById('case-form');
+                for (const [name, value] of Object.entries(arguments[0])) form.elements[name].value = value;
+                document.getElementById('screen-box').open = true;
+                form.elements.watts.dispatchEvent(new Event('input', { bubbles: true }));""", {**case, "watts": watts})
+            self.assertEqual(self.drawn(), [chart, screen], watts)
+            self.assertEqual(chart == "", watts == "28x")
+
     def test_si_switch_on_the_readme_case(self):
         self.open_page()
         readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
