@@ -3,6 +3,7 @@
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 #include "report/choice.hpp"
+#include "sizing/equipment_outcomes.hpp"
 #include "sizing/heat_curves.hpp"
 
 namespace report {
@@ -45,11 +46,11 @@ std::string ac_sentence(const batch::CaseFigures& f, const batch::OutputRow& row
 
 std::string limit_sentence(const batch::CaseFigures& f) {
     if (f.ac == batch::AcResult::low_temp_limit)
-        return "and an air conditioner cannot hold it either: air conditioners work down to 65 F inside, and " +
-               deg(figure_text(f.desired_f)) + " is wanted.";
-    return "and an air conditioner cannot take it either: air conditioners work up to an ambient of 125 F, and this "
-           "one is " +
-           deg(figure_text(f.ambient_f)) + ".";
+        return "and an air conditioner cannot hold it either: air conditioners work down to " +
+               deg(figure_text(sizing::ac_lowest_desired)) + " inside, and " + deg(figure_text(f.desired_f)) +
+               " is wanted.";
+    return "and an air conditioner cannot take it either: air conditioners work up to an ambient of " +
+           deg(figure_text(sizing::ac_highest_ambient)) + ", and this one is " + deg(figure_text(f.ambient_f)) + ".";
 }
 
 // Why the passive equipment of the case's road is not enough.
@@ -143,8 +144,10 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
             return;
         case K::outside_ac_limits:
             d.sentences.push_back(not_enough_clause(c, t) + ", " + limit_sentence(f));
-            d.chosen = f.ac == batch::AcResult::low_temp_limit ? "none: below the 65 F limit of air conditioners"
-                                                               : "none: above the 125 F ambient limit";
+            d.chosen =
+                f.ac == batch::AcResult::low_temp_limit
+                    ? "none: below the " + deg(figure_text(sizing::ac_lowest_desired)) + " limit of air conditioners"
+                    : "none: above the " + deg(figure_text(sizing::ac_highest_ambient)) + " ambient limit";
             return;
     }
 }

@@ -7,12 +7,6 @@ namespace sizing {
 
 using namespace numeric::literals;
 
-namespace {
-// The working range of an air conditioner.
-constexpr Single ac_lowest_desired = 65_s;
-constexpr Single ac_highest_ambient = 125_s;
-}  // namespace
-
 Single units_figure(HxUnits n) { return Single::from_float(static_cast<float>(n)); }
 
 HxEvaluation evaluate_heat_exchangers(const EnclosureCase& c) {

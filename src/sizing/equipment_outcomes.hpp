@@ -52,7 +52,11 @@ struct FanEvaluation {
 // after, on a listed verdict only: the stage shows its label first.
 FanEvaluation evaluate_fan_packages(const EnclosureCase& c);
 
-// Air conditioner.
+// Air conditioner. Its working range: desired_f at least the lowest, ambient_f
+// at most the highest.
+inline constexpr Single ac_lowest_desired = Single::from_float(65.0f);
+inline constexpr Single ac_highest_ambient = Single::from_float(125.0f);
+
 enum class AcResult { low_temp_limit, high_ambient_limit, sized };
 
 struct AcOutcome {

@@ -3,6 +3,7 @@
 #include "batch/output_row.hpp"
 #include "batch/si_units.hpp"
 #include "sizing/catalogue.hpp"
+#include "sizing/equipment_outcomes.hpp"
 
 namespace wasm {
 
@@ -44,10 +45,10 @@ std::string air_conditioner(const batch::CaseFigures& f, bool optional, const Fi
             return lead + show(Quantity::btu_per_hour, "BTU/hr", figure_text(f.ac_btuh)) + ", catalog number " +
                    std::string(f.ac_model) + ".";
         case batch::AcResult::low_temp_limit:
-            return lead + "none, air conditioners have a " + show(Quantity::temperature, "F", "65") +
+            return lead + "none, air conditioners have a " + show.temp(sizing::ac_lowest_desired) +
                    " low temperature limit.";
         case batch::AcResult::high_ambient_limit:
-            return lead + "none, air conditioners have a " + show(Quantity::temperature, "F", "125") +
+            return lead + "none, air conditioners have a " + show.temp(sizing::ac_highest_ambient) +
                    " high ambient temperature limit.";
         case batch::AcResult::not_reached: break;
     }
