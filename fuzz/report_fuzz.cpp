@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     // SI beside the figures, and no rows, for every other input length.
     const bool si = size % 2 == 1;
-    report::HtmlReport rep({si});
+    report::HtmlReport rep({.si_beside = si});
     batch::StringSource in(text);
     batch::StringSink rows, doc;
     batch::RunOptions options;

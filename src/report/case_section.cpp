@@ -6,9 +6,13 @@
 
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
+#include "report/case_groups.hpp"
+#include "report/case_name.hpp"
 #include "report/chart.hpp"
 #include "report/choice.hpp"
 #include "report/html_text.hpp"
+#include "report/problem_words.hpp"
+#include "report/selected_product.hpp"
 #include "report/si_units.hpp"
 
 namespace report {
@@ -119,6 +123,14 @@ void inputs_table(const batch::SizedCase& c, std::string& out) {
         cell(out, "td", batch::input_columns[i].unit);
         out += "</tr>";
     }
+    // The file's own columns, with the inputs they stand beside.
+    for (std::size_t k = 0; k < c.map.carried_names.size() && k < c.row.carried.size(); ++k) {
+        out += "<tr class=\"carried\">";
+        cell(out, "th", c.map.carried_names[k]);
+        out += "<td colspan=\"2\">";
+        append_clipped(c.row.carried[k], out);
+        out += "</td></tr>";
+    }
     out += "</tbody></table>";
 }
 
@@ -154,36 +166,53 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
 
 void case_heading(const batch::SizedCase& c, std::string& out) {
     out += "<h2>";
-    append_html(c.answers.name.empty() ? std::string_view("(no name)") : c.answers.name, out);
+    append_case_name(c.answers.name, out);
     out += "<small>line ";
     out += std::to_string(c.record.line);
     out += "</small></h2>";
 }
 
-void stop_line(const batch::CaseFailure& e, std::string& out) {
-    out += "<p class=\"stop\"><span class=\"error-mark\">";
-    out += e.at.empty() ? "Row not read" : "Stopped";
-    out += "</span> <span data-col=\"error\">";
-    append_html(e.reason, out);
-    out += "</span>";
-    if (!e.at.empty()) {
-        out += " at <code data-col=\"error_at\">";
-        append_html(e.at, out);
-        out += "</code>";
+// What to order for the case, first on its page.
+void selected_box(const batch::SizedCase& c, bool si, std::string& out) {
+    const std::vector<Product> products = selected_products(c, si);
+    if (products.empty()) return;
+    out += "<div class=\"selected\">";
+    for (const Product& p : products) {
+        out += "<p><b>";
+        if (p.kind == Product::Kind::several_air_conditioners) {
+            out += "Several air conditioners are needed";
+        } else {
+            out += p.quantity == 2 ? "2 \u00D7 " : "1 \u00D7 ";
+            append_html(kind_words(p.kind), out);
+            if (!p.designation.empty()) {
+                out += ' ';
+                append_html(p.designation, out);
+            }
+        }
+        if (!p.size.empty()) {
+            out += ", ";
+            append_html(p.size, out);
+        }
+        out += "</b>";
+        if (!p.supply_note.empty()) {
+            out += " <span class=\"supply\">";
+            append_html(p.supply_note, out);
+            out += "</span>";
+        }
+        out += "</p>";
     }
-    out += "</p>";
+    out += "</div>";
 }
 
 }  // namespace
 
-std::string section_id(long line) { return "case-" + std::to_string(line); }
-
 void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside, std::string& out) {
     out += "<section class=\"case\" id=\"";
-    out += section_id(c.record.line);
+    out += case_id(c.record.line);
     out += "\">";
     case_heading(c, out);
-    if (c.outcome.failure) stop_line(*c.outcome.failure, out);
+    out += "<div class=\"body\">";
+    selected_box(c, si_beside, out);
     out += "<p class=\"decision\">";
     for (std::size_t i = 0; i < d.sentences.size(); ++i) {
         if (i) out += ' ';
@@ -198,32 +227,26 @@ void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside
     out += "<div class=\"tables\">";
     inputs_table(c, out);
     if (!c.outcome.failure || c.outcome.figures_kept) figures_table(c, si_beside, out);
-    out += "</div>";
+    out += "</div></div>";
     append_chart(c, out);
     out += "</section>\n";
 }
 
-void append_summary_row(const batch::SizedCase& c, const Decision& d, std::string& out) {
-    const bool failed = c.outcome.failure.has_value();
+void append_summary_row(const batch::SizedCase& c, const Decision& d, Status status, std::string& out) {
+    const bool failed = status == Status::not_sized;
     out += failed ? "<tr class=\"error\">" : "<tr>";
     cell(out, "td", std::to_string(c.record.line), " class=\"num\"");
-    out += "<td><a href=\"#";
-    out += section_id(c.record.line);
-    out += "\">";
-    append_clipped(c.answers.name.empty() ? std::string_view("(no name)") : c.answers.name, out);
-    out += "</a></td>";
+    out += "<td>";
+    append_case_link(c.answers.name, c.record.line, out);
+    out += "</td>";
     cell(out, "td", d.reached);
     cell(out, "td", d.chosen);
     out += "<td>";
+    if (failed) out += "<span class=\"error-mark\">";
+    out += status_words(status);
     if (failed) {
-        out += "<span class=\"error-mark\">ERROR</span> ";
-        append_html(c.outcome.failure->reason, out);
-        if (!c.outcome.failure->at.empty()) {
-            out += " at ";
-            append_html(c.outcome.failure->at, out);
-        }
-    } else {
-        out += "sized";
+        out += "</span> ";
+        append_html(problem_sentence(c), out);
     }
     out += "</td></tr>\n";
 }

@@ -3,6 +3,7 @@
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 #include "report/choice.hpp"
+#include "report/problem_words.hpp"
 #include "sizing/equipment_outcomes.hpp"
 #include "sizing/heat_curves.hpp"
 
@@ -20,21 +21,6 @@ constexpr std::string_view hx_supply_note = "FOR OTHER THAN 115 VAC, REFER TO CA
 constexpr std::string_view multiple_ac = "Multiple A/C are required";
 
 std::string deg(std::string t) { return t + " F"; }
-
-bool is_input_column(std::string_view name) {
-    for (const batch::InputColumn& c : batch::input_columns)
-        if (c.name == name) return true;
-    return false;
-}
-
-std::string failure_sentence(const batch::CaseFailure& e) {
-    const std::string reason(e.reason);
-    const std::string at(e.at);
-    if (at.empty()) return "The row cannot be read (" + reason + "), so nothing was sized.";
-    if (is_input_column(at))
-        return "The screens would not take the " + at + " field as given (" + reason + "), so nothing was sized.";
-    return "The figure " + at + " would stop the screens' run (" + reason + "), so nothing after it was sized.";
-}
 
 std::string ac_sentence(const batch::CaseFigures& f, const batch::OutputRow& row) {
     if (f.ac_model == multiple_ac)
@@ -76,8 +62,7 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
     const sizing::TemperaturesAtHeat t = sizing::temperatures_at_heat(core_case(f), f.heat_watts);
     switch (ch.kind) {
         case K::not_sized:
-            d.sentences.push_back(c.outcome.failure ? failure_sentence(*c.outcome.failure)
-                                                    : "This case was not sized.");
+            d.sentences.push_back(c.outcome.failure ? problem_sentence(c) : "This case was not sized.");
             return;
         case K::no_cooling:
             if (f.measured)
@@ -113,9 +98,7 @@ void equipment(const batch::SizedCase& c, const Choice& ch, Decision& d) {
                 d.sentences.push_back("No air conditioner is needed; one sized in its place would be " +
                                       row[Out::ac_btuh] + " BTU/hr, " + std::string(f.ac_model) + ".");
             if (c.outcome.failure)
-                d.sentences.push_back("An air conditioner in its place could not be sized: the figure " +
-                                      std::string(c.outcome.failure->at) + " would stop the screens' run (" +
-                                      std::string(c.outcome.failure->reason) + ").");
+                d.sentences.push_back("An air conditioner in its place could not be sized. " + problem_sentence(c));
             d.chosen = (ch.units == 2 ? "2 \u00D7 " : "1 \u00D7 ") + name;
             return;
         }

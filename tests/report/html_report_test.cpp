@@ -64,6 +64,17 @@ const std::string panels = header +
                            "OUT-5,72,36,24,B,0,70,,0,N,I\n"
                            "BAD-6,36,24,12,,95,80x,,500,N,\n";
 
+// The rows of the tables that group cases without a page of their own.
+std::map<long, std::string> grouped(const std::string& report) {
+    std::map<long, std::string> out;
+    const std::regex open("<tr id=\"case-([0-9]+)\">");
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), open); it != std::sregex_iterator(); ++it) {
+        const std::size_t start = static_cast<std::size_t>(it->position());
+        out[std::stol((*it)[1])] = report.substr(start, report.find("</tr>", start) - start);
+    }
+    return out;
+}
+
 std::map<long, std::string> sections(const std::string& report) {
     std::map<long, std::string> out;
     const std::regex open("<section class=\"case\" id=\"case-([0-9]+)\">");
@@ -89,7 +100,10 @@ void check_section(long line, const std::string& s, const Row& row) {
     const bool stopped = !row.at("error").empty();
     for (const batch::OutputColumn& c : batch::output_columns) {
         const std::string name(c.name);
-        if (name == "line" || name == "name" || name == "ac_note" || name == "heater_note" || c.si_only) continue;
+        // The notes and the error are said in words, not as the row's texts.
+        if (name == "line" || name == "name" || name == "ac_note" || name == "heater_note" || name == "error" ||
+            name == "error_at" || c.si_only)
+            continue;
         const std::string& want = row.at(name);
         if (want.empty()) EXPECT_EQ(shown.count(name), 0u) << name;
         else EXPECT_EQ(shown[name], want) << name;
@@ -116,15 +130,21 @@ TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
         const Report r = run(csv);
         EXPECT_EQ(test_support::html_problem(r.report), "");
         const auto secs = sections(r.report);
-        ASSERT_EQ(secs.size(), r.rows.size());
+        const auto rows = grouped(r.report);
+        ASSERT_EQ(secs.size() + rows.size(), r.rows.size());
         for (const auto& [line, row] : r.rows) {
-            ASSERT_TRUE(secs.count(line)) << line;
-            check_section(line, secs.at(line), row);
-            // The summary links to it, an error row marked.
+            // A case with equipment (or a heater) has its page; the others share tables.
+            const bool needs_nothing = row.at("cooling") != "Y" && row.at("heater_watts").empty();
+            const bool not_sized = !row.at("error").empty() && row.at("height").empty();
+            ASSERT_EQ(secs.count(line), not_sized || needs_nothing ? 0u : 1u) << line;
+            if (secs.count(line)) check_section(line, secs.at(line), row);
+            else EXPECT_TRUE(rows.count(line)) << line;
+            // The summary links to it, a case not sized marked (not one whose
+            // optional air conditioner alone could not be sized).
             const std::size_t link = r.report.find("<a href=\"#case-" + std::to_string(line) + "\">");
             ASSERT_NE(link, std::string::npos);
             const std::size_t tr = r.report.rfind("<tr", link);
-            EXPECT_EQ(r.report.compare(tr, 17, "<tr class=\"error\"") == 0, !row.at("error").empty()) << line;
+            EXPECT_EQ(r.report.compare(tr, 17, "<tr class=\"error\"") == 0, not_sized) << line;
         }
         // The summary comes before the first section.
         EXPECT_LT(r.report.find("class=\"summary\""), r.report.find("class=\"case\""));
@@ -148,12 +168,10 @@ TEST(HtmlReport, DecisionInWords) {
           "2 \u00D7 WV-6400-P"}},
         {5, {"This case (heat found)", "A heater of 8 W keeps the insulated enclosure"}},
         {6, {"No cooling is needed: the enclosure reaches 0 F by itself", "A heater of 370 W", "(enough)"}},
-        {7, {"Stopped", "Redo from start", "data-col=\"error_at\">desired<", "would not take the desired field"}},
     };
     for (const auto& c : cases)
         for (const std::string& s : c.says)
             EXPECT_NE(secs.at(c.line).find(s), std::string::npos) << "line " << c.line << ": " << s;
-    EXPECT_EQ(secs.at(7).find("<svg"), std::string::npos);  // nothing to chart
 }
 
 TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
@@ -183,6 +201,10 @@ TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
     // Bytes that are not UTF-8 are read as Windows-1252 by the batch; the controls stay unprintable.
     EXPECT_NE(r.find("bad \xC3\xBF\xC3\xBE bytes \xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
     EXPECT_EQ(sections(r).size(), std::size(names));
+    // Each name isolated, so that one left open in right-to-left cannot
+    // turn the report's own words about.
+    EXPECT_EQ(r.find("<h2>a&amp;b"), std::string::npos);
+    EXPECT_NE(r.find("<h2><bdi>a&amp;b"), std::string::npos);
 }
 
 TEST(HtmlReport, APointThatWouldOverflowIsLeftOutOfItsCurve) {
@@ -220,7 +242,7 @@ TEST(HtmlReport, SiBesideTheScreensUnits) {
         {"in", ".5", "12.7 mm"},
     };
     for (const auto& c : cases) EXPECT_EQ(report::si_text(c.unit, c.figure), c.si) << c.unit << " " << c.figure;
-    const std::string with = run(panels, {true}).report, without = run(panels).report;
+    const std::string with = run(panels, {.si_beside = true}).report, without = run(panels).report;
     EXPECT_NE(with.find("<td class=\"si\">914.4 mm</td>"), std::string::npos);
     EXPECT_EQ(without.find("class=\"si\""), std::string::npos);
 }
@@ -236,7 +258,7 @@ TEST(HtmlReport, RowsCanBeLeftOut) {
     EXPECT_EQ(out.text, "");
     batch::StringSink doc;
     ASSERT_TRUE(rep.write(doc));
-    EXPECT_EQ(sections(doc.text).size(), 6u);
+    EXPECT_EQ(sections(doc.text).size() + grouped(doc.text).size(), 6u);
 }
 
 }  // namespace

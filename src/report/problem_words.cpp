@@ -1,0 +1,109 @@
+#include "report/problem_words.hpp"
+
+#include <array>
+
+#include "batch/input_columns.hpp"
+#include "batch/output_columns.hpp"
+#include "numeric/number_reading.hpp"
+#include "numeric/value.hpp"
+
+namespace report {
+
+namespace {
+
+using batch::In;
+using batch::Out;
+
+// Each input by what it means, in the order of batch::In.
+constexpr std::array<std::string_view, batch::input_column_count> input_words{{
+    "the name",
+    "the height",
+    "the width",
+    "the depth",
+    "the covered faces",
+    "the ambient temperature",
+    "the desired temperature",
+    "the measured temperature",
+    "the heat dissipated",
+    "the answer whether NEMA 12 integrity is required",
+    "the answer whether the enclosure is insulated",
+}};
+
+struct FigureWords {
+    Out column;
+    std::string_view words;
+};
+
+constexpr std::array<FigureWords, 7> figure_words{{
+    {Out::total_area, "the total surface area"},
+    {Out::open_area, "the area that sheds heat"},
+    {Out::enclosure_temp, "the enclosure temperature"},
+    {Out::heat_watts, "the heat from the measured temperature"},
+    {Out::air_flow, "the air flow"},
+    {Out::ac_btuh, "the air-conditioning capacity"},
+    {Out::heater_watts, "the heater power"},
+}};
+
+struct ReasonWords {
+    std::string_view reason;  // the batch's text
+    std::string_view words;   // after the input's label
+};
+
+// The reasons an input is refused, as the batch gives them.
+const std::array<ReasonWords, 9> input_reasons{{
+    {numeric::redo_message, "could not be read as a number"},
+    {numeric::overflow_message, "is too large a number"},
+    {"Type mismatch", "could not be read as a number"},
+    {batch::refusal::not_above_zero, "must be above zero"},
+    {batch::refusal::not_a_face, "names something that is no face of the enclosure"},
+    {batch::refusal::too_many_faces, "names more than the six faces"},
+    {batch::refusal::not_y_or_n, "is neither yes nor no"},
+    {batch::refusal::not_i_or_u, "is neither insulated nor uninsulated"},
+    {batch::refusal::too_long, "is longer than 255 characters"},
+}};
+
+std::string figure_label(std::string_view column) {
+    for (const FigureWords& f : figure_words)
+        if (batch::column_name(f.column) == column) return std::string(f.words);
+    for (std::size_t m = 0; m < 4; ++m)
+        if (batch::column_name(batch::hx_temp_column(m)) == column)
+            return "the enclosure temperature with a heat exchanger";
+    for (std::size_t k = 0; k < 3; ++k)
+        if (batch::column_name(batch::fan_temp_column(k)) == column)
+            return "the enclosure temperature with a fan package";
+    return "a figure";
+}
+
+// The input column that the file names column by, given under its own or its SI name.
+std::optional<std::size_t> input_of(std::string_view column) {
+    for (std::size_t i = 0; i < batch::input_column_count; ++i)
+        if (batch::input_columns[i].name == column || batch::input_columns[i].si_name == column) return i;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string problem_sentence(const batch::SizedCase& c) {
+    if (!c.outcome.failure) return {};
+    const batch::CaseFailure& e = *c.outcome.failure;
+    const std::string reason(e.reason);
+    if (!c.answers.row_problem.empty()) return "The row could not be read: " + reason + ".";
+    if (const auto i = input_of(e.at)) {
+        std::string t(input_words[*i]);
+        const auto at = c.map.index[*i];
+        const std::string_view given = at && *at < c.record.count ? c.record.field(*at) : std::string_view{};
+        if (!given.empty() && given.size() <= 40) t += " \u201C" + std::string(given) + "\u201D";
+        std::string why = "could not be used (" + reason + ")";
+        for (const ReasonWords& r : input_reasons)
+            if (r.reason == e.reason) why = r.words;
+        t += " " + why + ".";
+        t[0] = static_cast<char>(t[0] - 'a' + 'A');
+        return t;
+    }
+    const std::string what = figure_label(e.at);
+    if (e.reason == numeric::overflow_message) return "The figures are too large to work out " + what + ".";
+    if (e.reason == numeric::division_by_zero_message) return "The figures lead to a division by zero in " + what + ".";
+    return "The figures could not be worked out: " + reason + ".";
+}
+
+}  // namespace report
