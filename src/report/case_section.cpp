@@ -11,6 +11,7 @@
 #include "report/chart.hpp"
 #include "report/choice.hpp"
 #include "report/html_text.hpp"
+#include "report/input_words.hpp"
 #include "report/problem_words.hpp"
 #include "report/selected_product.hpp"
 #include "report/si_units.hpp"
@@ -38,7 +39,7 @@ constexpr std::array<std::string_view, batch::output_column_count> figure_words{
     "Measured enclosure temperature",
     "Heat dissipated",
     "Calculated enclosure temperature",
-    "Requires cooling",
+    "",  // cooling: the decision says it
     "",
     "",
     "",
@@ -52,7 +53,7 @@ constexpr std::array<std::string_view, batch::output_column_count> figure_words{
     "",
     "",  // fan packages
     "Air conditioning required",
-    "Air conditioner, catalog number",
+    "Air conditioner, catalogue designation",
     "",
     "Required heat",
     "",
@@ -63,7 +64,7 @@ constexpr std::array<std::string_view, batch::output_column_count> figure_words{
 std::string figure_label(Out c, const batch::CaseFigures& f) {
     const auto i = static_cast<std::size_t>(c);
     for (std::size_t k = 0; k < 3; ++k)
-        if (c == batch::fan_temp_column(k)) return "Enclosure temp. with the " + std::string(fan_name(k));
+        if (c == batch::fan_temp_column(k)) return "Enclosure temperature with the " + std::string(fan_name(k));
     if (c == Out::heat_watts && f.measured) return "Calculated heat";
     if (c == Out::ac_btuh && std::any_of(f.hx.begin(), f.hx.end(), [](const auto& h) { return h.has_value(); }))
         return "Air conditioner in their place (optional)";
@@ -109,25 +110,42 @@ void append_clipped(std::string_view t, std::string& out) {
     out += "</span>";
 }
 
-void inputs_table(const batch::SizedCase& c, std::string& out) {
-    out += "<table class=\"inputs\"><caption>As given</caption><tbody>";
-    for (std::size_t i = 0; i < batch::input_column_count; ++i) {
+// The inputs as the file gives them, in its units (mm for a column under its
+// SI name), with SI beside the others in an SI report; the file's own
+// columns after them.
+void inputs_table(const batch::SizedCase& c, bool si, std::string& out) {
+    out += "<table class=\"inputs\"><caption>Inputs</caption><tbody>";
+    for (std::size_t i = 1; i < batch::input_column_count; ++i) {  // the name heads the page
         const auto at = c.map.index[i];
         if (!at) continue;
-        out += "<tr>";
-        cell(out, "th", batch::input_columns[i].name);
+        const auto col = static_cast<batch::In>(i);
+        const batch::InputColumn& k = batch::input_columns[i];
         const std::string_view v = *at < c.record.count ? c.record.field(*at) : std::string_view{};
+        out += "<tr>";
+        cell(out, "th", input_words[i].label);
         out += "<td>";
-        append_clipped(v, out);
-        out += "</td>";
-        cell(out, "td", batch::input_columns[i].unit);
-        out += "</tr>";
+        if (k.number && c.map.si[i]) {
+            append_html(batch::trimmed(v), out);
+            out += ' ';
+            out += k.si == batch::SiInput::millimetres ? "mm" : "\u00B0C";
+        } else if (k.number && !batch::trimmed(v).empty()) {
+            append_clipped(figure_in_units(k.unit, batch::trimmed(v), false), out);
+            const std::string in_si = si ? si_text(k.unit, batch::trimmed(v)) : std::string();
+            if (!in_si.empty()) {
+                out += " <span class=\"si\">(";
+                append_html(in_si, out);
+                out += ")</span>";
+            }
+        } else {
+            append_clipped(input_value_words(col, v), out);
+        }
+        out += "</td></tr>";
     }
     // The file's own columns, with the inputs they stand beside.
     for (std::size_t k = 0; k < c.map.carried_names.size() && k < c.row.carried.size(); ++k) {
         out += "<tr class=\"carried\">";
         cell(out, "th", c.map.carried_names[k]);
-        out += "<td colspan=\"2\">";
+        out += "<td>";
         append_clipped(c.row.carried[k], out);
         out += "</td></tr>";
     }
@@ -135,7 +153,7 @@ void inputs_table(const batch::SizedCase& c, std::string& out) {
 }
 
 void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) {
-    out += "<table class=\"figures\"><caption>Figures, as the screens show them</caption><tbody>";
+    out += "<table class=\"figures\"><caption>Figures</caption><tbody>";
     for (std::size_t i = 0; i < batch::output_column_count; ++i) {
         const auto col = static_cast<Out>(i);
         const std::string& v = c.row.text[i];
@@ -145,7 +163,7 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
         out += "<tr>";
         if (const auto m = hx_model_of(col)) {
             const Out units = batch::hx_units_column(*m);
-            out += "<th>Enclosure temp. with <span data-col=\"";
+            out += "<th>Enclosure temperature with <span data-col=\"";
             out += batch::column_name(units);
             out += "\">";
             append_html(c.row[units], out);
@@ -156,7 +174,7 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
             cell(out, "th", figure_label(col, c.outcome.figures));
         }
         cell(out, "td", v, " data-col=\"" + std::string(batch::column_name(col)) + "\"");
-        cell(out, "td", unit);
+        cell(out, "td", unit_words(unit));
         // Where SI stands beside the screens' unit.
         if (si_beside) cell(out, "td", si_text(unit, v), " class=\"si\"");
         out += "</tr>";
@@ -219,28 +237,43 @@ void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside
         append_html(d.sentences[i], out);
     }
     out += "</p>";
-    if (!d.notes.empty()) {
-        out += "<ul class=\"notes\">";
-        for (const std::string& n : d.notes) cell(out, "li", n);
-        out += "</ul>";
-    }
     out += "<div class=\"tables\">";
-    inputs_table(c, out);
+    inputs_table(c, si_beside, out);
     if (!c.outcome.failure || c.outcome.figures_kept) figures_table(c, si_beside, out);
     out += "</div></div>";
     append_chart(c, out);
     out += "</section>\n";
 }
 
-void append_summary_row(const batch::SizedCase& c, const Decision& d, Status status, std::string& out) {
+void append_summary_row(const batch::SizedCase& c, Status status, bool si, std::string& out) {
     const bool failed = status == Status::not_sized;
     out += failed ? "<tr class=\"error\">" : "<tr>";
     cell(out, "td", std::to_string(c.record.line), " class=\"num\"");
     out += "<td>";
     append_case_link(c.answers.name, c.record.line, out);
     out += "</td>";
-    cell(out, "td", d.reached);
-    cell(out, "td", d.chosen);
+    // What the case reached: its temperature, or the heat found from a measurement.
+    std::string reached;
+    if (!failed || c.outcome.figures_kept) {
+        if (!c.row[Out::measured].empty())
+            reached = figure_in_units("W", c.row[Out::heat_watts], si) + " from a measured " +
+                      figure_in_units("F", c.row[Out::measured], si);
+        else reached = figure_in_units("F", c.row[Out::enclosure_temp], si);
+    }
+    cell(out, "td", reached);
+    std::string chosen;
+    for (const Product& p : selected_products(c, si)) {
+        if (!chosen.empty()) chosen += "; ";
+        if (p.kind == Product::Kind::several_air_conditioners) chosen += "several air conditioners, " + p.size;
+        else if (p.kind == Product::Kind::heater) chosen += "heater, " + p.size;
+        else
+            chosen += std::to_string(p.quantity) + " \u00D7 " + p.designation +
+                      (p.kind == Product::Kind::air_conditioner
+                           ? " (" + figure_in_units("BTU/hr", c.row[Out::ac_btuh], si) + ")"
+                           : std::string());
+    }
+    if (chosen.empty() && status == Status::sized) chosen = "none needed";
+    cell(out, "td", chosen);
     out += "<td>";
     if (failed) out += "<span class=\"error-mark\">";
     out += status_words(status);

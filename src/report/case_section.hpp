@@ -10,6 +10,7 @@
 namespace report {
 
 void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside, std::string& out);
-void append_summary_row(const batch::SizedCase& c, const Decision& d, Status status, std::string& out);
+// The case's row of the summary, in SI with si.
+void append_summary_row(const batch::SizedCase& c, Status status, bool si, std::string& out);
 
 }  // namespace report

@@ -60,7 +60,7 @@ void HtmlReport::add(const batch::SizedCase& c) {
             error_ = bill_.error();
             return;
         }
-    append_summary_row(c, d, status, summary_.text());
+    append_summary_row(c, status, si, summary_.text());
     if (!keep(summary_)) return;
     if (has_own_page(c)) {
         append_section(c, d, si, pages_.text());

@@ -14,7 +14,7 @@ namespace {
 // A temperature limit as the report's readers read it.
 std::string limit(numeric::Single f, bool si) {
     const std::string t = batch::figure_text(f);
-    return si ? si_text("F", t) + " (" + t + " \u00B0F)" : t + " \u00B0F";
+    return si ? si_text("F", t) : t + " \u00B0F";
 }
 
 void para(std::string_view t, std::string& out) {

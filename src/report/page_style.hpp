@@ -22,7 +22,7 @@ bdi{unicode-bidi:isolate}
 table{border-collapse:collapse;font-size:.82rem;width:100%}
 .fields,.counts{width:auto;margin-bottom:.8rem;font-size:.9rem}
 .fields th,.counts th{padding-right:1.5rem}
-.inputs th,.inputs td:last-child,.figures td:nth-child(3){white-space:nowrap;overflow-wrap:normal}
+.inputs th,.figures td:nth-child(3){white-space:nowrap;overflow-wrap:normal}
 .scroll{overflow-x:auto}
 .summary th:nth-child(1){width:3.2em}
 caption{text-align:left;font-weight:bold;padding:.2rem 0}
@@ -51,21 +51,17 @@ svg.chart{width:100%;height:auto;display:block;margin-top:.4rem}
 @media print{
  body{max-width:none;padding:0;font-size:9pt}
  table{font-size:7.5pt}
- .tables{grid-template-columns:minmax(0,1fr) minmax(0,1.7fr);gap:6mm}
- section.case{break-before:page;break-inside:avoid;margin:0}
+ .tables{grid-template-columns:minmax(0,1fr) minmax(0,1.7fr);gap:4mm}
+ section.case{break-before:page;break-inside:avoid;margin:0;display:grid;column-gap:6mm;align-items:start;
+  grid-template-columns:repeat(auto-fit,minmax(min(100%,115mm),1fr))}
+ section.case>h2{grid-column:1/-1}
  section.summary,section.method,section.group{break-before:page;margin:0}
  h2,.clip{max-height:4.2em;overflow:hidden}
  .clip{display:block}
- svg.chart{max-height:96mm}
+ svg.chart{max-height:min(96mm,calc(100vh - 40mm))}
  a{color:inherit;text-decoration:none}
  tr{break-inside:avoid}
  thead{display:table-header-group}
-}
-@media print and (orientation:landscape){
- section.case{display:grid;grid-template-columns:minmax(0,1.1fr) minmax(0,1fr);column-gap:6mm;align-items:start}
- section.case>h2{grid-column:1/3}
- section.case .tables{grid-template-columns:minmax(0,1fr);gap:2mm}
- section.case>svg.chart{margin-top:0;max-height:120mm}
 }
 )css";
 

@@ -6,6 +6,7 @@
 #include "batch/output_columns.hpp"
 #include "numeric/number_reading.hpp"
 #include "numeric/value.hpp"
+#include "report/input_words.hpp"
 
 namespace report {
 
@@ -13,21 +14,6 @@ namespace {
 
 using batch::In;
 using batch::Out;
-
-// Each input by what it means, in the order of batch::In.
-constexpr std::array<std::string_view, batch::input_column_count> input_words{{
-    "the name",
-    "the height",
-    "the width",
-    "the depth",
-    "the covered faces",
-    "the ambient temperature",
-    "the desired temperature",
-    "the measured temperature",
-    "the heat dissipated",
-    "the answer whether NEMA 12 integrity is required",
-    "the answer whether the enclosure is insulated",
-}};
 
 struct FigureWords {
     Out column;
@@ -89,7 +75,7 @@ std::string problem_sentence(const batch::SizedCase& c) {
     const std::string reason(e.reason);
     if (!c.answers.row_problem.empty()) return "The row could not be read: " + reason + ".";
     if (const auto i = input_of(e.at)) {
-        std::string t(input_words[*i]);
+        std::string t(input_words[*i].phrase);
         const auto at = c.map.index[*i];
         const std::string_view given = at && *at < c.record.count ? c.record.field(*at) : std::string_view{};
         if (!given.empty() && given.size() <= 40) t += " \u201C" + std::string(given) + "\u201D";

@@ -102,7 +102,7 @@ void check_section(long line, const std::string& s, const Row& row) {
         const std::string name(c.name);
         // The notes and the error are said in words, not as the row's texts.
         if (name == "line" || name == "name" || name == "ac_note" || name == "heater_note" || name == "error" ||
-            name == "error_at" || c.si_only)
+            name == "error_at" || name == "cooling" || c.si_only)
             continue;
         const std::string& want = row.at(name);
         if (want.empty()) EXPECT_EQ(shown.count(name), 0u) << name;
@@ -159,13 +159,13 @@ TEST(HtmlReport, DecisionInWords) {
     } cases[] = {
         {2,
          {"No fan package is enough at 99 F", "an air conditioner of 2037 BTU/hr, QX-5303-LC, is needed",
-          "No heater is needed", "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "HEATER IS NOT REQUIRED",
-          "FP-7200-RS"}},
+          "No heater is needed", "1 \u00D7 Air conditioner QX-5303-LC",
+          "For a supply other than 115 V AC, 60 Hz, see the catalogue.", "FP-7200-RS"}},
         {3, {"The FP-710-RS fan package holds the enclosure at 88 F", "133 CFM", "the FP-700-RS, gives 100 F"}},
         {4,
          {"One WV-6300-P heat exchanger holds the enclosure at 100 F", "the WV-6200-P, gives 108 F",
-          "one WV-6400-P (98 F)", "FOR OTHER THAN 115 VAC, REFER TO CATALOG.", "1024 BTU/hr, QX-5301-LC",
-          "2 \u00D7 WV-6400-P"}},
+          "one WV-6400-P (98 F)", "For a supply other than 115 V AC, see the catalogue.", "1024 BTU/hr, QX-5301-LC",
+          "1 \u00D7 Heat exchanger WV-6300-P"}},
         {5, {"This case (heat found)", "A heater of 8 W keeps the insulated enclosure"}},
         {6, {"No cooling is needed: the enclosure reaches 0 F by itself", "A heater of 370 W", "(enough)"}},
     };
@@ -259,6 +259,128 @@ TEST(HtmlReport, RowsCanBeLeftOut) {
     batch::StringSink doc;
     ASSERT_TRUE(rep.write(doc));
     EXPECT_EQ(sections(doc.text).size() + grouped(doc.text).size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// The text between the first from and the to after it.
+std::string part(const std::string& s, const std::string& from, const std::string& to) {
+    const std::size_t a = s.find(from);
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find(to, a) - a);
+}
+
+// The links to cases in a piece of HTML: their lines.
+std::vector<long> linked_lines(const std::string& html) {
+    std::vector<long> out;
+    const std::regex link("href=\"#case-([0-9]+)\"");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it)
+        out.push_back(std::stol((*it)[1]));
+    return out;
+}
+
+TEST(HtmlReport, FirstPageCountsAndBillOfMaterialsFollowTheRows) {
+    const Report r = run(panels + test_support::varied_cases_csv(400).substr(header.size()));
+    // What each row orders, read from its columns: the first heat exchanger
+    // listed at its count, else the first fan package, else the air
+    // conditioner; a heater where one is required.
+    std::map<std::string, long> quantity;
+    std::map<std::string, std::vector<long>> users;
+    long sized = 0, beyond = 0, not_sized = 0;
+    for (const auto& [line, row] : r.rows) {
+        if (!row.at("error").empty() && row.at("height").empty()) {
+            ++not_sized;
+            continue;
+        }
+        std::string product;
+        long n = 1;
+        for (const char* m : {"wv6100", "wv6200", "wv6300", "wv6400"})
+            if (product.empty() && !row.at(std::string(m) + "_units").empty()) {
+                product = "WV-" + std::string(m).substr(2) + "-P";
+                n = std::stol(row.at(std::string(m) + "_units"));
+            }
+        for (const auto& [col, name] : std::map<std::string, std::string>{
+                 {"fp700_temp", "FP-700-RS"}, {"fp710_temp", "FP-710-RS"}, {"fp7200_temp", "FP-7200-RS"}})
+            if (product.empty() && !row.at(col).empty() &&
+                (name == "FP-700-RS" || (name == "FP-710-RS" && row.at("fp700_temp").empty()) ||
+                 (row.at("fp700_temp").empty() && row.at("fp710_temp").empty())))
+                product = name;
+        if (product.empty() && !row.at("ac_model").empty())
+            product = row.at("ac_model") == "Multiple A/C are required" ? "several" : row.at("ac_model");
+        if (product.empty() && !row.at("ac_note").empty()) ++beyond;
+        else ++sized;
+        if (!product.empty()) quantity[product] += n, users[product].push_back(line);
+        if (!row.at("heater_watts").empty()) quantity["heater"] += 1, users["heater"].push_back(line);
+    }
+    const std::string first = part(r.report, "<header class=\"first\">", "</header>");
+    for (const auto& [label, n] : std::vector<std::pair<std::string, long>>{
+             {"Sized", sized}, {"No equipment can hold it", beyond}, {"Not sized", not_sized}})
+        EXPECT_NE(first.find("<th>" + label + "</th><td class=\"num\">" + std::to_string(n) + "</td>"),
+                  std::string::npos)
+            << label << " " << n;
+    std::size_t lines_seen = 0;
+    const std::regex bom_row(
+        "<tr><td>([^<]*)(?:<strong>([^<]*)</strong>)?[^<]*</td><td class=\"num\">([^<]*)</td>"
+        "<td>[^<]*</td><td>(.*?)</td></tr>");
+    for (auto it = std::sregex_iterator(first.begin(), first.end(), bom_row); it != std::sregex_iterator(); ++it) {
+        const std::string kind = (*it)[1], designation = (*it)[2];
+        const std::string key = !designation.empty()           ? designation
+                                : kind.rfind("Heater", 0) == 0 ? std::string("heater")
+                                                               : std::string("several");
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(quantity.count(key));
+        if (key == "several") EXPECT_EQ((*it)[3], "several per case");
+        else EXPECT_EQ((*it)[3], std::to_string(quantity[key]));
+        EXPECT_EQ(linked_lines((*it)[4]), users[key]);
+        ++lines_seen;
+    }
+    EXPECT_EQ(lines_seen, quantity.size());
+}
+
+TEST(HtmlReport, CasesWithoutEquipmentShareTablesWithTheirOwnColumns) {
+    const std::string rlo = "\xE2\x80\xAE";  // right-to-left override, never closed
+    const Report r =
+        run("name,room,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
+            " ,B-12,36,24,12,,95,80,,500,N,\n"    // blank name, an air conditioner
+            "Cool,B-14,36,24,12,,60,80,,10,N,\n"  // needs nothing
+            "Typo" +
+            rlo +
+            ",B-16,36,24,12,,95,80x,,500,N,\n"  // not sized
+            "Big,,1,1,1,,0,100,,20000,N,\n");   // the enclosure temperature overflows
+    const auto secs = sections(r.report);
+    const auto rows = grouped(r.report);
+    ASSERT_EQ(secs.size(), 1u);
+    EXPECT_NE(secs.at(2).find("<h2><i>(no name)</i>"), std::string::npos);
+    EXPECT_NE(secs.at(2).find("<th>room</th><td>B-12</td>"), std::string::npos);
+    EXPECT_NE(r.report.find("<a href=\"#case-2\"><i>(no name)</i></a>"), std::string::npos);
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string quiet = part(r.report, "id=\"no-cooling\"", "</section>");
+    const std::string stopped = part(r.report, "id=\"not-sized\"", "</section>");
+    EXPECT_NE(quiet.find("id=\"case-3\""), std::string::npos);
+    EXPECT_NE(rows.at(3).find("<b>room:</b> <bdi>B-14</bdi>"), std::string::npos);
+    EXPECT_NE(stopped.find("id=\"case-4\""), std::string::npos);
+    EXPECT_NE(stopped.find("id=\"case-5\""), std::string::npos);
+    EXPECT_NE(rows.at(4).find("<bdi>Typo" + rlo + "</bdi>"), std::string::npos);
+    EXPECT_NE(rows.at(4).find("The desired temperature \u201C80x\u201D could not be read as a number."),
+              std::string::npos);
+    EXPECT_NE(rows.at(5).find("The figures are too large to work out the enclosure temperature."), std::string::npos);
+    // No program, screen or column words in the document's own sentences.
+    for (const char* s : {"Redo from start", "Overflow", "error_at", "screens", "corv00 "})
+        EXPECT_EQ(r.report.find(s), std::string::npos) << s;
+}
+
+TEST(HtmlReport, SiReportsGiveDegreesCelsius) {
+    const Report r = run(panels + "Cool,36,24,12,,60,80,,10,N,\n", {.si_beside = true});
+    const std::string summary = part(r.report, "<section class=\"summary\">", "</section>");
+    const std::string quiet = part(r.report, "id=\"no-cooling\"", "</section>");
+    EXPECT_NE(summary.find("85.6 \u00B0C"), std::string::npos);  // MCC-1's 186 F
+    EXPECT_NE(summary.find("(597 W)"), std::string::npos);       // its 2037 BTU/hr
+    for (const std::string& s : {summary, quiet, part(r.report, "<section class=\"method\">", "</section>")}) {
+        EXPECT_FALSE(s.empty());
+        EXPECT_FALSE(std::regex_search(s, std::regex("[0-9] (\u00B0F|F\\b)"))) << s.substr(0, 200);
+    }
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ def heading_of(flat):
     # other pages; its own page shows far more of it.
     long_run = sum(len(w) for w in flat.split() if set(w) == {"N"})
     return [n for n in NAMES
-            if (re.search(r"(^| )" + re.escape(n) + r" line \d+ ", flat) if len(n) < 100 else long_run > 150)]
+            if (re.search(r"(^| )" + re.escape(n) + r" line \d+ ", flat) if len(n) < 100 else long_run > 100)]
 
 
 def check_print(chromium, tmp, html, paper):
