@@ -51,9 +51,23 @@ struct QuestionRule {
     bool empty_is_none = false;  // unattended: the empty text means the question is not asked
 };
 
-// By Question.
-extern const std::array<QuestionRule, 12> question_rules;
-inline const QuestionRule& rule_of(Question q) { return question_rules[static_cast<std::size_t>(q)]; }
+// By Question. The refusals stand for the screens' asking again, which a
+// row cannot do.
+inline constexpr std::array<QuestionRule, 12> question_rules{{
+    {Question::height, QuestionRule::Kind::number, "not above 0"},
+    {Question::width, QuestionRule::Kind::number, "not above 0"},
+    {Question::depth, QuestionRule::Kind::number, "not above 0"},
+    {Question::surfaces, QuestionRule::Kind::letter, "not Y or N"},
+    {Question::cover_code, QuestionRule::Kind::code, "not a face code"},
+    {Question::ambient, QuestionRule::Kind::number, {}},
+    {Question::desired, QuestionRule::Kind::number, {}},
+    {Question::measured, QuestionRule::Kind::number, {}},
+    {Question::watts, QuestionRule::Kind::number, {}},
+    {Question::nema, QuestionRule::Kind::letter, "not Y or N"},
+    {Question::after_heat_exchangers, QuestionRule::Kind::letter, "not A or M", 'A'},
+    {Question::heater, QuestionRule::Kind::letter, "not I or U", 0, true},
+}};
+constexpr const QuestionRule& rule_of(Question q) { return question_rules[static_cast<std::size_t>(q)]; }
 
 // At most this many covered-face codes.
 inline constexpr int max_cover_codes = 6;
@@ -90,11 +104,14 @@ public:
 private:
     Attendance who_;
     Next next_{Next::Kind::question, Question::height, {}};
-    int codes_ = 0;  // cover codes taken
+    int codes_ = 0;         // cover codes taken
+    bool covered_ = false;  // the surfaces answer: some covered
     EnclosureCase c_{};
     CaseOutcome out_{};
 
     Status stop(const Problem& p);
+    void run_stage(Stage s);  // may throw a Fault: compute() takes it
+    void sized(Chosen chosen);
     void ask(Question q) { next_ = {Next::Kind::question, q, {}}; }
     void work(Stage s) { next_ = {Next::Kind::stage, {}, s}; }
     void done() { next_ = {Next::Kind::done, {}, {}}; }
