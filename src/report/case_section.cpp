@@ -4,17 +4,18 @@
 #include <array>
 #include <optional>
 
+#include "batch/case_sizing.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 #include "report/case_groups.hpp"
 #include "report/case_name.hpp"
 #include "report/chart.hpp"
-#include "report/choice.hpp"
 #include "report/html_text.hpp"
 #include "report/input_words.hpp"
 #include "report/problem_words.hpp"
 #include "report/selected_product.hpp"
 #include "report/si_units.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace report {
 
@@ -61,32 +62,33 @@ constexpr std::array<std::string_view, batch::output_column_count> figure_words{
     "",
 }};
 
-std::string figure_label(Out c, const batch::CaseFigures& f) {
+std::string figure_label(Out c, const sizing::CaseOutcome& o) {
     const auto i = static_cast<std::size_t>(c);
-    for (std::size_t k = 0; k < 3; ++k)
-        if (c == batch::fan_temp_column(k)) return "Enclosure temperature with the " + std::string(fan_name(k));
-    if (c == Out::heat_watts && f.measured) return "Calculated heat";
-    if (c == Out::ac_btuh && std::any_of(f.hx.begin(), f.hx.end(), [](const auto& h) { return h.has_value(); }))
-        return "Air conditioner in their place (optional)";
+    for (std::size_t k = 0; k < sizing::catalogue.fan_packages.size(); ++k)
+        if (c == batch::fan_temp_column(k))
+            return "Enclosure temperature with the " + std::string(sizing::catalogue.fan_packages[k].model);
+    if (c == Out::heat_watts && o.path == sizing::TemperaturePath::measured) return "Calculated heat";
+    if (c == Out::ac_btuh && o.ac.optional) return "Air conditioner in their place (optional)";
     return std::string(figure_words[i]);
 }
 
 // The heat-exchanger model whose temperature column c is, if any.
 std::optional<std::size_t> hx_model_of(Out c) {
-    for (std::size_t m = 0; m < 4; ++m)
+    for (std::size_t m = 0; m < sizing::catalogue.heat_exchangers.size(); ++m)
         if (c == batch::hx_temp_column(m)) return m;
     return std::nullopt;
 }
 
 bool is_hx_units(Out c) {
-    for (std::size_t m = 0; m < 4; ++m)
+    for (std::size_t m = 0; m < sizing::catalogue.heat_exchangers.size(); ++m)
         if (c == batch::hx_units_column(m)) return true;
     return false;
 }
 
 bool shown_as_figure(Out c) {
     const auto i = static_cast<std::size_t>(c);
-    return !figure_words[i].empty() || (c >= batch::hx_units_column(0) && c <= batch::fan_temp_column(2));
+    return !figure_words[i].empty() || is_hx_units(c) || hx_model_of(c) ||
+           (c >= batch::fan_temp_column(0) && c <= batch::fan_temp_column(sizing::catalogue.fan_packages.size() - 1));
 }
 
 void cell(std::string& out, std::string_view tag, std::string_view t, std::string_view attrs = {}) {
@@ -111,8 +113,8 @@ void append_clipped(std::string_view t, std::string& out) {
 }
 
 // The inputs as the file gives them, in its units (mm for a column under its
-// SI name), with SI beside the others in an SI report; the file's own
-// columns after them.
+// SI name; the others converted in an SI report); the file's own columns
+// after them.
 void inputs_table(const batch::SizedCase& c, bool si, std::string& out) {
     out += "<table class=\"inputs\"><caption>Inputs</caption><tbody>";
     for (std::size_t i = 1; i < batch::input_column_count; ++i) {  // the name heads the page
@@ -129,13 +131,8 @@ void inputs_table(const batch::SizedCase& c, bool si, std::string& out) {
             out += ' ';
             out += k.si == batch::SiInput::millimetres ? "mm" : "\u00B0C";
         } else if (k.number && !batch::trimmed(v).empty()) {
-            append_clipped(figure_in_units(k.unit, batch::trimmed(v), false), out);
-            const std::string in_si = si ? si_text(k.unit, batch::trimmed(v)) : std::string();
-            if (!in_si.empty()) {
-                out += " <span class=\"si\">(";
-                append_html(in_si, out);
-                out += ")</span>";
-            }
+            // In an SI report converted, as the case's figures are.
+            append_clipped(figure_in_units(k.unit, batch::trimmed(v), si), out);
         } else {
             append_clipped(input_value_words(col, v), out);
         }
@@ -153,6 +150,7 @@ void inputs_table(const batch::SizedCase& c, bool si, std::string& out) {
 }
 
 void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) {
+    // si_beside: the figures in SI, as the rows of --units si give them.
     out += "<table class=\"figures\"><caption>Figures</caption><tbody>";
     for (std::size_t i = 0; i < batch::output_column_count; ++i) {
         const auto col = static_cast<Out>(i);
@@ -168,15 +166,19 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
             out += "\">";
             append_html(c.row[units], out);
             out += "</span> \u00D7 ";
-            out += hx_name(*m);
+            out += sizing::catalogue.heat_exchangers[*m].model;
             out += "</th>";
         } else {
-            cell(out, "th", figure_label(col, c.outcome.figures));
+            cell(out, "th", figure_label(col, c.outcome));
         }
-        cell(out, "td", v, " data-col=\"" + std::string(batch::column_name(col)) + "\"");
-        cell(out, "td", unit_words(unit));
-        // Where SI stands beside the screens' unit.
-        if (si_beside) cell(out, "td", si_text(unit, v), " class=\"si\"");
+        // In an SI report the figure as the SI row has it, in its unit.
+        std::string shown = v, shown_unit(unit_words(unit));
+        if (const std::string s = si_beside ? si_text(unit, v) : std::string(); !s.empty()) {
+            shown = s.substr(0, s.find(' '));
+            shown_unit = s.substr(s.find(' ') + 1);
+        }
+        cell(out, "td", shown, " data-col=\"" + std::string(batch::column_name(col)) + "\"");
+        cell(out, "td", shown_unit);
         out += "</tr>";
     }
     out += "</tbody></table>";
@@ -224,7 +226,7 @@ void selected_box(const batch::SizedCase& c, bool si, std::string& out) {
 
 }  // namespace
 
-void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside, std::string& out) {
+void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_beside, std::string& out) {
     out += "<section class=\"case\" id=\"";
     out += case_id(c.record.line);
     out += "\">";
@@ -239,7 +241,7 @@ void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside
     out += "</p>";
     out += "<div class=\"tables\">";
     inputs_table(c, si_beside, out);
-    if (!c.outcome.failure || c.outcome.figures_kept) figures_table(c, si_beside, out);
+    if (batch::has_figures(c.outcome)) figures_table(c, si_beside, out);
     out += "</div></div>";
     append_chart(c, out);
     out += "</section>\n";
@@ -254,7 +256,7 @@ void append_summary_row(const batch::SizedCase& c, Status status, bool si, std::
     out += "</td>";
     // What the case reached: its temperature, or the heat found from a measurement.
     std::string reached;
-    if (!failed || c.outcome.figures_kept) {
+    if (!failed) {
         if (!c.row[Out::measured].empty())
             reached = figure_in_units("W", c.row[Out::heat_watts], si) + " from a measured " +
                       figure_in_units("F", c.row[Out::measured], si);
@@ -276,7 +278,7 @@ void append_summary_row(const batch::SizedCase& c, Status status, bool si, std::
     cell(out, "td", chosen);
     out += "<td>";
     if (failed) out += "<span class=\"error-mark\">";
-    out += status_words(status);
+    out += sizing::status_words(status);
     if (failed) {
         out += "</span> ";
         append_html(problem_sentence(c), out);

@@ -5,11 +5,11 @@
 
 #include "batch/case_observer.hpp"
 #include "report/case_status.hpp"
-#include "report/decision.hpp"
+#include "report/outcome_words.hpp"
 
 namespace report {
 
-void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside, std::string& out);
+void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_beside, std::string& out);
 // The case's row of the summary, in SI with si.
 void append_summary_row(const batch::SizedCase& c, Status status, bool si, std::string& out);
 

@@ -1,21 +1,20 @@
 // How a case came out, for the counts, the summary and the grouping of
-// pages: sized (equipment chosen, or none needed), no equipment can hold
-// it, or not sized.
+// pages: the outcome's status, and whether the case has a page of its own.
 #pragma once
 
 #include <string_view>
 
 #include "batch/case_observer.hpp"
+#include "sizing/case_outcome.hpp"
 
 namespace report {
 
-enum class Status { sized, beyond_equipment, not_sized };
+using Status = sizing::CaseStatus;
 
-Status status_of(const batch::SizedCase& c);
-std::string_view status_words(Status s);
+inline Status status_of(const batch::SizedCase& c) { return c.outcome.status; }
 
-// Whether the case has a page of its own: it names equipment, or says why
-// none can hold it. The others share tables.
+// Whether the case has a page of its own: it names equipment (a heater
+// too), or says why none can hold it. The others share tables.
 bool has_own_page(const batch::SizedCase& c);
 
 }  // namespace report

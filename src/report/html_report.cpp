@@ -5,9 +5,9 @@
 #include "report/case_section.hpp"
 #include "report/case_status.hpp"
 #include "report/chart.hpp"
-#include "report/decision.hpp"
 #include "report/html_text.hpp"
 #include "report/method.hpp"
+#include "report/outcome_words.hpp"
 #include "report/page_style.hpp"
 #include "report/selected_product.hpp"
 
@@ -46,7 +46,7 @@ bool HtmlReport::keep(SpillBuffer& part) {
 void HtmlReport::add(const batch::SizedCase& c) {
     if (error_) return;  // the report is lost: the rows go on
     const bool si = options_.si_beside;
-    const Decision d = decide(c);
+    const OutcomeWords d = outcome_words(c.outcome, si ? batch::Units::si : batch::Units::screens);
     const Status status = status_of(c);
     switch (status) {
         case Status::sized: ++counts_.sized; break;

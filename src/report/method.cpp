@@ -1,11 +1,9 @@
 #include "report/method.hpp"
 
 #include "batch/output_row.hpp"
-#include "report/choice.hpp"
 #include "report/html_text.hpp"
 #include "report/si_units.hpp"
 #include "sizing/catalogue.hpp"
-#include "sizing/equipment_outcomes.hpp"
 
 namespace report {
 
@@ -27,10 +25,9 @@ void hx_table(std::string& out) {
     out +=
         "<table class=\"products\"><thead><tr><th>Heat exchanger</th><th>Figure, one unit</th>"
         "<th>Figure, two units</th><th>Added, one unit</th><th>Added, two units</th></tr></thead><tbody>";
-    for (std::size_t m = 0; m < sizing::hx_models.size(); ++m) {
-        const sizing::HxModel& h = sizing::hx_models[m];
+    for (const sizing::HxModel& h : sizing::catalogue.heat_exchangers) {
         out += "<tr><td>";
-        append_html(hx_name(m), out);
+        append_html(h.model, out);
         out += "</td>";
         for (numeric::Single v : {h.q[0], h.q[1], h.offset[0], h.offset[1]}) {
             out += "<td class=\"num\">";
@@ -44,11 +41,11 @@ void hx_table(std::string& out) {
 
 void fan_table(std::string& out) {
     out += "<table class=\"products\"><thead><tr><th>Fan package</th><th>Divisor</th></tr></thead><tbody>";
-    for (std::size_t k = 0; k < sizing::fan_packages.size(); ++k) {
+    for (const sizing::FanPackage& f : sizing::catalogue.fan_packages) {
         out += "<tr><td>";
-        append_html(fan_name(k), out);
+        append_html(f.model, out);
         out += "</td><td class=\"num\">";
-        out += batch::figure_text(sizing::fan_packages[k].divisor);
+        out += batch::figure_text(f.divisor);
         out += "</td></tr>";
     }
     out += "</tbody></table>";
@@ -110,8 +107,8 @@ void append_method(bool si, std::string& out) {
         "than 15, and 1 otherwise. The model is the catalogue's for that capacity; above the largest, several "
         "air conditioners are needed, and the catalogue says which.",
         out);
-    para("Air conditioners work down to a desired temperature of " + limit(sizing::ac_lowest_desired, si) +
-             " and up to an ambient of " + limit(sizing::ac_highest_ambient, si) +
+    para("Air conditioners work down to a desired temperature of " + limit(sizing::catalogue.ac_lowest_desired, si) +
+             " and up to an ambient of " + limit(sizing::catalogue.ac_highest_ambient, si) +
              ": outside that range no equipment here can hold the enclosure.",
          out);
     out += "<h3>NEMA 12 integrity</h3>";

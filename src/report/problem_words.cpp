@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "batch/case_sizing.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 #include "numeric/number_reading.hpp"
 #include "numeric/value.hpp"
 #include "report/input_words.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace report {
 
@@ -51,10 +53,10 @@ const std::array<ReasonWords, 9> input_reasons{{
 std::string figure_label(std::string_view column) {
     for (const FigureWords& f : figure_words)
         if (batch::column_name(f.column) == column) return std::string(f.words);
-    for (std::size_t m = 0; m < 4; ++m)
+    for (std::size_t m = 0; m < sizing::catalogue.heat_exchangers.size(); ++m)
         if (batch::column_name(batch::hx_temp_column(m)) == column)
             return "the enclosure temperature with a heat exchanger";
-    for (std::size_t k = 0; k < 3; ++k)
+    for (std::size_t k = 0; k < sizing::catalogue.fan_packages.size(); ++k)
         if (batch::column_name(batch::fan_temp_column(k)) == column)
             return "the enclosure temperature with a fan package";
     return "a figure";
@@ -70,25 +72,26 @@ std::optional<std::size_t> input_of(std::string_view column) {
 }  // namespace
 
 std::string problem_sentence(const batch::SizedCase& c) {
-    if (!c.outcome.failure) return {};
-    const batch::CaseFailure& e = *c.outcome.failure;
-    const std::string reason(e.reason);
-    if (!c.answers.row_problem.empty()) return "The row could not be read: " + reason + ".";
-    if (const auto i = input_of(e.at)) {
+    const sizing::Problem& p = c.outcome.problem;
+    if (p.kind == sizing::Problem::Kind::none) return {};
+    const std::string reason(p.reason);
+    if (p.kind == sizing::Problem::Kind::unread) return "The row could not be read: " + reason + ".";
+    const std::string_view column = batch::problem_column(p);
+    if (const auto i = p.kind == sizing::Problem::Kind::answer ? input_of(column) : std::nullopt) {
         std::string t(input_words[*i].phrase);
         const auto at = c.map.index[*i];
         const std::string_view given = at && *at < c.record.count ? c.record.field(*at) : std::string_view{};
         if (!given.empty() && given.size() <= 40) t += " \u201C" + std::string(given) + "\u201D";
         std::string why = "could not be used (" + reason + ")";
         for (const ReasonWords& r : input_reasons)
-            if (r.reason == e.reason) why = r.words;
+            if (r.reason == p.reason) why = r.words;
         t += " " + why + ".";
         t[0] = static_cast<char>(t[0] - 'a' + 'A');
         return t;
     }
-    const std::string what = figure_label(e.at);
-    if (e.reason == numeric::overflow_message) return "The figures are too large to work out " + what + ".";
-    if (e.reason == numeric::division_by_zero_message) return "The figures lead to a division by zero in " + what + ".";
+    const std::string what = figure_label(column);
+    if (p.reason == numeric::overflow_message) return "The figures are too large to work out " + what + ".";
+    if (p.reason == numeric::division_by_zero_message) return "The figures lead to a division by zero in " + what + ".";
     return "The figures could not be worked out: " + reason + ".";
 }
 

@@ -1,63 +1,56 @@
 #include "report/selected_product.hpp"
 
 #include "batch/output_columns.hpp"
-#include "report/choice.hpp"
 #include "report/si_units.hpp"
 #include "sizing/catalogue.hpp"
 
 namespace report {
 
-namespace {
-
-constexpr std::string_view hx_supply = "For a supply other than 115 V AC, see the catalogue.";
-constexpr std::string_view ac_supply = "For a supply other than 115 V AC, 60 Hz, see the catalogue.";
-constexpr std::string_view several = "Multiple A/C are required";
-
-constexpr std::size_t hx_first = 0;
-constexpr std::size_t fan_first = hx_first + sizing::hx_models.size();
-constexpr std::size_t ac_first = fan_first + sizing::fan_packages.size();
-constexpr std::size_t several_at = ac_first + sizing::ac_model_bands.size();
-constexpr std::size_t heater_at = several_at + 1;
-
-}  // namespace
-
 std::vector<Product> selected_products(const batch::SizedCase& c, bool si) {
-    using K = Choice::Kind;
+    using K = sizing::Chosen::Kind;
+    const sizing::Catalogue& cat = sizing::catalogue;
+    // The bill's order: the catalogue's, heat exchangers first, a heater last.
+    const std::size_t fan_first = cat.heat_exchangers.size();
+    const std::size_t ac_first = fan_first + cat.fan_packages.size();
+    const std::size_t several_at = ac_first + cat.ac_bands.size();
+    const std::size_t heater_at = several_at + 1;
+
     std::vector<Product> out;
-    const batch::CaseFigures& f = c.outcome.figures;
-    const Choice ch = choice_of(c.outcome);
-    switch (ch.kind) {
+    const sizing::CaseOutcome& o = c.outcome;
+    if (o.status == sizing::CaseStatus::not_sized) return out;
+    const std::size_t i = o.chosen.index;
+    switch (o.chosen.kind) {
         case K::heat_exchanger:
             out.push_back({Product::Kind::heat_exchanger,
-                           hx_first + ch.index,
-                           std::string(hx_name(ch.index)),
-                           ch.units,
+                           i,
+                           std::string(cat.heat_exchangers[i].model),
+                           o.chosen.units == sizing::HxUnits::two ? 2 : 1,
                            {},
-                           hx_supply});
+                           cat.hx_supply_note});
             break;
         case K::fan_package:
             out.push_back(
-                {Product::Kind::fan_package, fan_first + ch.index, std::string(fan_name(ch.index)), 1, {}, {}});
+                {Product::Kind::fan_package, fan_first + i, std::string(cat.fan_packages[i].model), 1, {}, {}});
             break;
         case K::air_conditioner:
-            if (f.ac_model == several) {
-                out.push_back({Product::Kind::several_air_conditioners,
-                               several_at,
-                               {},
-                               0,
-                               "together " + figure_in_units("BTU/hr", c.row[batch::Out::ac_btuh], si),
-                               ac_supply});
-            } else {
-                std::size_t band = 0;
-                while (band + 1 < sizing::ac_model_bands.size() && sizing::ac_model_bands[band].model != f.ac_model)
-                    ++band;
-                out.push_back(
-                    {Product::Kind::air_conditioner, ac_first + band, std::string(f.ac_model), 1, {}, ac_supply});
-            }
+            out.push_back({Product::Kind::air_conditioner,
+                           ac_first + i,
+                           std::string(cat.ac_bands[i].designation),
+                           1,
+                           {},
+                           cat.ac_supply_note});
             break;
-        default: break;
+        case K::several_air_conditioners:
+            out.push_back({Product::Kind::several_air_conditioners,
+                           several_at,
+                           {},
+                           0,
+                           "together " + figure_in_units("BTU/hr", c.row[batch::Out::ac_btuh], si),
+                           cat.ac_supply_note});
+            break;
+        case K::none: break;
     }
-    if (ch.kind != K::not_sized && f.heater == batch::HeaterResult::required)
+    if (o.heater.asked && o.heater.outcome.result == sizing::HeaterResult::required)
         out.push_back(
             {Product::Kind::heater, heater_at, {}, 1, figure_in_units("W", c.row[batch::Out::heater_watts], si), {}});
     return out;

@@ -160,11 +160,11 @@ TEST(HtmlReport, DecisionInWords) {
         {2,
          {"No fan package is enough at 99 F", "an air conditioner of 2037 BTU/hr, QX-5303-LC, is needed",
           "No heater is needed", "1 \u00D7 Air conditioner QX-5303-LC",
-          "For a supply other than 115 V AC, 60 Hz, see the catalogue.", "FP-7200-RS"}},
+          "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "FP-7200-RS"}},
         {3, {"The FP-710-RS fan package holds the enclosure at 88 F", "133 CFM", "the FP-700-RS, gives 100 F"}},
         {4,
          {"One WV-6300-P heat exchanger holds the enclosure at 100 F", "the WV-6200-P, gives 108 F",
-          "one WV-6400-P (98 F)", "For a supply other than 115 V AC, see the catalogue.", "1024 BTU/hr, QX-5301-LC",
+          "one WV-6400-P (98 F)", "FOR OTHER THAN 115 VAC, REFER TO CATALOG.", "1024 BTU/hr, QX-5301-LC",
           "1 \u00D7 Heat exchanger WV-6300-P"}},
         {5, {"This case (heat found)", "A heater of 8 W keeps the insulated enclosure"}},
         {6, {"No cooling is needed: the enclosure reaches 0 F by itself", "A heater of 370 W", "(enough)"}},
@@ -243,8 +243,8 @@ TEST(HtmlReport, SiBesideTheScreensUnits) {
     };
     for (const auto& c : cases) EXPECT_EQ(report::si_text(c.unit, c.figure), c.si) << c.unit << " " << c.figure;
     const std::string with = run(panels, {.si_beside = true}).report, without = run(panels).report;
-    EXPECT_NE(with.find("<td class=\"si\">914.4 mm</td>"), std::string::npos);
-    EXPECT_EQ(without.find("class=\"si\""), std::string::npos);
+    EXPECT_NE(with.find("<td data-col=\"height\">914.4</td><td>mm</td>"), std::string::npos);
+    EXPECT_NE(without.find("<td data-col=\"height\">36</td><td>in</td>"), std::string::npos);
 }
 
 TEST(HtmlReport, RowsCanBeLeftOut) {
@@ -377,10 +377,14 @@ TEST(HtmlReport, SiReportsGiveDegreesCelsius) {
     const std::string quiet = part(r.report, "id=\"no-cooling\"", "</section>");
     EXPECT_NE(summary.find("85.6 \u00B0C"), std::string::npos);  // MCC-1's 186 F
     EXPECT_NE(summary.find("(597 W)"), std::string::npos);       // its 2037 BTU/hr
-    for (const std::string& s : {summary, quiet, part(r.report, "<section class=\"method\">", "</section>")}) {
-        EXPECT_FALSE(s.empty());
-        EXPECT_FALSE(std::regex_search(s, std::regex("[0-9] (\u00B0F|F\\b)"))) << s.substr(0, 200);
-    }
+    EXPECT_FALSE(summary.empty());
+    EXPECT_FALSE(quiet.empty());
+    // Every temperature of the document in degrees C, the charts' aside.
+    const std::string text = std::regex_replace(r.report, std::regex("<svg[^]*?</svg>"), "");
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(text, m, std::regex("[0-9](</td><td>| |\u00A0)?(\u00B0F|F\\b)")))
+        << text.substr(static_cast<std::size_t>(std::max<long>(0, m.position() - 80)), 160);
+    EXPECT_NE(text.find("<td data-col=\"desired\">26.7</td><td>\u00B0C</td>"), std::string::npos);
 }
 
 }  // namespace
