@@ -5,6 +5,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 
 #include "batch/batch_run.hpp"
@@ -44,6 +45,17 @@ EMSCRIPTEN_KEEPALIVE int corv00_size_csv(const char* text, std::size_t size, con
     if (auto problem = wasm::read_run_request({opts, opts_size}, request)) {
         message = std::string(program) + ": " + *problem + "\n";
         return static_cast<int>(batch::RunResult::Status::failed);
+    }
+    // The first page as corv00-size's reading standard input: its name and today.
+    report::DocumentFields& fields = request.report_options.fields;
+    fields.inputs = {"-"};
+    if (fields.date.empty()) {
+        const std::time_t now = std::time(nullptr);
+        struct tm day {};
+        ::localtime_r(&now, &day);
+        char date[16];
+        std::strftime(date, sizeof date, "%Y-%m-%d", &day);
+        fields.date = date;
     }
     report::HtmlReport report(request.report_options);
     if (request.report) request.run.observer = &report;
