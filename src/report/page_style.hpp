@@ -47,7 +47,9 @@ svg.chart{width:100%;height:auto;display:block;margin-top:.4rem}
 @media screen{section.case{content-visibility:auto;contain-intrinsic-size:auto 56rem}
  .group tbody,.summary tbody{content-visibility:auto;contain-intrinsic-size:auto 40rem}}
 @media screen and (max-width:40rem){body{padding:.6rem}.tables{grid-template-columns:minmax(0,1fr)}
- .summary th,.summary td{white-space:normal;overflow-wrap:normal;word-break:normal}}
+ .summary thead{display:none}
+ .summary tr{display:grid;grid-template-columns:2.6em minmax(0,1fr);border-bottom:1px solid #d6d6d6;padding:.2rem 0}
+ .summary td{grid-column:2;border:0;padding:0}.summary td.num{grid-column:1;grid-row:1/span 4;text-align:left}}
 @media print{
  body{max-width:none;padding:0;font-size:9pt}
  table{font-size:7.5pt}
