@@ -1,6 +1,7 @@
 #include "batch/output_columns.hpp"
 
 #include "numeric/number_text.hpp"
+#include "sizing/answers.hpp"
 
 namespace batch {
 
@@ -54,7 +55,10 @@ std::vector<OutputColumn> derive_output_columns(const sizing::Catalogue& cat) {
                      Quantity::temperature});
     c.push_back({"ac_btuh", "BTU/hr",
                  "air conditioning required, where an air conditioner is sized; for NEMA 12 where a heat exchanger is "
-                 "enough, not required: the capacity the optional answer A sizes",
+                 "enough, not required: the capacity the optional answer " +
+                     std::string(sizing::letter_for(sizing::after_heat_exchangers_answers,
+                                                    sizing::AfterHeatExchangers::air_conditioner)) +
+                     " sizes",
                  true});
     c.push_back({"ac_model", "", "catalog number of that air conditioner (likewise optional beside a heat exchanger)"});
     c.push_back({"ac_note", "",
