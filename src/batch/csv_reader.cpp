@@ -155,6 +155,8 @@ void CsvReader::start_field(CsvRecord& r) {
         return;
     }
     limit_ = r.count < whole_.size() && whole_[r.count] ? max_whole_field_bytes : max_field_bytes;
+    // A field starts where its bytes are: only quotes written twice move any.
+    w_ = pos_;
     starts_.push_back(w_);
     sizes_.push_back(0);
     ++r.count;
