@@ -61,8 +61,8 @@ AcSizing size_air_conditioner(const EnclosureCase& c) {
 
 std::string_view select_ac_model(Single v) {
     for (const AcBand& b : ac_model_bands)
-        if (band_meets(b, v)) return b.model;
-    return ac_model_bands.back().model;  // unreachable: the bands cover every value
+        if (band_meets(b, v)) return b.designation;
+    return ac_model_bands.back().designation;  // unreachable: the bands cover every value
 }
 
 HxTemps hx_temperatures(const EnclosureCase& c) {

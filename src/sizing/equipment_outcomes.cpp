@@ -44,8 +44,8 @@ AcOutcome size_air_conditioner_case(const EnclosureCase& c) {
 
 std::string_view ac_limit_text(AcResult r) {
     switch (r) {
-        case AcResult::low_temp_limit: return "AIR CONDITIONERS HAVE A 65 [F] LOW TEMP. LIMIT";
-        case AcResult::high_ambient_limit: return "AIR CONDITIONERS HAVE A 125 [F] HIGH AMBIENT TEMP. LIMIT";
+        case AcResult::low_temp_limit: return catalogue.ac_low_limit_text;
+        case AcResult::high_ambient_limit: return catalogue.ac_high_limit_text;
         case AcResult::sized: break;
     }
     return {};

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "sizing/answers.hpp"
+#include "sizing/catalogue.hpp"
 #include "sizing/enclosure_case.hpp"
 #include "sizing/equipment_calculations.hpp"
 
@@ -52,10 +53,7 @@ struct FanEvaluation {
 // after, on a listed verdict only: the stage shows its label first.
 FanEvaluation evaluate_fan_packages(const EnclosureCase& c);
 
-// Air conditioner. Its working range: desired_f at least the lowest, ambient_f
-// at most the highest.
-inline constexpr Single ac_lowest_desired = Single::from_float(65.0f);
-inline constexpr Single ac_highest_ambient = Single::from_float(125.0f);
+// Air conditioner, within the catalogue's working range.
 
 enum class AcResult { low_temp_limit, high_ambient_limit, sized };
 
@@ -82,8 +80,5 @@ struct HeaterOutcome {
 };
 
 HeaterOutcome size_heater(const EnclosureCase& c, Insulation i);
-
-// The line that stands for a heater that is not required.
-inline constexpr std::string_view no_heater_text = "HEATER IS NOT REQUIRED";
 
 }  // namespace sizing
