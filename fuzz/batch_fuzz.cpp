@@ -2,7 +2,9 @@
 // one after another, parted by a line "--8<--" (up to four files). Checks:
 // the run returns (no crash, no hang), a refused header writes nothing (every
 // header is read before the first row), an input that fails later leaves
-// whole rows only, and in JSON Lines every case is exactly one output line.
+// whole rows only, in JSON Lines every case is exactly one output line, and
+// the output is the same however small the reads that bring the input.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -12,6 +14,30 @@
 #include "batch/batch_run.hpp"
 
 using namespace batch;
+
+namespace {
+
+// At most chunk bytes a read, as a pipe may give them.
+class ChunkSource : public ByteSource {
+public:
+    ChunkSource(std::string text, std::size_t chunk) : text_(std::move(text)), chunk_(chunk) {}
+    std::ptrdiff_t read(char* buf, std::size_t n) override { return text_.read(buf, std::min(n, chunk_)); }
+
+private:
+    StringSource text_;
+    std::size_t chunk_;
+};
+
+RunResult run(const std::vector<std::string>& files, std::size_t chunk, const RunOptions& options, StringSink& out) {
+    std::vector<ChunkSource> sources;
+    sources.reserve(files.size());
+    for (const std::string& f : files) sources.emplace_back(f, chunk);
+    std::vector<NamedSource> inputs;
+    for (ChunkSource& s : sources) inputs.push_back({&s, "f.csv"});
+    return run_batch(inputs, out, options);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -24,15 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         at = end + cut.size();
     }
     for (Format f : {Format::csv, Format::json_lines}) {
-        std::vector<StringSource> sources(files.begin(), files.end());
-        std::vector<NamedSource> inputs;
-        for (StringSource& s : sources) inputs.push_back({&s, "f.csv"});
         StringSink out;
         RunOptions options;
         options.format = f;
         // The SI figures on the JSON pass, so both ways of writing are met.
         if (f == Format::json_lines) options.units = Units::si;
-        const RunResult r = run_batch(inputs, out, options);
+        const RunResult r = run(files, std::string::npos, options, out);
+        if (f == Format::csv) {
+            StringSink small;
+            const RunResult s = run(files, 1 + (size ? data[0] % 7 : 0), options, small);
+            if (small.text != out.text || s.status != r.status || s.cases != r.cases || s.message != r.message)
+                std::abort();
+        }
         if (r.status == RunResult::Status::failed && !out.text.empty() && out.text.back() != '\n') std::abort();
         if (r.status != RunResult::Status::failed &&
             (r.not_sized > 0) != (r.status == RunResult::Status::some_not_sized))
