@@ -117,6 +117,11 @@ struct FanStage {
     FanEvaluation evaluation{};     // verdict and the packages listed
     FanTemps temps{};               // every package
     std::optional<Whole> air_flow;  // on a listed verdict
+    // Why the air conditioner follows: the largest package leaves the
+    // enclosure above the desired temperature, or no air flow can bring it
+    // below the ambient (desired not above ambient).
+    enum class Short : std::uint8_t { none, largest_not_enough, desired_not_above_ambient };
+    Short short_of = Short::none;
 };
 struct AcStage {
     enum class Verdict : std::uint8_t { not_reached, sized, low_temp_limit, high_ambient_limit, stopped };

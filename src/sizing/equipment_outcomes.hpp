@@ -38,6 +38,8 @@ struct HxEvaluation {
 
 // The eight temperatures, then the verdict, then each model's own count.
 HxEvaluation evaluate_heat_exchangers(const EnclosureCase& c);
+// The verdict and counts from temperatures already worked out.
+HxEvaluation evaluate_heat_exchangers(const EnclosureCase& c, const HxTemps& t);
 
 // Fan packages.
 struct FanEvaluation {
@@ -52,6 +54,7 @@ struct FanEvaluation {
 // The three temperatures and the verdict. The air flow (fan_air_flow) comes
 // after, on a listed verdict only: the stage shows its label first.
 FanEvaluation evaluate_fan_packages(const EnclosureCase& c);
+FanEvaluation evaluate_fan_packages(const EnclosureCase& c, const FanTemps& t);
 
 // Air conditioner, within the catalogue's working range.
 
@@ -61,6 +64,7 @@ struct AcOutcome {
     AcResult result;
     AcSizing sizing;         // sized only
     std::string_view model;  // sized only: the catalogue designation
+    std::size_t band = 0;    // sized only: its row of ac_model_bands
 };
 
 // The low-temperature limit first, then the high-ambient one, then the sizing.
