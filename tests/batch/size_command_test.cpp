@@ -166,6 +166,7 @@ TEST(SizeCommand, UsageErrorsExitWith2AndNameTheProgram) {
          "",
          "corv00-size: --decimal-comma takes yes or no, not 'maybe'\n"},
         {"report of no name", {"--report="}, header, "corv00-size: --report needs a file name (or -)\n"},
+        {"standard input twice", {"-", "-"}, header, "corv00-size: standard input (-) given more than once\n"},
         {"an encoding of no name", {"--encoding", ""}, header, "corv00-size: --encoding needs an encoding's name\n"},
         {"a mark neither yes nor no", {"--bom=maybe"}, header, "corv00-size: --bom takes yes or no, not 'maybe'\n"},
         {"describe with a file",
