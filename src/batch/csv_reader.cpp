@@ -144,7 +144,8 @@ bool CsvReader::next(CsvRecord& r) {
     }
 }
 
-void CsvReader::start_field(CsvRecord& r) {
+// Inlined: these two run for every field.
+[[gnu::always_inline]] inline void CsvReader::start_field(CsvRecord& r) {
     if (r.count == max_fields) {
         if (r.problem == CsvRecord::Problem::none) {
             r.problem = CsvRecord::Problem::too_many_fields;
@@ -162,7 +163,7 @@ void CsvReader::start_field(CsvRecord& r) {
 }
 
 // n bytes of the field from buf_[from], moved down to its end (w_) up to its limit.
-void CsvReader::keep(CsvRecord& r, std::size_t from, std::size_t n) {
+[[gnu::always_inline]] inline void CsvReader::keep(CsvRecord& r, std::size_t from, std::size_t n) {
     if (spilling_ || n == 0) return;
     std::size_t& size = spans_.back().size;
     const std::size_t k = std::min(n, limit_ - size);
