@@ -2,8 +2,11 @@
 // output row per case. Exit status 0 when every case was sized, 1 when some
 // could not be, 2 for a usage, read or write error.
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -44,7 +47,9 @@ constexpr std::string_view help_text =
     "                      read and write a decimal comma (default: with ; or tab)\n"
     "  --encoding NAME     the input's encoding, as iconv names it (default: UTF-8,\n"
     "                      UTF-16 with a byte-order mark, a field not UTF-8 as\n"
-    "                      Windows-1252)\n"
+    "                      Windows-1252); bytes it cannot decode are an error\n"
+    "  --bom[=yes|no]      begin the CSV with a UTF-8 byte-order mark (default: when\n"
+    "                      an input had one or was not UTF-8)\n"
     "  --strict            refuse columns that are no input\n"
     "  --report REPORT     also write every case to REPORT as an HTML document (a\n"
     "                      summary, then each case's figures, decision and chart,\n"
@@ -74,7 +79,9 @@ int print(std::string_view t) {
 }
 
 // A line on standard error while a long run goes on, when that is a
-// terminal: cases so far and cases per second, cleared at the end.
+// terminal: cases so far and cases per second, cleared at the end. It is
+// kept shorter than the terminal is wide (read again at every redraw), so
+// it never wraps and its clearing leaves nothing behind.
 class Progress {
 public:
     void operator()(long cases) {
@@ -82,15 +89,30 @@ public:
         const double run = std::chrono::duration<double>(now - start_).count();
         if (run < 1.0 || now - last_ < std::chrono::milliseconds(200)) return;
         last_ = now;
+        const std::string count = std::to_string(cases) + " cases";
+        const std::string rate =
+            count + ", " + std::to_string(static_cast<long>(static_cast<double>(cases) / run)) + " cases/s";
+        const std::size_t width = columns();
+        std::string line;
+        for (const std::string& t : {std::string(program) + ": " + rate, rate, count})
+            if (t.size() < width) {
+                line = t;
+                break;
+            }
+        if (line.empty() && !shown_) return;
         shown_ = true;
-        std::fprintf(stderr, "\r%.*s: %ld cases, %ld cases/s\x1b[K", static_cast<int>(program.size()), program.data(),
-                     cases, static_cast<long>(static_cast<double>(cases) / run));
+        put(stderr, "\r" + line + "\x1b[K");
     }
     void clear() {
         if (shown_) put(stderr, "\r\x1b[K");
     }
 
 private:
+    static std::size_t columns() {
+        winsize w{};
+        return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0 ? w.ws_col : 80;
+    }
+
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_{};
     bool shown_ = false;
 };
@@ -108,6 +130,14 @@ std::optional<std::string_view> option_value(std::string_view a, std::string_vie
     if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=')
         return a.substr(name.size() + 1);
     return std::nullopt;
+}
+
+// Standard output and standard error are the one terminal.
+bool same_terminal() {
+    struct stat out {
+    }, err{};
+    return ::isatty(STDOUT_FILENO) && ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 &&
+           out.st_rdev == err.st_rdev;
 }
 
 }  // namespace
@@ -134,6 +164,10 @@ int main(int argc, char** argv) {
         else if (a == "--decimal-comma=no") options.decimal_comma = batch::DecimalComma::no;
         else if (a.starts_with("--decimal-comma="))
             return usage_error("--decimal-comma takes yes or no, not '" + std::string(a.substr(16)) + "'");
+        else if (a == "--bom" || a == "--bom=yes") options.bom = batch::Bom::yes;
+        else if (a == "--bom=no") options.bom = batch::Bom::no;
+        else if (a.starts_with("--bom="))
+            return usage_error("--bom takes yes or no, not '" + std::string(a.substr(6)) + "'");
         else if (auto v = option_value(a, "--units", i, argc, argv, missing)) {
             if (*v == "si") options.units = batch::Units::si;
             else if (*v == "screens" || *v == "imperial") options.units = batch::Units::screens;
@@ -143,6 +177,7 @@ int main(int argc, char** argv) {
             else if (*v == "tab" || *v == "\t" || *v == "\\t") options.separator = '\t';
             else if (!missing) return usage_error("--delimiter takes , ; or tab, not '" + std::string(*v) + "'");
         } else if (auto v = option_value(a, "--encoding", i, argc, argv, missing)) {
+            if (!missing && v->empty()) return usage_error("--encoding needs an encoding's name");
             options.encoding = *v;
         } else if (auto v = option_value(a, "--report", i, argc, argv, missing)) {
             if (missing || v->empty()) return usage_error("--report needs a file name (or -)");
@@ -152,9 +187,13 @@ int main(int argc, char** argv) {
         }
         if (missing) return usage_error("option '" + std::string(a) + "' needs a value");
     }
+    if (describe && !paths.empty())
+        return usage_error("extra operand '" + paths.front() + "': --describe lists the columns and reads no file");
     if (describe)
         return print(options.format == batch::Format::json_lines ? batch::describe_json() : batch::describe_text());
     if (paths.empty()) paths.emplace_back("-");
+    // Every header is read before the first row: a second - would start in the middle of the first.
+    if (std::count(paths.begin(), paths.end(), "-") > 1) return usage_error("standard input (-) given more than once");
 
     // The same evaluator choice as the screens; nothing is echoed, the
     // output is data.
@@ -191,7 +230,9 @@ int main(int argc, char** argv) {
 
     options.flush_each_row = ::isatty(STDOUT_FILENO);
     Progress progress;
-    if (::isatty(STDERR_FILENO)) options.progress = [&progress](long cases) { progress(cases); };
+    // Rows on the same terminal show the run going on by themselves, and a
+    // progress line there would only break into them.
+    if (::isatty(STDERR_FILENO) && !same_terminal()) options.progress = [&progress](long cases) { progress(cases); };
     batch::FdSink out(STDOUT_FILENO);
     batch::RunResult r = batch::run_batch(inputs, out, options);
     for (int fd : fds) ::close(fd);
