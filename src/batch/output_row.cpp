@@ -1,5 +1,7 @@
 #include "batch/output_row.hpp"
 
+#include <charconv>
+
 #include "numeric/number_text.hpp"
 #include "sizing/catalogue.hpp"
 
@@ -7,19 +9,37 @@ namespace batch {
 
 namespace {
 
-std::string unsigned_text(std::string t) {
-    if (!t.empty() && t[0] == ' ') t.erase(0, 1);
-    return t;
+template <typename T>
+void assign_unsigned(std::string& t, T v) {
+    char buf[numeric::number_text_max];
+    const char* end = numeric::put_number_text(v, buf);
+    const char* begin = buf[0] == ' ' ? buf + 1 : buf;
+    t.assign(begin, static_cast<std::size_t>(end - begin));
 }
 
 }  // namespace
 
-std::string figure_text(numeric::Single v) { return unsigned_text(numeric::number_text(v)); }
-std::string figure_text(numeric::Whole w) { return unsigned_text(numeric::number_text(w.value)); }
+void assign_figure(std::string& t, numeric::Single v) { assign_unsigned(t, v); }
+void assign_figure(std::string& t, numeric::Whole w) { assign_unsigned(t, w.value); }
+
+std::string figure_text(numeric::Single v) {
+    std::string t;
+    assign_figure(t, v);
+    return t;
+}
+std::string figure_text(numeric::Whole w) {
+    std::string t;
+    assign_figure(t, w);
+    return t;
+}
 
 void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row) {
     for (std::string& t : row.text) t.clear();
-    row[Out::line] = std::to_string(line);
+    {
+        char buf[24];
+        const auto end = std::to_chars(buf, buf + sizeof buf, line).ptr;
+        row[Out::line].assign(buf, end);
+    }
     row[Out::name] = a.name;
     if (o.failure) {
         row[Out::error] = o.failure->reason;
@@ -27,36 +47,36 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
         if (!o.figures_kept) return;
     }
     const CaseFigures& f = o.figures;
-    row[Out::height] = figure_text(f.height_in);
-    row[Out::width] = figure_text(f.width_in);
-    row[Out::depth] = figure_text(f.depth_in);
-    row[Out::total_area] = figure_text(f.total_area);
-    row[Out::open_area] = figure_text(f.open_area);
-    row[Out::ambient] = figure_text(f.ambient_f);
-    row[Out::desired] = figure_text(f.desired_f);
-    if (f.measured) row[Out::measured] = figure_text(f.measured_f);
-    row[Out::heat_watts] = figure_text(f.heat_watts);
-    if (!f.measured) row[Out::enclosure_temp] = figure_text(f.enclosure_temp);
+    assign_figure(row[Out::height], f.height_in);
+    assign_figure(row[Out::width], f.width_in);
+    assign_figure(row[Out::depth], f.depth_in);
+    assign_figure(row[Out::total_area], f.total_area);
+    assign_figure(row[Out::open_area], f.open_area);
+    assign_figure(row[Out::ambient], f.ambient_f);
+    assign_figure(row[Out::desired], f.desired_f);
+    if (f.measured) assign_figure(row[Out::measured], f.measured_f);
+    assign_figure(row[Out::heat_watts], f.heat_watts);
+    if (!f.measured) assign_figure(row[Out::enclosure_temp], f.enclosure_temp);
     // One character appended: assigning a literal here trips a false -Wrestrict at -O3.
     row[Out::cooling].assign(1, f.cooling ? 'Y' : 'N');
     for (std::size_t m = 0; m < f.hx.size(); ++m) {
         if (!f.hx[m]) continue;
-        row[hx_units_column(m)] = figure_text(f.hx[m]->units);
-        row[hx_temp_column(m)] = figure_text(f.hx[m]->temp);
+        assign_figure(row[hx_units_column(m)], f.hx[m]->units);
+        assign_figure(row[hx_temp_column(m)], f.hx[m]->temp);
     }
-    if (f.air_flow) row[Out::air_flow] = figure_text(*f.air_flow);
+    if (f.air_flow) assign_figure(row[Out::air_flow], *f.air_flow);
     for (std::size_t k = 0; k < f.fan.size(); ++k)
-        if (f.fan[k]) row[fan_temp_column(k)] = figure_text(*f.fan[k]);
+        if (f.fan[k]) assign_figure(row[fan_temp_column(k)], *f.fan[k]);
     switch (f.ac) {
         case AcResult::sized:
-            row[Out::ac_btuh] = figure_text(f.ac_btuh);
+            assign_figure(row[Out::ac_btuh], f.ac_btuh);
             row[Out::ac_model] = f.ac_model;
             break;
         case AcResult::low_temp_limit:
         case AcResult::high_ambient_limit: row[Out::ac_note] = f.ac_note; break;
         case AcResult::not_reached: break;
     }
-    if (f.heater == HeaterResult::required) row[Out::heater_watts] = figure_text(f.heater_watts);
+    if (f.heater == HeaterResult::required) assign_figure(row[Out::heater_watts], f.heater_watts);
     if (f.heater == HeaterResult::not_required) row[Out::heater_note] = f.heater_note;
 }
 
