@@ -359,6 +359,86 @@ bool scaled_rounded(U128 a, int shift, U128 d, U128& q) {
 
 }  // namespace
 
+char* put_fixed_text(std::string_view t, const Conversion& c, int decimals, char* out) {
+    // [-+]digits[.digits][E|D[-+]d[d]], as the screens' figures are written.
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    bool negative = false;
+    if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    std::uint64_t m = 0;
+    int e = 0, digits = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (d < 10) {
+            m = m * 10 + d;
+            e -= point;
+            if (++digits > 18) return nullptr;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return nullptr;
+    if (p != end) {
+        if (*p != 'E' && *p != 'e' && *p != 'D' && *p != 'd') return nullptr;
+        ++p;
+        bool neg = false;
+        if (p != end && (*p == '+' || *p == '-')) neg = *p++ == '-';
+        if (p == end || end - p > 2) return nullptr;
+        int x = 0;
+        for (; p != end; ++p) {
+            const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+            if (d >= 10) return nullptr;
+            x = x * 10 + static_cast<int>(d);
+        }
+        e += neg ? -x : x;
+    }
+    // x = m x 10^e = X / 10^scale with X whole; the result's digits are
+    // round((X + pre x 10^scale) x mul x 10^k / den), k = mul_exp10 - scale + decimals.
+    if (e > 0) {
+        if (e > 18) return nullptr;
+        const U128 lifted = static_cast<U128>(m) * pow10(e);
+        if ((lifted >> 62) != 0) return nullptr;
+        m = static_cast<std::uint64_t>(lifted);
+        e = 0;
+    }
+    const int scale = -e;
+    if (scale > 18 || m >= (std::uint64_t{1} << 62)) return nullptr;
+    const I128 x = (negative ? -static_cast<I128>(m) : static_cast<I128>(m)) +
+                   static_cast<I128>(c.pre) * static_cast<I128>(pow10(scale));
+    const bool below = x < 0;
+    const U128 n = static_cast<U128>(below ? -x : x) * c.mul;
+    const int k = c.mul_exp10 - scale + decimals;
+    if ((n >> 64) != 0 || k > 18 || k < -18) return nullptr;
+    U128 num = n, den = c.den;
+    if (k >= 0) num = n * pow10(k);
+    else den *= pow10(-k);
+    if ((num >> 64) != 0 || (den >> 64) != 0) return nullptr;
+    // Rounded to nearest, ties to even, in one 64-bit division.
+    const auto a = static_cast<std::uint64_t>(num), b = static_cast<std::uint64_t>(den);
+    std::uint64_t q = a / b;
+    const std::uint64_t r = a % b;
+    if (r > b - r || (r == b - r && (q & 1))) ++q;
+
+    // A rounded zero has no sign.
+    if (below && q != 0) *out++ = '-';
+    char d[24];
+    int count = 0;
+    do {
+        d[count++] = static_cast<char>('0' + q % 10);
+        q /= 10;
+    } while (q != 0);
+    while (count <= decimals) d[count++] = '0';
+    while (count > decimals) *out++ = d[--count];
+    if (decimals > 0) {
+        *out++ = '.';
+        while (count > 0) *out++ = d[--count];
+    }
+    return out;
+}
+
 std::optional<std::string> fast_significant_text(std::string_view text, const Conversion& c, int significant) {
     bool negative;
     std::uint64_t m;

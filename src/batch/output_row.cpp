@@ -102,7 +102,7 @@ void convert_to_si(OutputRow& row) {
     row[Out::ac_watts] = si_figure(Quantity::btu_per_hour, row[Out::ac_btuh]);
     for (std::size_t i = 0; i < output_column_count; ++i) {
         const OutputColumn& c = output_columns[i];
-        if (c.si != Quantity::none && !c.si_only && !row.text[i].empty()) row.text[i] = si_figure(c.si, row.text[i]);
+        if (c.si != Quantity::none && !c.si_only && !row.text[i].empty()) convert_figure(c.si, row.text[i]);
     }
 }
 
