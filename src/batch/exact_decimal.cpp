@@ -357,85 +357,191 @@ bool scaled_rounded(U128 a, int shift, U128 d, U128& q) {
     return true;
 }
 
-}  // namespace
-
-char* put_fixed_text(std::string_view t, const Conversion& c, int decimals, char* out) {
-    // [-+]digits[.digits][E|D[-+]d[d]], as the screens' figures are written.
+// A figure as the screens write it, [-+]digits[.digits][E|D[-+]d[d]] with at
+// most 18 digits, as m x 10^e with m below 2^62 and e in -18..0; false for
+// anything else, which the general ways take.
+bool parse_figure(std::string_view t, bool& negative, std::uint64_t& m, int& e) {
     const char* p = t.data();
     const char* const end = p + t.size();
-    bool negative = false;
+    negative = false;
     if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
-    std::uint64_t m = 0;
-    int e = 0, digits = 0;
+    m = 0;
+    e = 0;
+    int digits = 0;
     bool point = false;
     for (; p != end; ++p) {
         const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
         if (d < 10) {
             m = m * 10 + d;
             e -= point;
-            if (++digits > 18) return nullptr;
+            if (++digits > 18) return false;
         } else if (*p == '.' && !point) {
             point = true;
         } else {
             break;
         }
     }
-    if (digits == 0) return nullptr;
+    if (digits == 0) return false;
     if (p != end) {
-        if (*p != 'E' && *p != 'e' && *p != 'D' && *p != 'd') return nullptr;
+        if (*p != 'E' && *p != 'e' && *p != 'D' && *p != 'd') return false;
         ++p;
         bool neg = false;
         if (p != end && (*p == '+' || *p == '-')) neg = *p++ == '-';
-        if (p == end || end - p > 2) return nullptr;
+        if (p == end || end - p > 2) return false;
         int x = 0;
         for (; p != end; ++p) {
             const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-            if (d >= 10) return nullptr;
+            if (d >= 10) return false;
             x = x * 10 + static_cast<int>(d);
         }
         e += neg ? -x : x;
     }
-    // x = m x 10^e = X / 10^scale with X whole; the result's digits are
-    // round((X + pre x 10^scale) x mul x 10^k / den), k = mul_exp10 - scale + decimals.
     if (e > 0) {
-        if (e > 18) return nullptr;
+        if (e > 18) return false;
         const U128 lifted = static_cast<U128>(m) * pow10(e);
-        if ((lifted >> 62) != 0) return nullptr;
+        if ((lifted >> 62) != 0) return false;
         m = static_cast<std::uint64_t>(lifted);
         e = 0;
     }
-    const int scale = -e;
-    if (scale > 18 || m >= (std::uint64_t{1} << 62)) return nullptr;
+    return e >= -18 && m < (std::uint64_t{1} << 62);
+}
+
+// The numerator of a conversion for x = (negative ? -m : m) / 10^scale:
+// (x + pre) x mul x 10^mul_exp10 + post x den = +-n / 10^z; false where n
+// would be 2^64 or more.
+bool figure_numerator(bool negative, std::uint64_t m, int scale, const Conversion& c, bool& below, std::uint64_t& n,
+                      int& z) {
+    z = scale - c.mul_exp10;
+    if (z < 0 || z > 30) return false;
     const I128 x = (negative ? -static_cast<I128>(m) : static_cast<I128>(m)) +
                    static_cast<I128>(c.pre) * static_cast<I128>(pow10(scale));
-    const bool below = x < 0;
-    const U128 n = static_cast<U128>(below ? -x : x) * c.mul;
-    const int k = c.mul_exp10 - scale + decimals;
-    if ((n >> 64) != 0 || k > 18 || k < -18) return nullptr;
-    U128 num = n, den = c.den;
-    if (k >= 0) num = n * pow10(k);
-    else den *= pow10(-k);
-    if ((num >> 64) != 0 || (den >> 64) != 0) return nullptr;
-    // Rounded to nearest, ties to even, in one 64-bit division.
-    const auto a = static_cast<std::uint64_t>(num), b = static_cast<std::uint64_t>(den);
-    std::uint64_t q = a / b;
+    if ((x < 0 ? -x : x) >= (I128{1} << 64)) return false;
+    I128 t = x * static_cast<I128>(c.mul);  // below 2^64 x 2^64
+    if (c.post != 0) {
+        if (z > 18) return false;
+        t += static_cast<I128>(c.post) * static_cast<I128>(c.den) * static_cast<I128>(pow10(z));
+    }
+    below = t < 0;
+    const U128 wide = static_cast<U128>(below ? -t : t);
+    if ((wide >> 64) != 0) return false;
+    n = static_cast<std::uint64_t>(wide);
+    return true;
+}
+
+// round(n x 10^k / den), ties to even, in one 64-bit division; false where
+// an operand would not fit.
+bool rounded_64(std::uint64_t n, int k, std::uint64_t den, std::uint64_t& q) {
+    if (k > 18 || k < -18) return false;
+    const U128 num = k >= 0 ? static_cast<U128>(n) * pow10(k) : n;
+    const U128 div = k >= 0 ? den : static_cast<U128>(den) * pow10(-k);
+    if ((num >> 64) != 0 || (div >> 64) != 0) return false;
+    const auto a = static_cast<std::uint64_t>(num), b = static_cast<std::uint64_t>(div);
+    q = a / b;
     const std::uint64_t r = a % b;
     if (r > b - r || (r == b - r && (q & 1))) ++q;
+    return true;
+}
 
+int digit_count_64(std::uint64_t v) {
+    int n = 1;
+    while (n < 20 && v >= static_cast<std::uint64_t>(pow10(n))) ++n;
+    return n;
+}
+
+// The decimal digits of v, at least `at_least` of them (leading zeros),
+// most significant first.
+int put_digits(std::uint64_t v, int at_least, char* d) {
+    char rev[24];
+    int count = 0;
+    do {
+        rev[count++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (count < at_least) rev[count++] = '0';
+    for (int i = 0; i < count; ++i) d[i] = rev[count - 1 - i];
+    return count;
+}
+
+}  // namespace
+
+char* put_fixed_text(std::string_view t, const Conversion& c, int decimals, char* out) {
+    bool negative, below;
+    std::uint64_t m, n, q;
+    int e, z;
+    if (!parse_figure(t, negative, m, e) || !figure_numerator(negative, m, -e, c, below, n, z)) return nullptr;
+    if (!rounded_64(n, decimals - z, c.den, q)) return nullptr;
     // A rounded zero has no sign.
     if (below && q != 0) *out++ = '-';
     char d[24];
-    int count = 0;
-    do {
-        d[count++] = static_cast<char>('0' + q % 10);
-        q /= 10;
-    } while (q != 0);
-    while (count <= decimals) d[count++] = '0';
-    while (count > decimals) *out++ = d[--count];
+    const int count = put_digits(q, decimals + 1, d);
+    for (int i = 0; i < count - decimals; ++i) *out++ = d[i];
     if (decimals > 0) {
         *out++ = '.';
-        while (count > 0) *out++ = d[--count];
+        for (int i = count - decimals; i < count; ++i) *out++ = d[i];
     }
+    return out;
+}
+
+char* put_significant_text(std::string_view t, const Conversion& c, int significant, char* out) {
+    bool negative, below;
+    std::uint64_t m, n, q = 0;
+    int e, z;
+    if (significant > 18 || !parse_figure(t, negative, m, e) || !figure_numerator(negative, m, -e, c, below, n, z))
+        return nullptr;
+    if (n == 0) {
+        *out++ = '0';
+        return out;
+    }
+    // value = n x 10^-z / den; q = round(value x 10^s) with `significant`
+    // digits, the first guess at most one off.
+    const auto lowest = static_cast<std::uint64_t>(pow10(significant - 1));
+    const auto above = static_cast<std::uint64_t>(pow10(significant));
+    int s = significant - (digit_count_64(n) - digit_count_64(c.den)) + z;
+    for (int tries = 0;; ++tries) {
+        if (tries == 3 || !rounded_64(n, s - z, c.den, q)) return nullptr;
+        if (q == above) {  // rounded up to the next power of ten
+            q /= 10, --s;
+            break;
+        }
+        if (q > above) --s;
+        else if (q < lowest) ++s;
+        else break;
+    }
+    // q x 10^-s, its trailing zeros dropped, in the screens' form.
+    long exp10 = -s;
+    while (q % 10 == 0) q /= 10, ++exp10;
+    char d[24];
+    const int count = put_digits(q, 1, d);
+    const long point = count + exp10;  // the power of ten just above the leading digit
+    if (below) *out++ = '-';
+    if (point <= 7 && count - point <= 7) {
+        if (point <= 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (long i = 0; i < -point; ++i) *out++ = '0';
+            for (int i = 0; i < count; ++i) *out++ = d[i];
+        } else if (point >= count) {
+            for (int i = 0; i < count; ++i) *out++ = d[i];
+            for (long i = count; i < point; ++i) *out++ = '0';
+        } else {
+            for (long i = 0; i < point; ++i) *out++ = d[i];
+            *out++ = '.';
+            for (long i = point; i < count; ++i) *out++ = d[i];
+        }
+        return out;
+    }
+    *out++ = d[0];
+    if (count > 1) {
+        *out++ = '.';
+        for (int i = 1; i < count; ++i) *out++ = d[i];
+    }
+    long x = point - 1;
+    *out++ = 'E';
+    *out++ = x < 0 ? '-' : '+';
+    if (x < 0) x = -x;
+    char xd[24];
+    const int xn = put_digits(static_cast<std::uint64_t>(x), 2, xd);
+    for (int i = 0; i < xn; ++i) *out++ = xd[i];
     return out;
 }
 

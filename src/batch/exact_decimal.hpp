@@ -54,6 +54,8 @@ std::optional<std::string> fast_fixed_text(std::string_view text, const Conversi
 // apply and the caller takes fast_fixed_text.
 inline constexpr std::size_t fixed_text_max = 32;
 char* put_fixed_text(std::string_view text, const Conversion& c, int decimals, char* out);
+// fast_significant_text's, alike (significant at most 18).
+char* put_significant_text(std::string_view text, const Conversion& c, int significant, char* out);
 
 // Fixed text with exactly `decimals` places ("914.4", "-3.0", "597"); a
 // rounded zero has no sign.
