@@ -357,6 +357,13 @@ bool scaled_rounded(U128 a, int shift, U128 d, U128& q) {
     return true;
 }
 
+constexpr std::array<std::uint64_t, 19> powers_64 = [] {
+    std::array<std::uint64_t, 19> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+    return p;
+}();
+
 // A figure as the screens write it, [-+]digits[.digits][E|D[-+]d[d]] with at
 // most 18 digits, as m x 10^e with m below 2^62 and e in -18..0; false for
 // anything else, which the general ways take.
@@ -397,34 +404,32 @@ bool parse_figure(std::string_view t, bool& negative, std::uint64_t& m, int& e) 
         e += neg ? -x : x;
     }
     if (e > 0) {
-        if (e > 18) return false;
-        const U128 lifted = static_cast<U128>(m) * pow10(e);
-        if ((lifted >> 62) != 0) return false;
-        m = static_cast<std::uint64_t>(lifted);
+        if (e > 18 || __builtin_mul_overflow(m, powers_64[static_cast<std::size_t>(e)], &m)) return false;
         e = 0;
     }
     return e >= -18 && m < (std::uint64_t{1} << 62);
 }
 
 // The numerator of a conversion for x = (negative ? -m : m) / 10^scale:
-// (x + pre) x mul x 10^mul_exp10 + post x den = +-n / 10^z; false where n
-// would be 2^64 or more.
+// (x + pre) x mul x 10^mul_exp10 + post x den = +-n / 10^z; false where a
+// step would leave 64 bits.
 bool figure_numerator(bool negative, std::uint64_t m, int scale, const Conversion& c, bool& below, std::uint64_t& n,
                       int& z) {
     z = scale - c.mul_exp10;
-    if (z < 0 || z > 30) return false;
-    const I128 x = (negative ? -static_cast<I128>(m) : static_cast<I128>(m)) +
-                   static_cast<I128>(c.pre) * static_cast<I128>(pow10(scale));
-    if ((x < 0 ? -x : x) >= (I128{1} << 64)) return false;
-    I128 t = x * static_cast<I128>(c.mul);  // below 2^64 x 2^64
+    if (z < 0 || z > 18 || scale > 18) return false;
+    std::int64_t x = negative ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);  // m < 2^62
+    std::int64_t t;
+    if (__builtin_mul_overflow(static_cast<std::int64_t>(c.pre), powers_64[static_cast<std::size_t>(scale)], &t) ||
+        __builtin_add_overflow(x, t, &x) || __builtin_mul_overflow(x, c.mul, &t))
+        return false;
     if (c.post != 0) {
-        if (z > 18) return false;
-        t += static_cast<I128>(c.post) * static_cast<I128>(c.den) * static_cast<I128>(pow10(z));
+        std::int64_t p;
+        if (__builtin_mul_overflow(c.post, static_cast<std::int64_t>(c.den), &p) ||
+            __builtin_mul_overflow(p, powers_64[static_cast<std::size_t>(z)], &p) || __builtin_add_overflow(t, p, &t))
+            return false;
     }
     below = t < 0;
-    const U128 wide = static_cast<U128>(below ? -t : t);
-    if ((wide >> 64) != 0) return false;
-    n = static_cast<std::uint64_t>(wide);
+    n = below ? -static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
     return true;
 }
 
@@ -432,10 +437,10 @@ bool figure_numerator(bool negative, std::uint64_t m, int scale, const Conversio
 // an operand would not fit.
 bool rounded_64(std::uint64_t n, int k, std::uint64_t den, std::uint64_t& q) {
     if (k > 18 || k < -18) return false;
-    const U128 num = k >= 0 ? static_cast<U128>(n) * pow10(k) : n;
-    const U128 div = k >= 0 ? den : static_cast<U128>(den) * pow10(-k);
-    if ((num >> 64) != 0 || (div >> 64) != 0) return false;
-    const auto a = static_cast<std::uint64_t>(num), b = static_cast<std::uint64_t>(div);
+    std::uint64_t a = n, b = den;
+    if (k >= 0 ? __builtin_mul_overflow(n, powers_64[static_cast<std::size_t>(k)], &a)
+               : __builtin_mul_overflow(den, powers_64[static_cast<std::size_t>(-k)], &b))
+        return false;
     q = a / b;
     const std::uint64_t r = a % b;
     if (r > b - r || (r == b - r && (q & 1))) ++q;
@@ -444,7 +449,7 @@ bool rounded_64(std::uint64_t n, int k, std::uint64_t den, std::uint64_t& q) {
 
 int digit_count_64(std::uint64_t v) {
     int n = 1;
-    while (n < 20 && v >= static_cast<std::uint64_t>(pow10(n))) ++n;
+    while (n < 19 && v >= powers_64[static_cast<std::size_t>(n)]) ++n;
     return n;
 }
 
@@ -486,7 +491,8 @@ char* put_significant_text(std::string_view t, const Conversion& c, int signific
     bool negative, below;
     std::uint64_t m, n, q = 0;
     int e, z;
-    if (significant > 18 || !parse_figure(t, negative, m, e) || !figure_numerator(negative, m, -e, c, below, n, z))
+    if (significant < 1 || significant > 18 || !parse_figure(t, negative, m, e) ||
+        !figure_numerator(negative, m, -e, c, below, n, z))
         return nullptr;
     if (n == 0) {
         *out++ = '0';
@@ -494,8 +500,8 @@ char* put_significant_text(std::string_view t, const Conversion& c, int signific
     }
     // value = n x 10^-z / den; q = round(value x 10^s) with `significant`
     // digits, the first guess at most one off.
-    const auto lowest = static_cast<std::uint64_t>(pow10(significant - 1));
-    const auto above = static_cast<std::uint64_t>(pow10(significant));
+    const std::uint64_t lowest = powers_64[static_cast<std::size_t>(significant - 1)];
+    const std::uint64_t above = powers_64[static_cast<std::size_t>(significant)];
     int s = significant - (digit_count_64(n) - digit_count_64(c.den)) + z;
     for (int tries = 0;; ++tries) {
         if (tries == 3 || !rounded_64(n, s - z, c.den, q)) return nullptr;
