@@ -33,7 +33,7 @@ std::string figure_text(numeric::Whole w) {
     return t;
 }
 
-void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row) {
+void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, OutputRow& row) {
     for (std::string& t : row.text) t.clear();
     {
         char buf[24];
@@ -41,43 +41,50 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
         row[Out::line].assign(buf, end);
     }
     row[Out::name] = a.name;
-    if (o.failure) {
-        row[Out::error] = o.failure->reason;
-        row[Out::error_at] = a.row_problem.empty() ? o.failure->at : std::string_view(a.row_problem_at);
-        if (!o.figures_kept) return;
+    if (has_error(o)) {
+        row[Out::error] = o.problem.reason;
+        row[Out::error_at] = a.row_problem.empty() ? problem_column(o.problem) : std::string_view(a.row_problem_at);
     }
-    const CaseFigures& f = o.figures;
-    assign_figure(row[Out::height], f.height_in);
-    assign_figure(row[Out::width], f.width_in);
-    assign_figure(row[Out::depth], f.depth_in);
-    assign_figure(row[Out::total_area], f.total_area);
-    assign_figure(row[Out::open_area], f.open_area);
-    assign_figure(row[Out::ambient], f.ambient_f);
-    assign_figure(row[Out::desired], f.desired_f);
-    if (f.measured) assign_figure(row[Out::measured], f.measured_f);
-    assign_figure(row[Out::heat_watts], f.heat_watts);
-    if (!f.measured) assign_figure(row[Out::enclosure_temp], f.enclosure_temp);
+    if (!has_figures(o)) return;
+    const bool measured = o.path == sizing::TemperaturePath::measured;
+    assign_figure(row[Out::height], o.height_in);
+    assign_figure(row[Out::width], o.width_in);
+    assign_figure(row[Out::depth], o.depth_in);
+    assign_figure(row[Out::total_area], o.total_area);
+    assign_figure(row[Out::open_area], o.open_area);
+    assign_figure(row[Out::ambient], o.ambient_f);
+    assign_figure(row[Out::desired], o.desired_f);
+    if (measured) assign_figure(row[Out::measured], o.measured_f);
+    assign_figure(row[Out::heat_watts], o.heat_watts);
+    if (!measured) assign_figure(row[Out::enclosure_temp], o.enclosure_temp);
     // One character appended: assigning a literal here trips a false -Wrestrict at -O3.
-    row[Out::cooling].assign(1, f.cooling ? 'Y' : 'N');
-    for (std::size_t m = 0; m < f.hx.size(); ++m) {
-        if (!f.hx[m]) continue;
-        assign_figure(row[hx_units_column(m)], f.hx[m]->units);
-        assign_figure(row[hx_temp_column(m)], f.hx[m]->temp);
+    row[Out::cooling].assign(1, o.cooling ? 'Y' : 'N');
+    const auto& hx = o.hx.evaluation.lines;
+    for (std::size_t m = 0; m < hx.size(); ++m) {
+        if (!hx[m]) continue;
+        assign_figure(row[hx_units_column(m)], sizing::units_figure(hx[m]->units));
+        assign_figure(row[hx_temp_column(m)], hx[m]->temp);
     }
-    if (f.air_flow) assign_figure(row[Out::air_flow], *f.air_flow);
-    for (std::size_t k = 0; k < f.fan.size(); ++k)
-        if (f.fan[k]) assign_figure(row[fan_temp_column(k)], *f.fan[k]);
-    switch (f.ac) {
-        case AcResult::sized:
-            assign_figure(row[Out::ac_btuh], f.ac_btuh);
-            row[Out::ac_model] = f.ac_model;
+    if (o.fans.air_flow) assign_figure(row[Out::air_flow], *o.fans.air_flow);
+    const auto& fans = o.fans.evaluation.listed;
+    for (std::size_t k = 0; k < fans.size(); ++k)
+        if (fans[k]) assign_figure(row[fan_temp_column(k)], *fans[k]);
+    using V = sizing::AcStage::Verdict;
+    switch (o.ac.verdict) {
+        case V::sized:
+            assign_figure(row[Out::ac_btuh], o.ac.sizing.ac_btuh);
+            row[Out::ac_model] = o.ac.designation;
             break;
-        case AcResult::low_temp_limit:
-        case AcResult::high_ambient_limit: row[Out::ac_note] = f.ac_note; break;
-        case AcResult::not_reached: break;
+        case V::low_temp_limit:
+        case V::high_ambient_limit: row[Out::ac_note] = o.ac.limit_text; break;
+        case V::not_reached:
+        case V::stopped: break;
     }
-    if (f.heater == HeaterResult::required) assign_figure(row[Out::heater_watts], f.heater_watts);
-    if (f.heater == HeaterResult::not_required) row[Out::heater_note] = f.heater_note;
+    if (o.heater.asked) {
+        if (o.heater.outcome.result == sizing::HeaterResult::required)
+            assign_figure(row[Out::heater_watts], o.heater.outcome.watts);
+        else row[Out::heater_note] = sizing::catalogue.no_heater_text;
+    }
 }
 
 void name_columns_as_given(const HeaderMap& map, Units units, OutputRow& row) {
