@@ -96,7 +96,7 @@ std::string case_result_json(std::string_view csv, const batch::RunOptions& opti
     // The chart, as the report's, sees the screens' own figures.
     std::string chart;
     report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
-    if (batch::has_error(outcome)) batch::name_columns_as_given(map, row);
+    if (batch::has_error(outcome)) batch::name_columns_as_given(map, options.units, row);
     if (options.units == batch::Units::si) batch::convert_to_si(row);
 
     std::string t = "{\"row\":";
