@@ -63,7 +63,7 @@ constexpr std::string_view help_text =
 void put(FILE* f, std::string_view t) { std::fwrite(t.data(), 1, t.size(), f); }
 
 int usage_error(const std::string& message) {
-    put(stderr, std::string(program) + ": " + message + "\nTry 'corv00-size --help'.\n");
+    put(stderr, batch::usage_message(program, message));
     return 2;
 }
 

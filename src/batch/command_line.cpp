@@ -122,4 +122,9 @@ std::optional<std::string> read_command_line(std::span<const std::string_view> a
     return std::nullopt;
 }
 
+std::string usage_message(std::string_view program, std::string_view problem) {
+    const std::string p(program);
+    return p + ": " + std::string(problem) + "\nTry '" + p + " --help'.\n";
+}
+
 }  // namespace batch

@@ -27,4 +27,8 @@ struct CommandLine {
 // after its name ("--units takes si or screens, not 'metric'").
 std::optional<std::string> read_command_line(std::span<const std::string_view> args, CommandLine& line);
 
+// What the program writes to standard error for that problem: the problem
+// led by its name, then where to find the usage.
+std::string usage_message(std::string_view program, std::string_view problem);
+
 }  // namespace batch
