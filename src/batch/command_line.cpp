@@ -30,7 +30,7 @@ Problem set_action(CommandLine& line, CommandLine::Action a) {
     return std::nullopt;
 }
 
-constexpr std::array<OptionRow, 11> option_rows{{
+constexpr std::array<OptionRow, 12> option_rows{{
     {"--help", Takes::nothing, [](auto, bool, CommandLine& l) { return set_action(l, CommandLine::Action::help); }},
     {"-h", Takes::nothing, [](auto, bool, CommandLine& l) { return set_action(l, CommandLine::Action::help); }},
     {"--version", Takes::nothing,
@@ -54,6 +54,13 @@ constexpr std::array<OptionRow, 11> option_rows{{
          else return refused("--decimal-comma", "yes or no", v);
          return std::nullopt;
      }},
+    {"--bom", Takes::yes_no,
+     [](std::string_view v, bool, CommandLine& l) -> Problem {
+         if (v == "yes") l.run.bom = Bom::yes;
+         else if (v == "no") l.run.bom = Bom::no;
+         else return refused("--bom", "yes or no", v);
+         return std::nullopt;
+     }},
     {"--units", Takes::value,
      [](std::string_view v, bool missing, CommandLine& l) -> Problem {
          if (v == "si") l.run.units = Units::si;
@@ -69,7 +76,8 @@ constexpr std::array<OptionRow, 11> option_rows{{
          return std::nullopt;
      }},
     {"--encoding", Takes::value,
-     [](std::string_view v, bool, CommandLine& l) -> Problem {
+     [](std::string_view v, bool missing, CommandLine& l) -> Problem {
+         if (!missing && v.empty()) return "--encoding needs an encoding's name";
          l.run.encoding = v;
          return std::nullopt;
      }},

@@ -36,7 +36,8 @@ std::string_view text(const char* p, std::size_t n) { return {p, n}; }
 // The request, or the problem that it is none.
 bool read_request(const char* p, std::size_t n, wasm::JsonValue& request) {
     if (auto problem = wasm::parse_json(text(p, n), request)) {
-        result = wasm::problem_json({wasm::Where::options, *problem, std::string(wasm::program) + ": " + *problem + "\n"});
+        result =
+            wasm::problem_json({wasm::Where::options, *problem, std::string(wasm::program) + ": " + *problem + "\n"});
         return false;
     }
     return true;
