@@ -10,16 +10,21 @@ Problem fields_problem(const std::string& message) {
     return {Where::fields, message, std::string(program) + ": " + message + "\n"};
 }
 
-void add(batch::CsvRecord& r, std::string_view text) {
-    if (r.fields.size() == r.count) r.fields.emplace_back();
-    r.fields[r.count++].assign(text);
+void view(const std::vector<std::string>& texts, batch::CsvRecord& r) {
+    r.fields.assign(texts.begin(), texts.end());
+    r.count = texts.size();
 }
 
 }  // namespace
 
 std::optional<Problem> read_case_fields(const JsonValue& fields, CaseFields& out) {
     if (fields.kind != JsonValue::Kind::object) return fields_problem("the fields are no object");
-    out.header.count = out.record.count = 0;
+    out.names.clear();
+    out.values.clear();
+    const auto add = [&](std::string_view name, std::string_view value) {
+        out.names.emplace_back(name);
+        out.values.emplace_back(value);
+    };
     out.header.line = 1;
     out.record.line = 2;
     for (const auto& [name, value] : fields.fields) {
@@ -28,8 +33,7 @@ std::optional<Problem> read_case_fields(const JsonValue& fields, CaseFields& out
         if (!known || name.empty()) return fields_problem("unknown field '" + name + "'");
         if (value.kind == JsonValue::Kind::null) continue;
         if (value.kind != JsonValue::Kind::string) return fields_problem("field '" + name + "' is no text");
-        add(out.header, name);
-        add(out.record, value.text);
+        add(name, value.text);
     }
     // A field not given is an empty one, under the name that the screens' units give it.
     const auto given = [&](std::string_view name) {
@@ -38,9 +42,10 @@ std::optional<Problem> read_case_fields(const JsonValue& fields, CaseFields& out
     };
     for (const batch::InputColumn& c : batch::input_columns)
         if (!given(c.name) && !given(c.si_name)) {
-            add(out.header, c.name);
-            add(out.record, "");
+            add(c.name, "");
         }
+    view(out.names, out.header);
+    view(out.values, out.record);
     // Strict: every name is an input column already, so only a repeat or a
     // missing column is left to refuse.
     if (auto message = batch::map_header(out.header, true, out.map)) return fields_problem(*message);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "batch/csv_reader.hpp"
 #include "batch/input_columns.hpp"
@@ -13,8 +15,9 @@
 namespace wasm {
 
 struct CaseFields {
-    batch::CsvRecord header, record;
+    batch::CsvRecord header, record;  // views into the texts below
     batch::HeaderMap map;
+    std::vector<std::string> names, values;
 };
 
 // fields: an object of input column names (or their SI names) to texts; a

@@ -81,7 +81,7 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     // The chart, as the report's, sees the screens' own figures.
     std::string chart;
     report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
-    if (outcome.failure) batch::name_columns_as_given(map, row);
+    if (outcome.failure) batch::name_columns_as_given(map, options.units, row);
     if (options.units == batch::Units::si) batch::convert_to_si(row);
 
     std::string t = "{\"status\":{\"kind\":";

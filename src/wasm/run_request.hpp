@@ -22,7 +22,8 @@ struct RunRequest {
     bool decoded = false;
 };
 
-// From {"args": [...], "report": bool, "decoded": bool}; every key optional.
+// From {"args": [...], "report": bool, "decoded": bool, "mark": bool}; every
+// key optional. mark: the input decoded had a byte-order mark or was not UTF-8.
 std::optional<Problem> read_run_request(const JsonValue& request, RunRequest& out);
 
 }  // namespace wasm
