@@ -179,6 +179,7 @@ EMSCRIPTEN_KEEPALIVE void corv00_input_columns() {
 }
 
 EMSCRIPTEN_KEEPALIVE void corv00_describe() { result = batch::describe_text(); }
+EMSCRIPTEN_KEEPALIVE void corv00_describe_json() { result = batch::describe_json(); }
 EMSCRIPTEN_KEEPALIVE void corv00_version() { result = std::string(batch::version); }
 // The stylesheet of sizeCase's charts: the report's, the chosen curve's
 // width by class.

@@ -120,6 +120,16 @@ export async function loadSizing(moduleOptions = {}) {
     return { ok: true, value: { ...Object.fromEntries(rest), ...r.value } };
   }
 
+  // corv00-size --describe --json: every input and output column, its
+  // units in both systems, its meaning.
+  const described = JSON.parse(call(() => core._corv00_describe_json()));
+  // The output columns written in the units ("screens" or "si"), in their
+  // order: { name, unit, type, meaning } as the rows and the table name them.
+  const outputColumns = (units) => described.output
+    .filter((c) => units === "si" || !c.si_only)
+    .map((c) => ({ name: units === "si" ? c.si_name : c.name, unit: units === "si" ? c.si_unit : c.unit,
+      type: c.type, meaning: c.meaning }));
+
   return Object.freeze({
     sizeCsv,
     sizeCase,
@@ -127,7 +137,8 @@ export async function loadSizing(moduleOptions = {}) {
     fieldsInUnits,
     decodeInput,
     columns,
-    describe: () => call(() => core._corv00_describe()),
+    describe: ({ json = false } = {}) => (json ? described : call(() => core._corv00_describe())),
+    outputColumns,
     version: call(() => core._corv00_version()),
     chartStyle: call(() => core._corv00_chart_style()),
   });

@@ -360,6 +360,13 @@ test("sizeCase and resultScreen in SI", { skip }, () => {
 
 test("describe and version are corv00-size's", { skip: needCommand }, () => {
   assert.equal(sizing.describe(), spawnSync(sizeCommand, ["--describe"]).stdout.toString());
+  assert.deepEqual(sizing.describe({ json: true }),
+    JSON.parse(spawnSync(sizeCommand, ["--describe", "--json"]).stdout.toString()));
+  // The output columns are the rows' own, in either units.
+  for (const units of ["screens", "si"]) {
+    assert.deepEqual(sizing.outputColumns(units).map((c) => c.name),
+      Object.keys(JSON.parse(value(sizing.sizeCsv(panels, { json: true, units })).output.split("\n")[0])), units);
+  }
   assert.equal(`corv00-size ${sizing.version}\n`, spawnSync(sizeCommand, ["--version"]).stdout.toString());
 });
 
