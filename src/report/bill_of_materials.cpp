@@ -37,7 +37,7 @@ bool BillOfMaterials::write(batch::ByteSink& out) {
             append_html(l.product.designation, row);
             row += "</strong>";
         } else if (l.product.kind == Product::Kind::several_air_conditioners) {
-            row += ", several to a case: choose them from the catalogue for each case's capacity";
+            row += ", several for one case";
         } else if (l.product.kind == Product::Kind::heater) {
             row += ", of each case's power";
         }

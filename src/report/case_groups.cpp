@@ -36,7 +36,6 @@ void row_open(const batch::SizedCase& c, std::string& out) {
 
 std::string quiet_table_head(bool) {
     return "<section class=\"group\" id=\"no-cooling\"><h2>Cases that need no cooling</h2>"
-           "<p>The enclosure stays at or below the desired temperature by itself; no equipment is needed.</p>"
            "<table class=\"group\"><thead><tr><th>Line</th><th>Case</th><th>Size (height \u00D7 width \u00D7 "
            "depth)</th><th>Ambient</th><th>Desired</th><th>Heat inside</th><th>Enclosure temperature</th>"
            "<th>Heater</th><th>Other columns</th></tr></thead><tbody>\n";
@@ -77,7 +76,7 @@ void append_quiet_row(const batch::SizedCase& c, bool si, std::string& out) {
 
 void append_stopped_row(const batch::SizedCase& c, std::string& out) {
     row_open(c, out);
-    td(problem_sentence(c), out);
+    td(problem_sentence(c.outcome, problem_column_as_given(c)), out);
     out += "<td>";
     append_carried(c, out);
     out += "</td></tr>\n";

@@ -27,49 +27,40 @@ using batch::Out;
 // a reader knows them by; the equipment's rows are named from the catalogue.
 // Columns without words here are shown elsewhere (name, notes, error) or not
 // at all (line).
-constexpr std::array<std::string_view, batch::output_column_count> figure_words{{
-    "",
-    "",
-    "Height (A)",
-    "Width (B)",
-    "Depth (C)",
-    "Total surface area",
-    "Surface area available to dissipate heat",
-    "Ambient temperature",
-    "Desired enclosure temperature",
-    "Measured enclosure temperature",
-    "Heat dissipated",
-    "Calculated enclosure temperature",
-    "",  // cooling: the decision says it
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",  // heat exchangers
-    "Required air flow",
-    "",
-    "",
-    "",  // fan packages
-    "Air conditioning required",
-    "Air conditioner, catalogue designation",
-    "",
-    "Required heat",
-    "",
-    "",
-    "",
+struct FigureWords {
+    Out column;
+    std::string_view words;
+};
+constexpr std::array<FigureWords, 14> figure_words_table{{
+    {Out::height, "Height (A)"},
+    {Out::width, "Width (B)"},
+    {Out::depth, "Depth (C)"},
+    {Out::total_area, "Total surface area"},
+    {Out::open_area, "Surface area available to dissipate heat"},
+    {Out::ambient, "Ambient temperature"},
+    {Out::desired, "Desired enclosure temperature"},
+    {Out::measured, "Measured enclosure temperature"},
+    {Out::heat_watts, "Heat dissipated"},
+    {Out::enclosure_temp, "Calculated enclosure temperature"},
+    {Out::air_flow, "Required air flow"},
+    {Out::ac_btuh, "Air conditioning required"},
+    {Out::ac_model, "Air conditioner, catalogue designation"},
+    {Out::heater_watts, "Required heat"},
 }};
 
+std::string_view figure_words(Out c) {
+    for (const FigureWords& w : figure_words_table)
+        if (w.column == c) return w.words;
+    return {};
+}
+
 std::string figure_label(Out c, const sizing::CaseOutcome& o) {
-    const auto i = static_cast<std::size_t>(c);
     for (std::size_t k = 0; k < sizing::catalogue.fan_packages.size(); ++k)
         if (c == batch::fan_temp_column(k))
             return "Enclosure temperature with the " + std::string(sizing::catalogue.fan_packages[k].model);
     if (c == Out::heat_watts && o.path == sizing::TemperaturePath::measured) return "Calculated heat";
     if (c == Out::ac_btuh && o.ac.optional) return "Air conditioner in their place (optional)";
-    return std::string(figure_words[i]);
+    return std::string(figure_words(c));
 }
 
 // The heat-exchanger model whose temperature column c is, if any.
@@ -86,8 +77,7 @@ bool is_hx_units(Out c) {
 }
 
 bool shown_as_figure(Out c) {
-    const auto i = static_cast<std::size_t>(c);
-    return !figure_words[i].empty() || is_hx_units(c) || hx_model_of(c) ||
+    return !figure_words(c).empty() || is_hx_units(c) || hx_model_of(c) ||
            (c >= batch::fan_temp_column(0) && c <= batch::fan_temp_column(sizing::catalogue.fan_packages.size() - 1));
 }
 
@@ -247,41 +237,22 @@ void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_be
     out += "</section>\n";
 }
 
-void append_summary_row(const batch::SizedCase& c, Status status, bool si, std::string& out) {
+void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, Status status, std::string& out) {
     const bool failed = status == Status::not_sized;
     out += failed ? "<tr class=\"error\">" : "<tr>";
     cell(out, "td", std::to_string(c.record.line), " class=\"num\"");
     out += "<td>";
     append_case_link(c.answers.name, c.record.line, out);
     out += "</td>";
-    // What the case reached: its temperature, or the heat found from a measurement.
-    std::string reached;
-    if (!failed) {
-        if (!c.row[Out::measured].empty())
-            reached = figure_in_units("W", c.row[Out::heat_watts], si) + " from a measured " +
-                      figure_in_units("F", c.row[Out::measured], si);
-        else reached = figure_in_units("F", c.row[Out::enclosure_temp], si);
-    }
-    cell(out, "td", reached);
-    std::string chosen;
-    for (const Product& p : selected_products(c, si)) {
-        if (!chosen.empty()) chosen += "; ";
-        if (p.kind == Product::Kind::several_air_conditioners) chosen += "several air conditioners, " + p.size;
-        else if (p.kind == Product::Kind::heater) chosen += "heater, " + p.size;
-        else
-            chosen += std::to_string(p.quantity) + " \u00D7 " + p.designation +
-                      (p.kind == Product::Kind::air_conditioner
-                           ? " (" + figure_in_units("BTU/hr", c.row[Out::ac_btuh], si) + ")"
-                           : std::string());
-    }
-    if (chosen.empty() && status == Status::sized) chosen = "none needed";
-    cell(out, "td", chosen);
+    // The short forms the page shows too.
+    cell(out, "td", d.reached);
+    cell(out, "td", failed ? std::string() : d.chosen);
     out += "<td>";
     if (failed) out += "<span class=\"error-mark\">";
     out += sizing::status_words(status);
     if (failed) {
         out += "</span> ";
-        append_html(problem_sentence(c), out);
+        append_html(problem_sentence(c.outcome, problem_column_as_given(c)), out);
     }
     out += "</td></tr>\n";
 }

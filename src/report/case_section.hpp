@@ -10,7 +10,7 @@
 namespace report {
 
 void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_beside, std::string& out);
-// The case's row of the summary, in SI with si.
-void append_summary_row(const batch::SizedCase& c, Status status, bool si, std::string& out);
+// The case's row of the summary, with the outcome's short forms.
+void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, Status status, std::string& out);
 
 }  // namespace report

@@ -9,6 +9,7 @@
 #include "report/method.hpp"
 #include "report/outcome_words.hpp"
 #include "report/page_style.hpp"
+#include "report/problem_words.hpp"
 #include "report/selected_product.hpp"
 
 namespace report {
@@ -46,7 +47,8 @@ bool HtmlReport::keep(SpillBuffer& part) {
 void HtmlReport::add(const batch::SizedCase& c) {
     if (error_) return;  // the report is lost: the rows go on
     const bool si = options_.si_beside;
-    const OutcomeWords d = outcome_words(c.outcome, si ? batch::Units::si : batch::Units::screens);
+    const OutcomeWords d =
+        outcome_words(c.outcome, si ? batch::Units::si : batch::Units::screens, problem_column_as_given(c));
     const Status status = status_of(c);
     switch (status) {
         case Status::sized: ++counts_.sized; break;
@@ -60,7 +62,7 @@ void HtmlReport::add(const batch::SizedCase& c) {
             error_ = bill_.error();
             return;
         }
-    append_summary_row(c, status, si, summary_.text());
+    append_summary_row(c, d, status, summary_.text());
     if (!keep(summary_)) return;
     if (has_own_page(c)) {
         append_section(c, d, si, pages_.text());

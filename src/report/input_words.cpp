@@ -15,8 +15,8 @@ const std::array<InputWords, batch::input_column_count> input_words{{
     {"Desired temperature", "the desired temperature"},
     {"Measured temperature", "the measured temperature"},
     {"Heat dissipated", "the heat dissipated"},
-    {"NEMA 12 integrity required", "the answer whether NEMA 12 integrity is required"},
-    {"Heater for an enclosure", "the answer whether the enclosure is insulated"},
+    {"NEMA 12 integrity required", "the NEMA 12 answer"},
+    {"Heater for an enclosure", "the insulation answer"},
 }};
 
 namespace {

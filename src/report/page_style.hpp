@@ -21,7 +21,6 @@ h3{font-size:.95rem;margin:.7rem 0 .2rem}
 bdi{unicode-bidi:isolate}
 table{border-collapse:collapse;font-size:.82rem;width:100%}
 .fields,.counts{width:auto;margin-bottom:.8rem;font-size:.9rem}
-.fields th,.counts th{padding-right:1.5rem}
 .inputs th,.figures td:nth-child(3){white-space:nowrap;overflow-wrap:normal}
 .scroll{overflow-x:auto}
 .summary th:nth-child(1){width:3.2em}
@@ -40,7 +39,7 @@ section.case,section.summary,section.method,section.group{margin-top:2.2rem}
 ul.notes{margin:.2rem 0;padding-left:1.1rem;font-size:.8rem}
 .tables{display:grid;align-items:start;grid-template-columns:minmax(0,2fr) minmax(0,3fr);gap:1.2rem;margin:.4rem 0}
 .carried{display:inline-block;margin-right:.6rem}
-.method p{margin:.2rem 0 .4rem;max-width:48rem}
+.method p{max-width:48rem}
 .products{width:auto;margin:.2rem 0 .5rem}
 .bom strong{white-space:nowrap}
 svg.chart{width:100%;height:auto;display:block;margin-top:.4rem}

@@ -43,8 +43,8 @@ const std::array<ReasonWords, 9> input_reasons{{
     {numeric::overflow_message, "is too large a number"},
     {"Type mismatch", "could not be read as a number"},
     {batch::refusal::not_above_zero, "must be above zero"},
-    {batch::refusal::not_a_face, "names something that is no face of the enclosure"},
-    {batch::refusal::too_many_faces, "names more than the six faces"},
+    {batch::refusal::not_a_face, "names no face"},
+    {batch::refusal::too_many_faces, "names more than six faces"},
     {batch::refusal::not_y_or_n, "is neither yes nor no"},
     {batch::refusal::not_i_or_u, "is neither insulated nor uninsulated"},
     {batch::refusal::too_long, "is longer than 255 characters"},
@@ -71,17 +71,16 @@ std::optional<std::size_t> input_of(std::string_view column) {
 
 }  // namespace
 
-std::string problem_sentence(const batch::SizedCase& c) {
-    const sizing::Problem& p = c.outcome.problem;
+std::string problem_sentence(const sizing::CaseOutcome& o, std::string_view given_as) {
+    const sizing::Problem& p = o.problem;
     if (p.kind == sizing::Problem::Kind::none) return {};
     const std::string reason(p.reason);
     if (p.kind == sizing::Problem::Kind::unread) return "The row could not be read: " + reason + ".";
     const std::string_view column = batch::problem_column(p);
     if (const auto i = p.kind == sizing::Problem::Kind::answer ? input_of(column) : std::nullopt) {
         std::string t(input_words[*i].phrase);
-        const auto at = c.map.index[*i];
-        const std::string_view given = at && *at < c.record.count ? c.record.field(*at) : std::string_view{};
-        if (!given.empty() && given.size() <= 40) t += " \u201C" + std::string(given) + "\u201D";
+        // The column as the file heads it, to find the field by.
+        t += " (" + std::string(given_as.empty() ? column : given_as) + ")";
         std::string why = "could not be used (" + reason + ")";
         for (const ReasonWords& r : input_reasons)
             if (r.reason == p.reason) why = r.words;
@@ -93,6 +92,12 @@ std::string problem_sentence(const batch::SizedCase& c) {
     if (p.reason == numeric::overflow_message) return "The figures are too large to work out " + what + ".";
     if (p.reason == numeric::division_by_zero_message) return "The figures lead to a division by zero in " + what + ".";
     return "The figures could not be worked out: " + reason + ".";
+}
+
+std::string_view problem_column_as_given(const batch::SizedCase& c) {
+    if (c.outcome.problem.kind != sizing::Problem::Kind::answer) return {};
+    const auto i = input_of(batch::problem_column(c.outcome.problem));
+    return i ? c.map.name_of(static_cast<batch::In>(*i)) : std::string_view{};
 }
 
 }  // namespace report
