@@ -16,7 +16,7 @@ const std::array<InputWords, batch::input_column_count> input_words{{
     {"Measured temperature", "the measured temperature"},
     {"Heat dissipated", "the heat dissipated"},
     {"NEMA 12 integrity required", "the NEMA 12 answer"},
-    {"Heater for an enclosure", "the insulation answer"},
+    {"Heater", "the insulation answer"},
 }};
 
 namespace {
@@ -50,7 +50,8 @@ std::string input_value_words(batch::In column, std::string_view field) {
         case batch::In::heater:
             if (t.empty()) return "not asked for";
             if (const auto m = sizing::match_letter(t, sizing::insulation_answers))
-                return *m == sizing::Insulation::insulated ? "insulated" : "uninsulated";
+                return *m == sizing::Insulation::insulated ? "for an insulated enclosure"
+                                                           : "for an uninsulated enclosure";
             break;
         case batch::In::measured:
             if (t.empty()) return "none";
