@@ -238,6 +238,26 @@ TEST_F(ReportCommand, NoTemporaryOutlivesASignalOrAFailedWrite) {
     EXPECT_EQ(files_named("r.html"), 1);
 }
 
+// Memory that runs out (an address-space limit, a few names of 15 MB) is a
+// message and exit 2, with nothing left behind; not under the sanitizers,
+// which reserve far more address space than the limit.
+TEST_F(ReportCommand, OutOfMemoryIsAMessageAndExitTwo) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers need more address space than the limit";
+#endif
+    {
+        std::ofstream f(path("big.csv"));
+        f << "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+        for (int i = 0; i < 3; ++i) f << '"' << std::string(15'000'000, 'N') << "\",36,24,12,,95,80,,500,N,U\n";
+    }
+    const std::string cmd = "ulimit -v 40000; " + std::string(CORV00_SIZE_BINARY) + " --report " + path("r.html") +
+                            " " + path("big.csv") + " >/dev/null 2>" + path("err");
+    const int w = std::system(("sh -c '" + cmd + "'").c_str());
+    EXPECT_EQ(WIFEXITED(w) ? WEXITSTATUS(w) : -1, 2);
+    EXPECT_EQ(slurp(path("err")), "corv00-size: out of memory\n");
+    EXPECT_EQ(files_named("r.html"), 0);
+}
+
 TEST_F(ReportCommand, AReportThatCannotBeWrittenIsExitTwoNamingThePath) {
     const struct {
         std::string args;
