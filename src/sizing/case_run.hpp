@@ -115,7 +115,7 @@ public:
 
     Next next() const { return next_; }
 
-    // The answer to next().question.
+    // The answer to next().question (ask_again when no question is next).
     Status answer(const Answer& a);
     // Works out next().stage. A fault there ends the case not sized; in the
     // optional air conditioner it keeps the case as the heat exchangers left
