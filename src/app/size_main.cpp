@@ -19,6 +19,7 @@
 
 #include "app/report_file.hpp"
 #include "batch/batch_run.hpp"
+#include "batch/command_line.hpp"
 #include "batch/describe.hpp"
 #include "batch/version.hpp"
 #include "numeric/no87.hpp"
@@ -67,7 +68,7 @@ constexpr std::string_view help_text =
 void put(FILE* f, std::string_view t) { std::fwrite(t.data(), 1, t.size(), f); }
 
 int usage_error(const std::string& message) {
-    put(stderr, std::string(program) + ": " + message + "\nTry 'corv00-size --help'.\n");
+    put(stderr, batch::usage_message(program, message));
     return 2;
 }
 
@@ -117,21 +118,6 @@ private:
     bool shown_ = false;
 };
 
-// The value of --name VALUE or --name=VALUE at argv[i]; nothing when a is another option.
-std::optional<std::string_view> option_value(std::string_view a, std::string_view name, int& i, int argc, char** argv,
-                                             bool& missing) {
-    if (a == name) {
-        if (i + 1 >= argc) {
-            missing = true;
-            return std::string_view{};
-        }
-        return std::string_view(argv[++i]);
-    }
-    if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=')
-        return a.substr(name.size() + 1);
-    return std::nullopt;
-}
-
 // Standard output and standard error are the one terminal.
 bool same_terminal() {
     struct stat out {
@@ -143,54 +129,19 @@ bool same_terminal() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    batch::RunOptions options;
-    std::vector<std::string> paths;
-    std::optional<std::string> report_path;
-    bool options_done = false, describe = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (options_done || a.size() < 2 || a[0] != '-') {
-            paths.emplace_back(a);
-            continue;
-        }
-        bool missing = false;
-        if (a == "--") options_done = true;
-        else if (a == "--help" || a == "-h") return print(help_text);
-        else if (a == "--version") return print(std::string(program) + " " + std::string(batch::version) + "\n");
-        else if (a == "--describe") describe = true;
-        else if (a == "--json") options.format = batch::Format::json_lines;
-        else if (a == "--strict") options.strict = true;
-        else if (a == "--decimal-comma" || a == "--decimal-comma=yes") options.decimal_comma = batch::DecimalComma::yes;
-        else if (a == "--decimal-comma=no") options.decimal_comma = batch::DecimalComma::no;
-        else if (a.starts_with("--decimal-comma="))
-            return usage_error("--decimal-comma takes yes or no, not '" + std::string(a.substr(16)) + "'");
-        else if (a == "--bom" || a == "--bom=yes") options.bom = batch::Bom::yes;
-        else if (a == "--bom=no") options.bom = batch::Bom::no;
-        else if (a.starts_with("--bom="))
-            return usage_error("--bom takes yes or no, not '" + std::string(a.substr(6)) + "'");
-        else if (auto v = option_value(a, "--units", i, argc, argv, missing)) {
-            if (*v == "si") options.units = batch::Units::si;
-            else if (*v == "screens" || *v == "imperial") options.units = batch::Units::screens;
-            else if (!missing) return usage_error("--units takes si or screens, not '" + std::string(*v) + "'");
-        } else if (auto v = option_value(a, "--delimiter", i, argc, argv, missing)) {
-            if (*v == "," || *v == ";") options.separator = (*v)[0];
-            else if (*v == "tab" || *v == "\t" || *v == "\\t") options.separator = '\t';
-            else if (!missing) return usage_error("--delimiter takes , ; or tab, not '" + std::string(*v) + "'");
-        } else if (auto v = option_value(a, "--encoding", i, argc, argv, missing)) {
-            if (!missing && v->empty()) return usage_error("--encoding needs an encoding's name");
-            options.encoding = *v;
-        } else if (auto v = option_value(a, "--report", i, argc, argv, missing)) {
-            if (missing || v->empty()) return usage_error("--report needs a file name (or -)");
-            report_path = std::string(*v);
-        } else {
-            return usage_error("unknown option '" + std::string(a) + "'");
-        }
-        if (missing) return usage_error("option '" + std::string(a) + "' needs a value");
-    }
-    if (describe && !paths.empty())
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    batch::CommandLine line;
+    if (auto problem = batch::read_command_line(args, line)) return usage_error(*problem);
+    using Action = batch::CommandLine::Action;
+    if (line.action == Action::help) return print(help_text);
+    if (line.action == Action::version) return print(std::string(program) + " " + std::string(batch::version) + "\n");
+    batch::RunOptions& options = line.run;
+    std::vector<std::string>& paths = line.paths;
+    if (line.action == Action::describe && !paths.empty())
         return usage_error("extra operand '" + paths.front() + "': --describe lists the columns and reads no file");
-    if (describe)
+    if (line.action == Action::describe)
         return print(options.format == batch::Format::json_lines ? batch::describe_json() : batch::describe_text());
+    const std::optional<std::string>& report_path = line.report;
     if (paths.empty()) paths.emplace_back("-");
     // Every header is read before the first row: a second - would start in the middle of the first.
     if (std::count(paths.begin(), paths.end(), "-") > 1) return usage_error("standard input (-) given more than once");

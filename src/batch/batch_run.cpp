@@ -162,9 +162,11 @@ bool Run::start_output(const std::vector<std::unique_ptr<OpenInput>>& inputs) {
     if (first.reader.first_line_end() == "\r\n") layout_->line_end = "\r\n";
     if (options_.format != Format::csv || !options_.rows) return true;
     bool mark = options_.bom == Bom::yes;
-    if (options_.bom == Bom::automatic)
+    if (options_.bom == Bom::automatic) {
+        mark |= options_.decoded_input_marked;
         for (const auto& input : inputs)
             mark |= input->decoded.had_mark() || input->decoded.not_utf8() || input->header_1252;
+    }
     if (mark) buf_ += "\xEF\xBB\xBF";
     if (first.reader.separator_line()) {
         buf_ += "sep=";
