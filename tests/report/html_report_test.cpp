@@ -402,16 +402,22 @@ TEST(HtmlReport, StatusPointAndInputUnitsFollowTheOutcome) {
                             "Bad,36,24,12,,95,80x,,500,N,\n";
     const Report r = run(csv);
     const auto result_of = [&](const std::string& name) {
-        const std::size_t at = r.report.find("\">" + name + "</a></td>");
+        const std::size_t at =
+            r.report.find("\"><bdi>" + name + "</bdi></a></td>", r.report.find("<section class=\"summary\">"));
         const std::size_t end = r.report.find("</tr>", at);
         const std::size_t cell = r.report.rfind("<td>", end);
         return r.report.substr(cell + 4, end - cell - 9);
     };
     EXPECT_EQ(result_of("AC"), "sized");
     EXPECT_EQ(result_of("Cold"), "no equipment can hold it");
-    EXPECT_EQ(result_of("Kept"), "sized; the optional air conditioner: Overflow at ac_btuh");
-    EXPECT_EQ(result_of("Bad"), "<span class=\"error-mark\">not sized</span>: Redo from start at desired");
-    EXPECT_NE(r.report.find("4 cases, 1 not sized."), std::string::npos) << "Kept's row has an error, yet it is sized";
+    EXPECT_EQ(result_of("Kept"), "sized");  // its page says the optional air conditioner stopped
+    EXPECT_EQ(result_of("Bad"),
+              "<span class=\"error-mark\">not sized</span> The desired temperature (desired) could "
+              "not be read as a number.");
+    EXPECT_NE(r.report.find("<th>Sized</th><td class=\"num\">2</td></tr><tr><th>No equipment can hold it</th><td "
+                            "class=\"num\">1</td></tr><tr><th>Not sized</th><td class=\"num\">1</td>"),
+              std::string::npos)
+        << "Kept's row has an error, yet it is sized";
 
     const auto secs = sections(r.report);
     EXPECT_NE(secs.at(2).find("class=\"label\">186 F at 500 W, QX-5303-LC<"), std::string::npos);
@@ -420,8 +426,8 @@ TEST(HtmlReport, StatusPointAndInputUnitsFollowTheOutcome) {
     const Report si =
         run("name,height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured,watts,nema,heater\n"
             "SI,914.4,609.6,304.8,,35,25,,500,N,\n");
-    EXPECT_NE(si.report.find("<th>height_mm</th><td>914.4</td><td>mm</td>"), std::string::npos);
-    EXPECT_NE(si.report.find("<th>ambient_c</th><td>35</td><td>C</td>"), std::string::npos);
+    EXPECT_NE(si.report.find("<th>Height</th><td>914.4 mm</td>"), std::string::npos);
+    EXPECT_NE(si.report.find("<th>Ambient temperature</th><td>35 \u00B0C</td>"), std::string::npos);
 }
 
 }  // namespace
