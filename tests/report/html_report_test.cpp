@@ -104,8 +104,10 @@ void check_section(long line, const std::string& s, const Row& row) {
     const std::string curve = attribute(mark, "data-curve");
     if (curve.empty()) return;  // a measurement, on no curve
     ASSERT_TRUE(std::regex_search(s, m, std::regex("<path [^>]*data-curve=\"" + curve + "\"[^>]* d=\"([^\"]*)\"")));
-    const std::string vertex = attribute(mark, "cx") + "," + attribute(mark, "cy");
-    EXPECT_TRUE(std::regex_search(m[1].str(), std::regex("[ML]" + vertex + "(?![0-9.])"))) << curve << " " << vertex;
+    // The curve runs through the case's heat; how near the point it passes
+    // there is the chart data's test.
+    const std::string at = attribute(mark, "cx");
+    EXPECT_TRUE(std::regex_search(m[1].str(), std::regex("[ML]" + at + ","))) << curve << " " << at;
 }
 
 TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
@@ -185,20 +187,23 @@ TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
     EXPECT_EQ(sections(r).size(), std::size(names));
 }
 
-TEST(HtmlReport, APointThatWouldOverflowIsLeftOutOfItsCurve) {
-    // Open area 1: the enclosure alone reaches 32132 F at 8000 W, and past
-    // about 8160 W its temperature is beyond the whole-number range.
+TEST(HtmlReport, ASteepCurveIsCutAtTheFrameWithANote) {
+    // Open area 1: the enclosure alone reaches 32132 F at 8000 W, far above
+    // the fan packages that hold it; it is cut at the frame's top.
     const Report r = run(header + "tiny,1,1,1,,0,100,,8000,N,\n");
     ASSERT_EQ(r.rows.at(2).at("enclosure_temp"), "32132");
     EXPECT_EQ(test_support::html_problem(r.report), "");
     const std::string s = sections(r.report).at(2);
     check_section(2, s, r.rows.at(2));
     std::smatch m;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("<rect class=\"frame\" x=\"[0-9.]+\" y=\"([0-9.]+)\"")));
+    const double top = std::stod(m[1]);
     ASSERT_TRUE(std::regex_search(s, m, std::regex("<path [^>]*data-curve=\"alone\"[^>]* d=\"([^\"]*)\"")));
     const std::string d = m[1];
-    const long points = std::count(d.begin(), d.end(), 'L') + 1;
-    EXPECT_GE(points, 4);
-    EXPECT_LT(points, 12);  // fewer than the samples: the overflowing ones are missing
+    const std::regex vertex("[ML][0-9.]+,([0-9.]+)");
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), vertex); it != std::sregex_iterator(); ++it)
+        EXPECT_GE(std::stod((*it)[1]), top) << d;
+    EXPECT_NE(s.find("Enclosure alone is cut at the top of"), std::string::npos);
 }
 
 TEST(HtmlReport, SiBesideTheScreensUnits) {
