@@ -199,7 +199,7 @@ void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside
     inputs_table(c, out);
     if (!c.outcome.failure || c.outcome.figures_kept) figures_table(c, si_beside, out);
     out += "</div>";
-    append_chart(c, out, ChosenWidth::style_attribute, si_beside ? ChartUnits::si : ChartUnits::screens);
+    append_charts(c, out, ChosenWidth::style_attribute, si_beside ? ChartUnits::si : ChartUnits::screens);
     out += "</section>\n";
 }
 

@@ -258,8 +258,13 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
     out += "</svg>";
 }
 
-void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width, ChartUnits units) {
+void append_charts(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width, ChartUnits units) {
     for (const ChartData& chart : case_charts(c, units)) append_chart_svg(chart, c.answers.name, out, chosen_width);
+}
+
+void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width, ChartUnits units) {
+    const std::vector<ChartData> charts = case_charts(c, units);
+    if (!charts.empty()) append_chart_svg(charts.front(), c.answers.name, out, chosen_width);
 }
 
 void append_chart_style(std::string& out, ChosenWidth chosen_width) {

@@ -22,6 +22,9 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
                       ChosenWidth chosen_width = ChosenWidth::style_attribute);
 
 // Every chart of the case (case_charts); nothing for a case that was not sized.
+void append_charts(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width = ChosenWidth::style_attribute,
+                   ChartUnits units = ChartUnits::screens);
+// The first alone, the temperature against the heat: one svg element.
 void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width = ChosenWidth::style_attribute,
                   ChartUnits units = ChartUnits::screens);
 

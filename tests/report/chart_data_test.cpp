@@ -35,7 +35,7 @@ struct Collect : batch::CaseObserver {
     std::vector<Charted> cases;
     void add(const batch::SizedCase& c) override {
         Charted k{c.record.line, {c.row.text.begin(), c.row.text.end()}, report::case_charts(c, units), {}};
-        report::append_chart(c, k.svg, report::ChosenWidth::style_attribute, units);
+        report::append_charts(c, k.svg, report::ChosenWidth::style_attribute, units);
         cases.push_back(std::move(k));
     }
 };
