@@ -124,7 +124,13 @@ void size(const CaseAnswers& a, CaseOutcome& out) {
 
     const auto insulation = meaning(a.heater, In::heater, sizing::insulation_answers, refusal::not_i_or_u);
     if (!insulation) return;  // no heater asked for
-    const sizing::HeaterOutcome h = sizing::size_heater(c, *insulation);
+    // At the minimum ambient where one is given: the screens' figure with it
+    // typed as the ambient temperature.
+    sizing::EnclosureCase at = c;
+    if (a.min_ambient_given) at.ambient_f = need(a.min_ambient, In::min_ambient);
+    f.min_ambient = a.min_ambient_given;
+    f.heater_ambient_f = at.ambient_f;
+    const sizing::HeaterOutcome h = sizing::size_heater(at, *insulation);
     f.heater_watts = h.watts;
     switch (h.result) {
         case sizing::HeaterResult::required: f.heater = HeaterResult::required; break;

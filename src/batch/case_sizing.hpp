@@ -48,6 +48,8 @@ struct CaseFigures {
     std::string_view ac_model;
     std::string_view ac_note;  // the line the screens show for a limit
     HeaterResult heater = HeaterResult::not_asked;
+    Single heater_ambient_f;   // the ambient the heater is sized at
+    bool min_ambient = false;  // given apart from ambient_f
     Single heater_watts;
     std::string_view heater_note;  // the line the screens show for no heater
 };

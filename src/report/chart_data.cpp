@@ -404,7 +404,7 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
 ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
     const batch::CaseFigures& f = c.outcome.figures;
     const bool insulated = c.answers.heater.letter == 'I' || c.answers.heater.letter == 'i';
-    const Single ambient_f = f.ambient_f;  // the ambient the heater is sized at
+    const Single ambient_f = f.heater_ambient_f;
 
     ChartData chart;
     chart.kind = ChartData::Kind::heater;
