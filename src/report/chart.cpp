@@ -96,7 +96,7 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
         return box.bottom - (v - chart.y.lo) / (chart.y.hi - chart.y.lo) * (box.bottom - box.top);
     };
     bool any_chosen = false;
-    for (const ChartCurve& cv : chart.curves) any_chosen |= cv.chosen;
+    for (const PlottedCurve& cv : chart.curves) any_chosen |= cv.chosen;
 
     out += "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
     append_fixed(view_w, 0, out);
@@ -154,7 +154,7 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
         }
         out += "\"/>";
     }
-    const auto classes = [&](const ChartCurve& cv) {
+    const auto classes = [&](const PlottedCurve& cv) {
         out += "<path class=\"";
         out += cv.style;
         out += " w";
@@ -163,13 +163,13 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
         if (!cv.chosen && any_chosen) out += " other";
         out += '"';
     };
-    const auto wider = [&](const ChartCurve& cv) {
+    const auto wider = [&](const PlottedCurve& cv) {
         if (!cv.chosen || by_class) return;
         out += " style=\"stroke-width:";
         number(out, widths[static_cast<std::size_t>(cv.width)] + chosen_extra);
         out += '"';
     };
-    const auto draw = [&](const ChartCurve& cv) {
+    const auto draw = [&](const PlottedCurve& cv) {
         classes(cv);
         attr(out, "data-curve", cv.id);
         wider(cv);
@@ -178,9 +178,9 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
             for (std::size_t k = 0; k < seg.size(); ++k) point(out, k == 0 ? 'M' : 'L', px(seg[k].x), py(seg[k].y));
         out += "\"/>";
     };
-    for (const ChartCurve& cv : chart.curves)
+    for (const PlottedCurve& cv : chart.curves)
         if (!cv.chosen) draw(cv);
-    for (const ChartCurve& cv : chart.curves)
+    for (const PlottedCurve& cv : chart.curves)
         if (cv.chosen) draw(cv);
 
     // The case.
@@ -216,7 +216,7 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
         point(out, 'M', legend_x, y);
         out += "h36\"/>";
     };
-    for (const ChartCurve& cv : chart.curves) {
+    for (const PlottedCurve& cv : chart.curves) {
         classes(cv);
         wider(cv);
         sample(ly);

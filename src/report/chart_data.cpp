@@ -10,6 +10,7 @@
 #include "batch/si_units.hpp"
 #include "report/choice.hpp"
 #include "report/html_text.hpp"
+#include "sizing/case_outcome.hpp"
 #include "sizing/heat_curves.hpp"
 
 namespace report {
@@ -73,7 +74,7 @@ struct Temperatures {
 
 // One curve's values at the samples, before it is cut to the frame.
 struct Samples {
-    ChartCurve curve;
+    PlottedCurve curve;
     std::vector<std::optional<double>> y;
 };
 
@@ -97,7 +98,7 @@ std::string fixed(double v, int decimals) {
 void cut_to_frame(const std::vector<double>& xs, std::vector<Samples>& samples, const ChartAxis& x, const ChartAxis& y,
                   ChartData& chart) {
     for (Samples& s : samples) {
-        ChartCurve& cv = s.curve;
+        PlottedCurve& cv = s.curve;
         std::vector<ChartPoint> run;
         const auto close_run = [&] {
             if (run.size() >= 2) cv.segments.push_back(run);
@@ -203,14 +204,14 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
         return true;
     };
     const auto covered = [&](Box b) {
-        const auto hits = [&](const ChartCurve& cv) {
+        const auto hits = [&](const PlottedCurve& cv) {
             for (const auto& seg : cv.segments)
                 for (std::size_t k = 1; k < seg.size(); ++k)
                     if (crosses(b, px(seg[k - 1].x), py(seg[k - 1].y), px(seg[k].x), py(seg[k].y))) return true;
             return false;
         };
         int n = 0;
-        for (const ChartCurve& cv : chart.curves) n += hits(cv);
+        for (const PlottedCurve& cv : chart.curves) n += hits(cv);
         for (const ChartLevel& l : chart.levels) {
             const bool hit = l.on_x ? crosses(b, px(l.value), box.top, px(l.value), box.bottom)
                                     : crosses(b, box.left, py(l.value), box.right, py(l.value));
@@ -277,19 +278,22 @@ std::string joined(const std::vector<std::string>& lines) {
     return t;
 }
 
-// "wv6100" of "wv6100_units": the equipment's part of its column names.
-std::string column_prefix(batch::Out c) {
-    const std::string_view n = batch::column_name(c);
-    return std::string(n.substr(0, n.find('_')));
-}
-
 constexpr std::array<std::string_view, 4> equipment_styles{"e0", "e1", "e2", "e3"};
 
+// A product's temperature before rounding, where the core has one.
+std::optional<double> product_value(const sizing::CurvesAtHeat& t, Family family, const ChartCurve& n) {
+    if (!n.product) return t.alone;
+    const std::size_t p = *n.product;
+    if (family == Family::heat_exchangers && p < t.hx.size() && (n.units == 1 || n.units == 2))
+        return t.hx[p][static_cast<std::size_t>(n.units - 1)];
+    if (family == Family::fan_packages && p < t.fan.size()) return t.fan[p];
+    return std::nullopt;
+}
+
 ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
-    const batch::CaseOutcome& o = c.outcome;
-    const batch::CaseFigures& f = o.figures;
+    const sizing::CaseOutcome& o = c.outcome;
     const Family family = family_of(c);
-    const Choice choice = choice_of(o);
+    const bool measured = o.path == sizing::TemperaturePath::measured;
 
     ChartData chart;
     chart.kind = ChartData::Kind::cooling;
@@ -297,38 +301,31 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
 
     // Heat from no heat (or from the case's, when that is below 0) to twice
     // the case's, with the case's own heat among the samples.
-    const double heat = f.heat_watts.to_double();
+    const double heat = o.heat_watts.to_double();
     const ChartAxis x_ticks = axis_over(std::min(0.0, 2 * heat), std::max(heat > 0 ? 2 * heat : 100.0, 0.0),
                                         "Heat inside the enclosure", "W");
     std::vector<double> xs = x_ticks.ticks;
     if (std::find(xs.begin(), xs.end(), heat) == xs.end())
         xs.insert(std::lower_bound(xs.begin(), xs.end(), heat), heat);
 
+    const std::vector<ChartCurve> names = chart_curves(sizing::catalogue, family);
     std::vector<Samples> curves;
-    curves.push_back(samples_of("alone", "Enclosure alone", "alone", 1));
-    if (family == Family::heat_exchangers)
-        for (std::size_t m = 0; m < 4; ++m)
-            for (int n = 1; n <= 2; ++n)
-                curves.push_back(samples_of(column_prefix(batch::hx_units_column(m)) + "x" + std::to_string(n),
-                                            std::to_string(n) + " \u00D7 " + std::string(hx_name(m)),
-                                            std::string(equipment_styles[m]), n == 1 ? 0 : 2));
-    if (family == Family::fan_packages)
-        for (std::size_t k = 0; k < 3; ++k)
-            curves.push_back(samples_of(column_prefix(batch::fan_temp_column(k)), std::string(fan_name(k)),
-                                        std::string(equipment_styles[k]), 1));
+    for (const ChartCurve& n : names)
+        curves.push_back(samples_of(
+            n.id, n.label,
+            n.product ? std::string(equipment_styles[*n.product % equipment_styles.size()]) : std::string("alone"),
+            n.units == 1   ? 0
+            : n.units == 2 ? 2
+                           : 1));
 
     // Every value from the sizing core, before its rounding to whole degrees.
-    const sizing::EnclosureCase core = core_case(f);
+    const sizing::EnclosureCase core = sizing::curve_case(o);
     for (double h : xs) {
         const sizing::CurvesAtHeat t = sizing::curves_at_heat(core, Single::from_float(static_cast<float>(h)));
-        const auto in_unit = [&](std::optional<double> v) { return v ? std::optional(deg.value(*v)) : std::nullopt; };
-        std::size_t i = 0;
-        curves[i++].y.push_back(in_unit(t.alone));
-        if (family == Family::heat_exchangers)
-            for (std::size_t m = 0; m < 4; ++m)
-                for (std::size_t n = 0; n < 2; ++n) curves[i++].y.push_back(in_unit(t.hx[m][n]));
-        if (family == Family::fan_packages)
-            for (std::size_t k = 0; k < 3; ++k) curves[i++].y.push_back(in_unit(t.fan[k]));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::optional<double> v = product_value(t, family, names[i]);
+            curves[i].y.push_back(v ? std::optional(deg.value(*v)) : std::nullopt);
+        }
     }
 
     // The marked point: the case on the curve of the equipment chosen (the
@@ -336,38 +333,47 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
     // at its figure as the screens show it; a measured case with no
     // equipment is its measurement.
     std::size_t chosen = 0;
-    Single figure = f.enclosure_temp;
+    Single figure = o.enclosure_temp;
     batch::Out column = batch::Out::enclosure_temp;
     std::string with;
-    if (choice.kind == Choice::Kind::heat_exchanger) {
-        chosen = 1 + 2 * choice.index + static_cast<std::size_t>(choice.units - 1);
-        figure = f.hx[choice.index]->temp;
-        column = batch::hx_temp_column(choice.index);
-        with = "with " + std::to_string(choice.units) + " \u00D7 " + std::string(hx_name(choice.index));
-    } else if (choice.kind == Choice::Kind::fan_package) {
-        chosen = 1 + choice.index;
-        figure = *f.fan[choice.index];
-        column = batch::fan_temp_column(choice.index);
-        with = "with the " + std::string(fan_name(choice.index));
-    } else if (choice.kind == Choice::Kind::air_conditioner) {
-        with = f.ac_model == "Multiple A/C are required" ? "needs several air conditioners"
-                                                         : "needs " + std::string(f.ac_model);
-    } else if (choice.kind == Choice::Kind::outside_ac_limits) {
-        with = "beyond the air conditioners' range";
-    } else if (choice.kind == Choice::Kind::no_cooling) {
-        with = "no cooling needed";
+    using K = sizing::Chosen::Kind;
+    const std::size_t index = o.chosen.index;
+    switch (o.chosen.kind) {
+        case K::heat_exchanger: {
+            const int units = static_cast<int>(o.chosen.units);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i].product == index && names[i].units == units) chosen = i;
+            figure = o.hx.evaluation.lines[index]->temp;
+            column = batch::hx_temp_column(index);
+            with = "with " + std::to_string(units) + " \u00D7 " +
+                   std::string(sizing::catalogue.heat_exchangers[index].model);
+            break;
+        }
+        case K::fan_package:
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i].product == index && names[i].units == 0) chosen = i;
+            figure = *o.fans.evaluation.listed[index];
+            column = batch::fan_temp_column(index);
+            with = "with the " + std::string(sizing::catalogue.fan_packages[index].model);
+            break;
+        case K::air_conditioner: with = "needs " + std::string(o.ac.designation); break;
+        case K::several_air_conditioners: with = "needs several air conditioners"; break;
+        case K::none:
+            if (o.status == sizing::CaseStatus::beyond_equipment) with = "beyond the air conditioners' range";
+            else if (!o.cooling) with = "no cooling needed";
+            break;
     }
-    const bool on_curve = !(f.measured && chosen == 0);
-    if (!on_curve) figure = f.measured_f, column = batch::Out::measured;
+    const bool on_curve = !(measured && chosen == 0);
+    if (!on_curve) figure = o.measured_f, column = batch::Out::measured;
     // The enclosure alone is "chosen" only when it needs nothing more.
-    const bool enough_alone = choice.kind == Choice::Kind::no_cooling && on_curve;
+    const bool enough_alone = o.status == sizing::CaseStatus::sized && !o.cooling && on_curve;
     const bool emphasised = on_curve && (chosen != 0 || enough_alone);
     if (emphasised) {
         curves[chosen].curve.chosen = true;
         curves[chosen].curve.label += enough_alone ? " (enough)" : " (chosen)";
     }
 
-    const double desired = deg.value(f.desired_f.to_double());
+    const double desired = deg.value(o.desired_f.to_double());
     const double mark_y = deg.value(figure.to_double());
 
     // The range holds the desired temperature, the point and the equipment's
@@ -375,13 +381,13 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
     // it is enough by itself, so a steep one does not squash the others.
     double y_lo = std::min(desired, mark_y), y_hi = std::max(desired, mark_y);
     for (std::size_t i = 0; i < curves.size(); ++i) {
-        if (i == 0 && curves.size() > 1 && !enough_alone) continue;
+        if (!names[i].product && curves.size() > 1 && !enough_alone) continue;
         for (const auto& v : curves[i].y)
             if (v) y_lo = std::min(y_lo, *v), y_hi = std::max(y_hi, *v);
     }
     chart.x = x_ticks;
     chart.y = axis_over(y_lo, y_hi, "Enclosure temperature", deg.unit());
-    chart.levels.push_back({"desired", "Desired " + deg.text(f.desired_f), "desired", false, desired});
+    chart.levels.push_back({"desired", "Desired " + deg.text(o.desired_f), "desired", false, desired});
     const std::string chosen_id = curves[chosen].curve.id;
     cut_to_frame(xs, curves, chart.x, chart.y, chart);
 
@@ -391,8 +397,8 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
     m.figure = batch::figure_text(figure);
     m.column = batch::column_name(column);
     if (on_curve) m.curve = chosen_id;
-    m.legend = f.measured ? "This case (heat found)" : "This case";
-    std::vector<std::string> lines{deg.text(m.figure) + " at " + batch::figure_text(f.heat_watts) + " W" +
+    m.legend = measured ? "This case (heat found)" : "This case";
+    std::vector<std::string> lines{deg.text(m.figure) + " at " + batch::figure_text(o.heat_watts) + " W" +
                                    (on_curve ? "" : " (measured)")};
     if (!with.empty()) lines.push_back(with);
     m.label = joined(lines);
@@ -402,14 +408,14 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
 }
 
 ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
-    const batch::CaseFigures& f = c.outcome.figures;
-    const bool insulated = c.answers.heater.letter == 'I' || c.answers.heater.letter == 'i';
-    const Single ambient_f = f.heater_ambient_f;
+    const sizing::CaseOutcome& o = c.outcome;
+    const bool insulated = o.heater.insulation == sizing::Insulation::insulated;
+    const Single ambient_f = o.heater.ambient_f;
 
     ChartData chart;
     chart.kind = ChartData::Kind::heater;
     chart.title = "Heater power against the minimum ambient";
-    const double a = deg.value(ambient_f.to_double()), d = deg.value(f.desired_f.to_double());
+    const double a = deg.value(ambient_f.to_double()), d = deg.value(o.desired_f.to_double());
     const double span = std::max(std::abs(d - a), deg.units == ChartUnits::si ? 10.0 : 20.0);
     chart.x =
         axis_over(std::min(a, d) - span / 5, std::max(a, d) + span / 5, "Minimum ambient temperature", deg.unit());
@@ -420,7 +426,7 @@ ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
     for (double v : {a, d})
         if (std::find(xs.begin(), xs.end(), v) == xs.end()) xs.insert(std::lower_bound(xs.begin(), xs.end(), v), v);
 
-    const sizing::EnclosureCase core = core_case(f);
+    const sizing::EnclosureCase core = sizing::curve_case(o);
     std::vector<Samples> curves;
     const struct {
         sizing::Insulation insulation;
@@ -431,7 +437,7 @@ ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
                  {sizing::Insulation::uninsulated, "uninsulated", "Uninsulated", "e2"}};
     for (const auto& k : kinds) {
         Samples s = samples_of(k.id, k.label, k.style, 1);
-        s.curve.chosen = (k.insulation == sizing::Insulation::insulated) == insulated;
+        s.curve.chosen = k.insulation == o.heater.insulation;
         if (s.curve.chosen) s.curve.label += " (chosen)";
         for (double x : xs) {
             // No heater is needed where the power would be 0 or below.
@@ -441,8 +447,8 @@ ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
         curves.push_back(std::move(s));
     }
 
-    const bool required = f.heater == batch::HeaterResult::required;
-    const double mark_y = required ? f.heater_watts.to_double() : 0.0;
+    const bool required = o.heater.outcome.result == sizing::HeaterResult::required;
+    const double mark_y = required ? o.heater.outcome.watts.to_double() : 0.0;
     // The range: from no power to the chosen curve's largest and the point;
     // the other curve is cut where it leaves it.
     double y_hi = mark_y;
@@ -451,13 +457,13 @@ ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
             for (const auto& v : s.y)
                 if (v) y_hi = std::max(y_hi, *v);
     chart.y = axis_over(0, std::max(y_hi, 10.0), "Heater power", "W");
-    chart.levels.push_back({"desired", "Desired " + deg.text(f.desired_f), "desired", true, d});
+    chart.levels.push_back({"desired", "Desired " + deg.text(o.desired_f), "desired", true, d});
     cut_to_frame(xs, curves, chart.x, chart.y, chart);
 
     ChartMark m;
     m.x = a;
     m.y = mark_y;
-    m.figure = required ? batch::figure_text(f.heater_watts) : "0";
+    m.figure = required ? batch::figure_text(o.heater.outcome.watts) : "0";
     m.column = batch::column_name(required ? batch::Out::heater_watts : batch::Out::heater_note);
     m.curve = insulated ? "insulated" : "uninsulated";
     m.legend = "This case";
@@ -475,13 +481,27 @@ ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
 
 PlotBox plot_box(ChartData::Kind kind) { return kind == ChartData::Kind::heater ? heater_box : cooling_box; }
 
+std::vector<ChartCurve> chart_curves(const sizing::Catalogue& cat, Family family) {
+    std::vector<ChartCurve> curves;
+    curves.push_back({"alone", "Enclosure alone", std::nullopt, 0});
+    if (family == Family::heat_exchangers)
+        for (std::size_t m = 0; m < cat.heat_exchangers.size(); ++m)
+            for (int n = 1; n <= 2; ++n)
+                curves.push_back({std::string(cat.heat_exchangers[m].column) + "x" + std::to_string(n),
+                                  std::to_string(n) + " \u00D7 " + std::string(cat.heat_exchangers[m].model), m, n});
+    if (family == Family::fan_packages)
+        for (std::size_t k = 0; k < cat.fan_packages.size(); ++k)
+            curves.push_back({std::string(cat.fan_packages[k].column), std::string(cat.fan_packages[k].model), k, 0});
+    return curves;
+}
+
 std::vector<ChartData> case_charts(const batch::SizedCase& c, ChartUnits units) {
     std::vector<ChartData> charts;
-    const batch::CaseOutcome& o = c.outcome;
-    if (o.failure && !o.figures_kept) return charts;
+    const sizing::CaseOutcome& o = c.outcome;
+    if (o.status == sizing::CaseStatus::not_sized) return charts;
     const Temperatures deg{units};
     charts.push_back(cooling_chart(c, deg));
-    if (o.figures.heater != batch::HeaterResult::not_asked) charts.push_back(heater_chart(c, deg));
+    if (o.heater.asked) charts.push_back(heater_chart(c, deg));
     return charts;
 }
 

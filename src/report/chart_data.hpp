@@ -9,13 +9,27 @@
 // case that sizes a heater.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "batch/case_observer.hpp"
+#include "report/choice.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace report {
+
+// One curve of a cooling chart and its legend entry, from the catalogue: the
+// enclosure alone, then each product of the family (each heat exchanger at
+// one and two units).
+struct ChartCurve {
+    std::string id;                      // data-curve: "alone", "wv6100x1", "fp700"
+    std::string label;                   // the legend's words
+    std::optional<std::size_t> product;  // the catalogue index; none for the enclosure alone
+    int units;                           // heat exchangers: 1 or 2; otherwise 0
+};
+std::vector<ChartCurve> chart_curves(const sizing::Catalogue& cat, Family family);
 
 enum class ChartUnits { screens, si };  // temperatures in deg F, or deg C
 
@@ -31,7 +45,7 @@ struct ChartPoint {
     double x, y;
 };
 
-struct ChartCurve {
+struct PlottedCurve {
     std::string id;     // "alone", "wv6300x1", "fp710", "insulated"
     std::string label;  // for the legend
     std::string style;  // the stylesheet's class for its colour and dash
@@ -67,7 +81,7 @@ struct ChartData {
     std::string title;
     ChartAxis x, y;
     std::vector<ChartLevel> levels;
-    std::vector<ChartCurve> curves;  // only the curves drawn, in drawing order (the chosen last)
+    std::vector<PlottedCurve> curves;  // only the curves drawn, in catalogue order (drawn with the chosen last)
     std::optional<ChartMark> mark;
     std::vector<std::string> notes;
 };

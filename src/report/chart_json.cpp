@@ -58,7 +58,7 @@ void append_chart_json(const ChartData& chart, std::string& out) {
     out += "],";
     key("curves", out), out += '[';
     for (std::size_t i = 0; i < chart.curves.size(); ++i) {
-        const ChartCurve& c = chart.curves[i];
+        const PlottedCurve& c = chart.curves[i];
         if (i) out += ',';
         out += '{';
         key("id", out), string(c.id, out), out += ',';

@@ -1,5 +1,6 @@
 #include "wasm/case_decision.hpp"
 
+#include "batch/case_sizing.hpp"
 #include "batch/output_row.hpp"
 #include "batch/si_units.hpp"
 #include "sizing/catalogue.hpp"
@@ -22,13 +23,6 @@ struct Figures {
     std::string temp(numeric::Single v) const { return (*this)(Quantity::temperature, "F", figure_text(v)); }
 };
 
-// The designation inside a catalogue text: the word that starts with lead.
-std::string designation(std::string_view text, std::string_view lead) {
-    const std::size_t at = text.find(lead);
-    if (at == std::string_view::npos) return std::string(text);
-    return std::string(text.substr(at, text.find(' ', at) - at));
-}
-
 std::string joined(const std::vector<std::string>& parts) {
     std::string t;
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -38,63 +32,72 @@ std::string joined(const std::vector<std::string>& parts) {
     return t;
 }
 
-std::string air_conditioner(const batch::CaseFigures& f, bool optional, const Figures& show) {
+std::string air_conditioner(const sizing::AcStage& ac, bool optional, const Figures& show) {
+    using V = sizing::AcStage::Verdict;
     const std::string lead = optional ? "An air conditioner, if wanted instead: " : "Air conditioner: ";
-    switch (f.ac) {
-        case batch::AcResult::sized:
-            return lead + show(Quantity::btu_per_hour, "BTU/hr", figure_text(f.ac_btuh)) + ", catalog number " +
-                   std::string(f.ac_model) + ".";
-        case batch::AcResult::low_temp_limit:
+    switch (ac.verdict) {
+        case V::sized:
+            return lead + show(Quantity::btu_per_hour, "BTU/hr", figure_text(ac.sizing.ac_btuh)) + ", catalog number " +
+                   std::string(ac.designation) + ".";
+        case V::low_temp_limit:
             return lead + "none, air conditioners have a " + show.temp(sizing::ac_lowest_desired) +
                    " low temperature limit.";
-        case batch::AcResult::high_ambient_limit:
+        case V::high_ambient_limit:
             return lead + "none, air conditioners have a " + show.temp(sizing::ac_highest_ambient) +
                    " high ambient temperature limit.";
-        case batch::AcResult::not_reached: break;
+        case V::not_reached:
+        case V::stopped: break;
     }
     return {};
 }
 
 }  // namespace
 
-std::vector<std::string> case_decision(const batch::CaseOutcome& o, batch::Units units, std::string_view error_at) {
+std::vector<std::string> case_decision(const sizing::CaseOutcome& o, batch::Units units, std::string_view error_at) {
     const Figures show{units};
     std::vector<std::string> lines;
-    if (o.failure && !o.figures_kept) {
-        lines.push_back("Not sized: " + std::string(o.failure->reason) +
+    if (!batch::has_figures(o)) {
+        lines.push_back("Not sized: " + std::string(o.problem.reason) +
                         (error_at.empty() ? "." : " at " + std::string(error_at) + "."));
         return lines;
     }
-    const batch::CaseFigures& f = o.figures;
+    const sizing::CaseOutcome& f = o;
     const std::string desired = show.temp(f.desired_f);
-    const std::string reached = show.temp(f.measured ? f.measured_f : f.enclosure_temp);
+    const std::string reached =
+        f.path == sizing::TemperaturePath::measured ? show.temp(f.measured_f) : show.temp(f.enclosure_temp);
     if (!f.cooling) lines.push_back("No cooling is required: the enclosure stays at or below " + desired + ".");
     else lines.push_back("Cooling is required: the enclosure reaches " + reached + ", " + desired + " is wanted.");
 
     std::vector<std::string> hx;
-    for (std::size_t m = 0; m < f.hx.size(); ++m) {
-        if (!f.hx[m]) continue;
-        const std::string count = figure_text(f.hx[m]->units);
-        hx.push_back(count + " " + designation(sizing::hx_models[m].designation, "WV-") + " (" +
-                     show.temp(f.hx[m]->temp) + ")");
+    const auto& lines_hx = f.hx.evaluation.lines;
+    for (std::size_t m = 0; m < lines_hx.size(); ++m) {
+        if (!lines_hx[m]) continue;
+        const std::string count = figure_text(sizing::units_figure(lines_hx[m]->units));
+        hx.push_back(count + " " + std::string(sizing::catalogue.heat_exchangers[m].model) + " (" +
+                     show.temp(lines_hx[m]->temp) + ")");
     }
     if (!hx.empty()) lines.push_back("Heat exchanger, NEMA 12 kept: " + joined(hx) + " holds " + desired + ".");
 
     std::vector<std::string> fans;
-    for (std::size_t k = 0; k < f.fan.size(); ++k)
-        if (f.fan[k])
-            fans.push_back(designation(sizing::fan_packages[k].before, "FP-") + " (" + show.temp(*f.fan[k]) + ")");
+    const auto& listed = f.fans.evaluation.listed;
+    for (std::size_t k = 0; k < listed.size(); ++k)
+        if (listed[k])
+            fans.push_back(std::string(sizing::catalogue.fan_packages[k].model) + " (" + show.temp(*listed[k]) + ")");
     if (!fans.empty())
         lines.push_back("Fan package: " + joined(fans) + " holds " + desired + ", with " +
-                        show(Quantity::air_flow, "CFM", figure_text(*f.air_flow)) + " of air flow.");
+                        show(Quantity::air_flow, "CFM", figure_text(*f.fans.air_flow)) + " of air flow.");
 
-    if (f.ac != batch::AcResult::not_reached) lines.push_back(air_conditioner(f, !hx.empty(), show));
-    if (o.failure)
-        lines.push_back("The air conditioner, if wanted instead, cannot be sized: " + std::string(o.failure->reason) +
+    using V = sizing::AcStage::Verdict;
+    if (f.ac.verdict != V::not_reached && f.ac.verdict != V::stopped)
+        lines.push_back(air_conditioner(f.ac, !hx.empty(), show));
+    if (batch::has_error(o))
+        lines.push_back("The air conditioner, if wanted instead, cannot be sized: " + std::string(o.problem.reason) +
                         " at " + std::string(error_at) + ".");
 
-    if (f.heater == batch::HeaterResult::required) lines.push_back("Heater: " + figure_text(f.heater_watts) + " W.");
-    if (f.heater == batch::HeaterResult::not_required) lines.push_back("No heater is required.");
+    if (f.heater.asked && f.heater.outcome.result == sizing::HeaterResult::required)
+        lines.push_back("Heater: " + figure_text(f.heater.outcome.watts) + " W.");
+    if (f.heater.asked && f.heater.outcome.result == sizing::HeaterResult::not_required)
+        lines.push_back("No heater is required.");
     return lines;
 }
 

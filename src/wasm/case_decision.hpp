@@ -13,6 +13,6 @@
 namespace wasm {
 
 // error_at: where a case not sized stopped, as its row names it.
-std::vector<std::string> case_decision(const batch::CaseOutcome& o, batch::Units units, std::string_view error_at);
+std::vector<std::string> case_decision(const sizing::CaseOutcome& o, batch::Units units, std::string_view error_at);
 
 }  // namespace wasm

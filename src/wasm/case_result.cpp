@@ -86,7 +86,7 @@ std::string case_result_json(std::string_view csv, const batch::RunOptions& opti
     // As the batch sizes a row of a comma-separated file.
     batch::CaseAnswers answers;
     batch::read_case_row(record, map, options.decimal_comma == batch::DecimalComma::yes, answers);
-    const batch::CaseOutcome outcome = batch::size_case(answers);
+    const sizing::CaseOutcome outcome = batch::size_case(answers);
     if (part == CasePart::screen) {
         const std::optional<std::string> keys = dialogue_keys(record, map, outcome);
         return "{\"screen\":" + (keys ? case_screen_json(*keys) : std::string("null")) + "}";
@@ -96,7 +96,7 @@ std::string case_result_json(std::string_view csv, const batch::RunOptions& opti
     // The chart, as the report's, sees the screens' own figures.
     std::string chart;
     report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
-    if (outcome.failure) batch::name_columns_as_given(map, row);
+    if (batch::has_error(outcome)) batch::name_columns_as_given(map, row);
     if (options.units == batch::Units::si) batch::convert_to_si(row);
 
     std::string t = "{\"row\":";

@@ -74,7 +74,7 @@ std::string row_at(const Charted& k, const std::string& column) {
 }
 
 // The curve's y at x, between its points; NAN where it is not drawn.
-double curve_at(const report::ChartCurve& cv, double x) {
+double curve_at(const report::PlottedCurve& cv, double x) {
     for (const auto& seg : cv.segments)
         for (std::size_t k = 1; k < seg.size(); ++k)
             if (seg[k - 1].x <= x && x <= seg[k].x) {
@@ -118,7 +118,7 @@ void check_chart(const Charted& k, const ChartData& c, ChartUnits units) {
 
     // Only what is drawn: every curve has a stroke inside the frame.
     int chosen = 0;
-    for (const report::ChartCurve& cv : c.curves) {
+    for (const report::PlottedCurve& cv : c.curves) {
         SCOPED_TRACE(cv.id);
         chosen += cv.chosen;
         ASSERT_FALSE(cv.segments.empty());
@@ -143,8 +143,8 @@ void check_chart(const Charted& k, const ChartData& c, ChartUnits units) {
     }
     EXPECT_LE(chosen, 1);
     if (!m.curve.empty()) {
-        const report::ChartCurve* on = nullptr;
-        for (const report::ChartCurve& cv : c.curves)
+        const report::PlottedCurve* on = nullptr;
+        for (const report::PlottedCurve& cv : c.curves)
             if (cv.id == m.curve) on = &cv;
         ASSERT_NE(on, nullptr) << m.curve;
         if (chosen) {
@@ -176,7 +176,7 @@ void check_label_clear(const ChartData& c) {
         py(m.label_y) + (static_cast<double>(lines.size()) - 1) * box.label_size * 1.2 + box.label_size * 0.15;
     EXPECT_GE(x0, box.left);
     EXPECT_LE(x1, box.right);
-    for (const report::ChartCurve& cv : c.curves)
+    for (const report::PlottedCurve& cv : c.curves)
         for (const auto& seg : cv.segments)
             for (std::size_t k = 1; k < seg.size(); ++k)
                 for (int s = 0; s <= 40; ++s) {
@@ -220,7 +220,7 @@ TEST(ChartData, ASteepEnclosureAloneIsCutAndLeavesTheRangeToTheEquipment) {
     EXPECT_TRUE(c.curves[0].clipped);
     ASSERT_EQ(c.notes.size(), 1u);
     EXPECT_EQ(c.notes[0].rfind("Enclosure alone is cut at the top of the chart from ", 0), 0u) << c.notes[0];
-    for (const report::ChartCurve& cv : c.curves) EXPECT_EQ(cv.clipped, cv.id == "alone") << cv.id;
+    for (const report::PlottedCurve& cv : c.curves) EXPECT_EQ(cv.clipped, cv.id == "alone") << cv.id;
 }
 
 TEST(ChartData, TheHeatersChartAgainstTheMinimumAmbient) {
@@ -241,7 +241,7 @@ TEST(ChartData, TheHeatersChartAgainstTheMinimumAmbient) {
     EXPECT_TRUE(c.curves[0].chosen && !c.curves[0].clipped);
     EXPECT_TRUE(!c.curves[1].chosen && c.curves[1].clipped);
     // No power is needed from the desired temperature up.
-    for (const report::ChartCurve& cv : c.curves) EXPECT_EQ(curve_at(cv, 70), 0) << cv.id;
+    for (const report::PlottedCurve& cv : c.curves) EXPECT_EQ(curve_at(cv, 70), 0) << cv.id;
     // MCC-1 asks for one at 95 F, above the 80 F wanted: none needed, the point at 0 W.
     const ChartData& none = ks.at(0).charts.at(1);
     EXPECT_EQ(none.mark->label, "No heater needed at 95 \u00B0F");
@@ -262,7 +262,7 @@ TEST(ChartData, TheSvgDrawsTheDataAndItsLegendListsOnlyThat) {
             for (std::size_t at = svg.find("h36\"/>"); at != std::string::npos; at = svg.find("h36\"/>", at + 1))
                 ++samples;
             EXPECT_EQ(samples, c.curves.size() + c.levels.size());
-            for (const report::ChartCurve& cv : c.curves)
+            for (const report::PlottedCurve& cv : c.curves)
                 EXPECT_NE(svg.find("data-curve=\"" + cv.id + "\" "), std::string::npos) << cv.id;
             for (const std::string& n : c.notes) EXPECT_NE(svg.find(n.substr(0, 20)), std::string::npos) << n;
         }
@@ -276,7 +276,7 @@ TEST(ChartJson, TheDataAsOneObject) {
     c.x = {"Minimum ambient temperature", "\u00B0C", -1.5, 51.5, {0, 50}, 0};
     c.y = {"Heater power", "W", -3, 103, {0, 100}, 0};
     c.levels.push_back({"desired", "Desired 21.1 \u00B0C", "desired", true, 21.1});
-    report::ChartCurve cv;
+    report::PlottedCurve cv;
     cv.id = "insulated";
     cv.label = "Insulated \"I\"";
     cv.style = "e0";

@@ -206,6 +206,24 @@ TEST(HtmlReport, ASteepCurveIsCutAtTheFrameWithANote) {
     EXPECT_NE(s.find("Enclosure alone is cut at the top of"), std::string::npos);
 }
 
+TEST(HtmlReport, TheHeaterAtItsMinimumAmbientOrSaidToBeAtTheAmbient) {
+    // 22 sq. ft., 100 F wanted, uninsulated: 645 W at a minimum ambient of
+    // 20 F; without one, 40 W at the 95 F ambient, and the words say so.
+    const auto secs = sections(run("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater,"
+                                   "min_ambient\nA,36,24,12,,95,100,,500,N,U,20\nB,36,24,12,,95,100,,500,N,U,\n")
+                                   .report);
+    const std::string& a = secs.at(2);
+    EXPECT_NE(a.find("A heater of 645 W keeps the uninsulated enclosure at 100 F at a minimum ambient of 20 F."),
+              std::string::npos);
+    EXPECT_NE(a.find("645 W at 20 \u00B0F, uninsulated"), std::string::npos);
+    EXPECT_NE(a.find("data-kind=\"heater\""), std::string::npos);
+    const std::string& b = secs.at(3);
+    EXPECT_NE(b.find("A heater of 40 W keeps the uninsulated enclosure at 100 F at an ambient of 95 F: no minimum "
+                     "ambient was given"),
+              std::string::npos);
+    EXPECT_NE(b.find("40 W at 95 \u00B0F, uninsulated"), std::string::npos);
+}
+
 TEST(HtmlReport, SiBesideTheScreensUnits) {
     const struct {
         const char* unit;
