@@ -398,10 +398,12 @@ std::string csv_line(const Fields& f) {
 
 const std::string imperial_header = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
 
+// leading: a field before each case's own, for a column the header names first.
 std::vector<std::map<std::string, std::string>> run_batch_on(const std::vector<Fields>& cases,
-                                                             const std::string& input_header = imperial_header) {
+                                                             const std::string& input_header = imperial_header,
+                                                             const std::vector<std::string>& leading = {}) {
     std::string in = input_header;
-    for (const Fields& f : cases) in += csv_line(f);
+    for (std::size_t i = 0; i < cases.size(); ++i) in += (leading.empty() ? "" : leading[i] + ",") + csv_line(cases[i]);
     StringSource src(in);
     StringSink out;
     run_batch(src, out, RunOptions{});
@@ -587,24 +589,14 @@ TEST_P(BatchEqualsScreens, MinAmbientIsTheHeaterTypedAtThatAmbient) {
         at_min.push_back(t);
         mins.push_back(m);
     }
-    std::string in = "min_ambient," + imperial_header;
-    for (std::size_t i = 0; i < cases.size(); ++i) in += mins[i] + "," + csv_line(cases[i]);
-    StringSource src(in);
-    StringSink out;
-    run_batch(src, out, RunOptions{});
-    StringSource back(out.text);
-    CsvReader reader(back);
-    CsvRecord header, r;
-    ASSERT_TRUE(reader.next(header));
+    const auto rows = run_batch_on(cases, "min_ambient," + imperial_header, mins);
     const auto without = run_batch_on(cases);
+    ASSERT_EQ(rows.size(), cases.size());
 
     std::map<std::string, int> outcomes;
-    for (std::size_t i = 0; reader.next(r); ++i) {
-        ASSERT_LT(i, cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE("case " + std::to_string(i) + ": min_ambient " + mins[i] + ", " + csv_line(cases[i]));
-        std::map<std::string, std::string> row;
-        for (std::size_t k = 0; k < r.count; ++k)
-            if (!r.fields[k].empty()) row[header.fields[k]] = r.fields[k];
+        std::map<std::string, std::string> row = rows[i];
         std::map<std::string, std::string> heater;
         for (const char* k : {"heater_watts", "heater_note"})
             if (auto it = row.find(k); it != row.end()) heater[k] = it->second;
