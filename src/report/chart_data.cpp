@@ -186,11 +186,30 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
     struct Box {
         double x0, y0, x1, y1;
     };
-    // Whether the segment a-b passes through the box (Liang-Barsky).
-    const auto crosses = [](Box b, double ax, double ay, double bx, double by) {
+    // Every stroke in the plot, in view units, with its bounding box: the
+    // curves' segments and the levels.
+    struct Stroke {
+        double ax, ay, bx, by;
+        Box bounds;
+    };
+    std::vector<Stroke> strokes;
+    const auto stroke = [&](double ax, double ay, double bx, double by) {
+        strokes.push_back({ax, ay, bx, by, {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)}});
+    };
+    for (const PlottedCurve& cv : chart.curves)
+        for (const auto& seg : cv.segments)
+            for (std::size_t k = 1; k < seg.size(); ++k)
+                stroke(px(seg[k - 1].x), py(seg[k - 1].y), px(seg[k].x), py(seg[k].y));
+    for (const ChartLevel& l : chart.levels) {
+        if (l.on_x) stroke(px(l.value), box.top, px(l.value), box.bottom);
+        else stroke(box.left, py(l.value), box.right, py(l.value));
+    }
+    // Whether the stroke passes through the box (Liang-Barsky).
+    const auto crosses = [](const Box& b, const Stroke& s) {
+        if (s.bounds.x1 < b.x0 || s.bounds.x0 > b.x1 || s.bounds.y1 < b.y0 || s.bounds.y0 > b.y1) return false;
         double t0 = 0, t1 = 1;
-        const double dx = bx - ax, dy = by - ay;
-        const double p[] = {-dx, dx, -dy, dy}, q[] = {ax - b.x0, b.x1 - ax, ay - b.y0, b.y1 - ay};
+        const double dx = s.bx - s.ax, dy = s.by - s.ay;
+        const double p[] = {-dx, dx, -dy, dy}, q[] = {s.ax - b.x0, b.x1 - s.ax, s.ay - b.y0, b.y1 - s.ay};
         for (int i = 0; i < 4; ++i) {
             if (p[i] == 0) {
                 if (q[i] < 0) return false;
@@ -203,24 +222,21 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
         }
         return true;
     };
-    const auto covered = [&](Box b) {
-        const auto hits = [&](const PlottedCurve& cv) {
-            for (const auto& seg : cv.segments)
-                for (std::size_t k = 1; k < seg.size(); ++k)
-                    if (crosses(b, px(seg[k - 1].x), py(seg[k - 1].y), px(seg[k].x), py(seg[k].y))) return true;
-            return false;
-        };
+    // The strokes through a box, with room of 2 around it; at most `enough`.
+    const auto covered = [&](const Box& b, int enough) {
+        const Box padded{b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
         int n = 0;
-        for (const PlottedCurve& cv : chart.curves) n += hits(cv);
-        for (const ChartLevel& l : chart.levels) {
-            const bool hit = l.on_x ? crosses(b, px(l.value), box.top, px(l.value), box.bottom)
-                                    : crosses(b, box.left, py(l.value), box.right, py(l.value));
-            n += hit;
-        }
+        for (const Stroke& s : strokes)
+            if (crosses(padded, s) && ++n >= enough) break;
         return n;
     };
+    constexpr int any = 1, all = 1 << 30;
 
     constexpr double gap = 9, margin = 3;
+    const auto inside = [&](const Box& b) {
+        return b.x0 >= box.left + margin && b.x1 <= box.right - margin && b.y0 >= box.top + margin &&
+               b.y1 <= box.bottom - margin;
+    };
     const bool left_first = mx > (box.left + box.right) / 2;
     std::optional<Box> best;
     int best_cover = 0;
@@ -233,31 +249,39 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
             const bool end = (side == 0) == left_first;
             const double x0 = end ? mx - gap - w : mx + gap;
             const Box b{x0, top, x0 + w, top + h};
-            if (b.x0 < box.left + margin || b.x1 > box.right - margin || b.y0 < box.top + margin ||
-                b.y1 > box.bottom - margin)
-                continue;
-            const int c = covered({b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2});
+            if (!inside(b)) continue;
+            const int c = covered(b, best ? best_cover : all);
             if (!best || c < best_cover) best = b, best_cover = c, best_end = end;
             if (c == 0) break;
         }
     }
     if (!best || best_cover > 0) {
         // Nowhere beside the point: the free place inside the frame nearest
-        // to it.
-        double best_distance = 0;
-        bool found = false;
-        for (double y0 = box.top + margin; y0 + h <= box.bottom - margin; y0 += 5)
-            for (double x0 = box.left + margin; x0 + w <= box.right - margin; x0 += 8) {
+        // to it, looked for nearest first.
+        // The places by their distance in steps of 8 (across plus up or
+        // down), nearest first; the first free one ends the search.
+        struct Place {
+            Box b;
+            std::size_t ring;
+        };
+        std::vector<Place> places;
+        std::size_t rings = 0;
+        for (double y0 = box.top + margin; y0 + h <= box.bottom - margin; y0 += 6)
+            for (double x0 = box.left + margin; x0 + w <= box.right - margin; x0 += 10) {
                 const Box b{x0, y0, x0 + w, y0 + h};
-                if (covered({b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2}) > 0) continue;
                 const double dx = std::max({b.x0 - mx, 0.0, mx - b.x1}), dy = std::max({b.y0 - my, 0.0, my - b.y1});
-                const double distance = dx * dx + dy * dy;
-                if (found && distance >= best_distance) continue;
-                found = true;
-                best_distance = distance;
-                best = b;
-                best_cover = 0;
-                best_end = false;
+                places.push_back({b, static_cast<std::size_t>((dx + dy) / 8)});
+                rings = std::max(rings, places.back().ring + 1);
+            }
+        // Counted into ring order, once.
+        std::vector<std::size_t> start(rings + 1, 0), order(places.size());
+        for (const Place& p : places) ++start[p.ring + 1];
+        for (std::size_t r = 0; r < rings; ++r) start[r + 1] += start[r];
+        for (std::size_t i = 0; i < places.size(); ++i) order[start[places[i].ring]++] = i;
+        for (const std::size_t i : order)
+            if (covered(places[i].b, any) == 0) {
+                best = places[i].b, best_cover = 0, best_end = false;
+                break;
             }
     }
     if (!best) {
