@@ -1,7 +1,7 @@
 // The page: one case sized as the user types, or a whole CSV sized at once,
 // both through the same module as corv00-size. User text only ever reaches
 // the page through textContent and form values.
-import { loadSizing, inputColumns, siInputColumns } from "./module/sizing.mjs";
+import { decodeInput, loadSizing, inputColumns, siInputColumns } from "./module/sizing.mjs";
 
 const $ = (id) => document.getElementById(id);
 
@@ -347,7 +347,9 @@ function screenRow({ text, attr }, lineEnd) {
 
 function sizeTheCase() {
   const fields = caseFields($("case-form"));
-  const result = sizing.sizeCase(fields, { units });
+  const answer = sizing.sizeCase(fields, { units });
+  if (!answer.ok) throw new Error(answer.problem.message);
+  const result = answer.value;
   const decision = $("decision");
   const lines = decision.children;
   if (lines.length === result.decision.length) result.decision.forEach((line, i) => setText(lines[i], line));
@@ -361,7 +363,7 @@ function sizeTheCase() {
   showFieldErrors(result);
   showFigures(result.row);
   scheduleChart(result.chart);
-  if ($("screen-box").open) showScreen(sizing.caseScreen(fields));
+  if ($("screen-box").open) showScreen(sizing.resultScreen(fields).value);
   return result;
 }
 
@@ -379,7 +381,7 @@ function setMode(mode) {
 const beforeSwitch = {}; // column -> { text, converted }
 function setUnits(value) {
   const form = $("case-form");
-  const converted = sizing.fieldsInUnits(caseFields(form), value);
+  const converted = sizing.fieldsInUnits(caseFields(form), value).value;
   units = value;
   for (const c of Object.keys(siInputColumns)) {
     const input = $(`f-${c}`);
@@ -465,7 +467,9 @@ function renderTablePage() {
 // downloads in other forms, sized again when asked for. The table shows the
 // CSV's own texts (a JSON number would lose "35.0").
 function sizeTable(input) {
-  const csv = sizing.sizeCsv(input, { units });
+  const answer = sizing.sizeCsv(input, { units });
+  const csv = answer.ok ? { ...answer.value, status: answer.value.exitStatus }
+    : { ...answer.problem, status: 2, message: answer.problem.stderr };
   const rows = csvRows(csv.output);
   table = { input, units, rows, csv, page: 0 };
   const failed = rows.filter((r) => r.error).length;
@@ -501,7 +505,7 @@ async function start() {
   $("load-status").textContent = "";
   $("version").textContent = sizing.version;
 
-  const siAvailable = (sizing.features.units ?? []).includes("si");
+  const siAvailable = true;
   const si = document.querySelector('input[name="units"][value="si"]');
   si.disabled = !siAvailable;
   $("units-note").textContent = siAvailable ? "" : "SI units come with a module whose batch has them.";
@@ -516,7 +520,7 @@ async function start() {
   });
   form.addEventListener("submit", (e) => e.preventDefault());
   $("screen-box").addEventListener("toggle", () => {
-    if ($("screen-box").open) showScreen(sizing.caseScreen(caseFields(form)));
+    if ($("screen-box").open) showScreen(sizing.resultScreen(caseFields(form)).value);
   });
   $("mode-case").addEventListener("click", () => setMode("case"));
   $("mode-table").addEventListener("click", () => setMode("table"));
@@ -525,16 +529,17 @@ async function start() {
     const file = e.target.files[0];
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    $("csv-text").value = new TextDecoder().decode(bytes);
+    const decoded = decodeInput(bytes);
+    $("csv-text").value = decoded.ok ? decoded.value.text : "";
     sizeTable(bytes);
   });
   $("size-table").addEventListener("click", () => sizeTable($("csv-text").value));
   $("download-csv").addEventListener("click", () => download("sized.csv", table.csv.bytes, "text/csv"));
   $("download-json").addEventListener("click", () =>
-    download("sized.jsonl", sizing.sizeCsv(table.input, { json: true, units: table.units }).bytes,
+    download("sized.jsonl", sizing.sizeCsv(table.input, { json: true, units: table.units }).value.bytes,
       "application/jsonl"));
   $("download-report").addEventListener("click", () =>
-    download("report.html", sizing.sizeCsv(table.input, { report: true, units: table.units }).reportBytes,
+    download("report.html", sizing.sizeCsv(table.input, { report: true, units: table.units }).value.reportBytes,
       "text/html"));
   $("page-prev").addEventListener("click", () => { table.page -= 1; renderTablePage(); });
   $("page-next").addEventListener("click", () => { table.page += 1; renderTablePage(); });

@@ -3,7 +3,7 @@
 // next load has whatever the server has since.
 const CACHE = "corv00-page";
 const FILES = ["./", "index.html", "app.js", "style.css", "icon.svg",
-  "module/sizing.mjs", "module/corv00_core.mjs", "module/corv00_core.wasm", "module/chart.css"];
+  "module/sizing.mjs", "module/decode.mjs", "module/input_columns.mjs", "module/corv00_core.mjs", "module/corv00_core.wasm", "module/chart.css"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

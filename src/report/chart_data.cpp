@@ -383,7 +383,7 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
         case K::air_conditioner: with = "needs " + std::string(o.ac.designation); break;
         case K::several_air_conditioners: with = "needs several air conditioners"; break;
         case K::none:
-            if (o.status == sizing::CaseStatus::beyond_equipment) with = "beyond the air conditioners' range";
+            if (o.status == sizing::CaseStatus::beyond_equipment) with = sizing::status_words(o.status);
             else if (!o.cooling) with = "no cooling needed";
             break;
     }

@@ -7,7 +7,7 @@ namespace sizing {
 Status CaseRun::stop(const Problem& p) {
     out_.status = CaseStatus::not_sized;
     out_.problem = p;
-    done();
+    next_ = Next::end();
     return Status::stopped;
 }
 
@@ -38,12 +38,56 @@ Problem stopped_at(const numeric::Fault& f) {
     return p;
 }
 
-template <class T, std::size_t N>
-std::optional<T> letter_of(const Answer& a, const LetterTable<T, N>& table) {
-    return match_letter(a.text, table);
-}
-
 }  // namespace
+
+Next follows(const Next& finished, const CaseFacts& f) {
+    using Q = Question;
+    using S = Stage;
+    if (finished.kind == Next::Kind::done) return Next::end();
+    if (finished.kind == Next::Kind::question) {
+        switch (finished.question) {
+            case Q::height: return Next::ask(Q::width);
+            case Q::width: return Next::ask(Q::depth);
+            case Q::depth: return Next::work(S::enclosure);
+            case Q::surfaces:
+                return f.surfaces == Surfaces::some_covered ? Next::ask(Q::cover_code) : Next::work(S::surfaces);
+            case Q::cover_code:
+                return f.codes_ended || f.codes == max_cover_codes ? Next::work(S::surfaces) : Next::ask(Q::cover_code);
+            case Q::ambient: return Next::ask(Q::desired);
+            case Q::desired: return Next::ask(Q::measured);
+            case Q::measured:
+                return f.path == TemperaturePath::measured ? Next::work(S::measured_path) : Next::ask(Q::watts);
+            case Q::watts: return Next::work(S::heat_path);
+            case Q::nema:
+                return Next::work(f.equipment == CoolingEquipment::heat_exchangers ? S::heat_exchangers
+                                                                                   : S::fan_packages);
+            case Q::after_heat_exchangers:
+                return f.after == AfterHeatExchangers::air_conditioner ? Next::work(S::air_conditioner)
+                                                                       : Next::ask(Q::heater);
+            case Q::heater:
+                // A row may give the heater its own ambient; a person types it as the ambient.
+                if (f.no_heater) return Next::end();
+                return f.who == Attendance::unattended ? Next::ask(Q::min_ambient) : Next::work(S::heater);
+            case Q::min_ambient: return Next::work(S::heater);
+        }
+    }
+    switch (finished.stage) {
+        case S::enclosure: return Next::ask(Q::surfaces);
+        case S::surfaces: return Next::ask(Q::ambient);
+        case S::measured_path:
+        case S::heat_path: return Next::work(S::cooling);
+        case S::cooling: return f.cooling ? Next::ask(Q::nema) : Next::ask(Q::heater);
+        case S::heat_exchangers:
+            // With no one to answer A or M, the A: an air conditioner wherever the screens reach one.
+            if (f.verdict == Verdict::listed && f.who == Attendance::person) return Next::ask(Q::after_heat_exchangers);
+            return Next::work(S::air_conditioner);
+        case S::fan_packages: return Next::work(f.verdict == Verdict::listed ? S::air_flow : S::air_conditioner);
+        case S::air_flow:
+        case S::air_conditioner: return Next::ask(Q::heater);
+        case S::heater: break;
+    }
+    return Next::end();
+}
 
 Status CaseRun::answer(const Answer& a) {
     if (next_.kind != Next::Kind::question) return Status::ask_again;
@@ -63,85 +107,57 @@ Status CaseRun::answer(const Answer& a) {
                                            : q == Question::width ? &EnclosureCase::width_in
                                                                   : &EnclosureCase::depth_in;
             c_.*field = a.number;
-            if (q == Question::depth) work(Stage::enclosure);
-            else ask(static_cast<Question>(static_cast<int>(q) + 1));
-            return Status::ok;
+            return go_on();
         }
         case Question::surfaces: {
-            const auto s = letter_of(a, surfaces_answers);
+            const auto s = match_letter(a.text, surfaces_answers);
             if (!s) return again();
-            covered_ = *s == Surfaces::some_covered;
-            if (covered_) {
+            facts_.surfaces = *s;
+            if (*s == Surfaces::some_covered) {
                 for (std::string& code : c_.cover_codes) code.clear();
-                codes_ = 0;
-                ask(Question::cover_code);
-            } else {
-                work(Stage::surfaces);
+                facts_.codes = 0;
+                facts_.codes_ended = false;
             }
-            return Status::ok;
+            return go_on();
         }
         case Question::cover_code:
             if (a.text.empty()) {
-                work(Stage::surfaces);
-                return Status::ok;
+                facts_.codes_ended = true;
+                return go_on();
             }
             if (who_ == Attendance::unattended && !face_for_code(a.text)) return again();
-            c_.cover_codes[static_cast<std::size_t>(codes_)] = a.text;
-            if (++codes_ == max_cover_codes) work(Stage::surfaces);
-            return Status::ok;
-        case Question::ambient:
-            c_.ambient_f = out_.ambient_f = a.number;
-            ask(Question::desired);
-            return Status::ok;
-        case Question::desired:
-            c_.desired_f = out_.desired_f = a.number;
-            ask(Question::measured);
-            return Status::ok;
+            c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = a.text;
+            return go_on();
+        case Question::ambient: c_.ambient_f = out_.ambient_f = a.number; return go_on();
+        case Question::desired: c_.desired_f = out_.desired_f = a.number; return go_on();
         case Question::measured:
             c_.measured_f = a.number;
-            out_.path = temperature_path(c_.measured_f);
-            if (out_.path == TemperaturePath::measured) {
-                out_.measured_f = c_.measured_f;
-                work(Stage::measured_path);
-            } else {
-                ask(Question::watts);
-            }
-            return Status::ok;
-        case Question::watts:
-            c_.heat_watts = out_.heat_watts = a.number;
-            work(Stage::heat_path);
-            return Status::ok;
+            facts_.path = out_.path = temperature_path(c_.measured_f);
+            if (out_.path == TemperaturePath::measured) out_.measured_f = c_.measured_f;
+            return go_on();
+        case Question::watts: c_.heat_watts = out_.heat_watts = a.number; return go_on();
         case Question::nema: {
-            const auto e = letter_of(a, nema_answers);
+            const auto e = match_letter(a.text, nema_answers);
             if (!e) return again();
-            out_.equipment = *e;
-            work(*e == CoolingEquipment::heat_exchangers ? Stage::heat_exchangers : Stage::fan_packages);
-            return Status::ok;
+            out_.equipment = facts_.equipment = *e;
+            return go_on();
         }
         case Question::after_heat_exchangers: {
-            const auto after = letter_of(a, after_heat_exchangers_answers);
+            const auto after = match_letter(a.text, after_heat_exchangers_answers);
             if (!after) return again();
-            if (*after == AfterHeatExchangers::air_conditioner) {
-                out_.ac.optional = true;
-                work(Stage::air_conditioner);
-            } else {
-                ask(Question::heater);
-            }
-            return Status::ok;
+            facts_.after = *after;
+            out_.ac.optional = *after == AfterHeatExchangers::air_conditioner;
+            return go_on();
         }
         case Question::heater: {
-            if (a.text.empty() && who_ == Attendance::unattended && rule_of(q).empty_is_none) {
-                done();
-                return Status::ok;
-            }
-            const auto i = letter_of(a, insulation_answers);
+            facts_.no_heater = a.text.empty() && who_ == Attendance::unattended && rule_of(q).empty_is_none;
+            if (facts_.no_heater) return go_on();
+            const auto i = match_letter(a.text, insulation_answers);
             if (!i) return again();
             out_.heater.insulation = *i;
             out_.heater.ambient_f = c_.ambient_f;
             out_.heater.min_ambient = false;
-            if (who_ == Attendance::unattended) ask(Question::min_ambient);
-            else work(Stage::heater);
-            return Status::ok;
+            return go_on();
         }
         case Question::min_ambient:
             // The empty text: none given, at the ambient itself.
@@ -149,8 +165,7 @@ Status CaseRun::answer(const Answer& a) {
                 out_.heater.ambient_f = a.number;
                 out_.heater.min_ambient = true;
             }
-            work(Stage::heater);
-            return Status::ok;
+            return go_on();
     }
     return Status::ask_again;  // not reached: the switch names every question
 }
@@ -162,15 +177,20 @@ Status CaseRun::compute() {
         run_stage(s);
     } catch (const numeric::Fault& f) {
         if (s == Stage::air_conditioner && out_.ac.optional) {
-            // The answer M would have left every other figure standing.
+            // The case stands as the answer M would have left it: a row goes
+            // on to the heater; on the screens the run ends all the same.
             out_.ac.verdict = AcStage::Verdict::stopped;
             out_.problem = stopped_at(f);
-            ask(Question::heater);
-            return Status::ok;
+            if (who_ == Attendance::person) {
+                next_ = Next::end();
+                return Status::stopped;
+            }
+            return go_on();
         }
         return stop(stopped_at(f));
     }
-    return Status::ok;
+    out_.reached[static_cast<std::size_t>(s)] = true;
+    return go_on();
 }
 
 void CaseRun::sized(Chosen chosen) {
@@ -185,64 +205,47 @@ void CaseRun::run_stage(Stage s) {
             out_.width_in = c_.width_in;
             out_.depth_in = c_.depth_in;
             c_.total_area = out_.total_area = total_area(c_.height_in, c_.width_in, c_.depth_in);
-            ask(Question::surfaces);
-            break;
+            return;
         case Stage::surfaces:
             clear_covered_areas(c_);
-            if (covered_) apply_cover_codes(c_);
+            if (facts_.surfaces == Surfaces::some_covered) apply_cover_codes(c_);
             out_.open_area = open_area(c_);
             c_.open_area = out_.usable_open_area = usable_open_area(out_.open_area);
-            ask(Question::ambient);
-            break;
+            return;
         case Stage::measured_path:
             apply_measured_path(c_);
             out_.heat_watts = c_.heat_watts;
-            work(Stage::cooling);
-            break;
-        case Stage::heat_path:
-            out_.enclosure_temp = apply_heat_path(c_);
-            work(Stage::cooling);
-            break;
+            return;
+        case Stage::heat_path: out_.enclosure_temp = apply_heat_path(c_); return;
         case Stage::cooling:
-            out_.cooling = cooling_needed(c_);
-            if (out_.cooling) {
-                ask(Question::nema);
-            } else {
-                sized({});
-                ask(Question::heater);
-            }
-            break;
+            out_.cooling = facts_.cooling = cooling_needed(c_);
+            if (!out_.cooling) sized({});
+            return;
         case Stage::heat_exchangers: {
             out_.hx.temps = hx_temperatures(c_);
             out_.hx.evaluation = evaluate_heat_exchangers(c_, out_.hx.temps);
             out_.hx.reached = true;
-            if (out_.hx.evaluation.verdict == Verdict::to_air_conditioner) {
-                work(Stage::air_conditioner);
-                break;
-            }
+            facts_.verdict = out_.hx.evaluation.verdict;
+            if (facts_.verdict == Verdict::to_air_conditioner) return;
             // The smallest model that holds the temperature, with its fewest units.
-            for (std::size_t m = 0; m < out_.hx.evaluation.lines.size(); ++m) {
-                if (!out_.hx.evaluation.lines[m]) continue;
-                sized({Chosen::Kind::heat_exchanger, static_cast<std::uint8_t>(m), out_.hx.evaluation.lines[m]->units});
+            const auto& lines = out_.hx.evaluation.lines;
+            for (std::size_t m = 0; m < lines.size(); ++m) {
+                if (!lines[m]) continue;
+                sized({Chosen::Kind::heat_exchanger, static_cast<std::uint8_t>(m), lines[m]->units});
                 break;
             }
-            if (who_ == Attendance::unattended) {
-                out_.ac.optional = true;
-                work(Stage::air_conditioner);
-            } else {
-                ask(Question::after_heat_exchangers);
-            }
-            break;
+            if (who_ == Attendance::unattended) out_.ac.optional = true;
+            return;
         }
         case Stage::fan_packages:
             out_.fans.temps = fan_temperatures(c_);
             out_.fans.evaluation = evaluate_fan_packages(c_, out_.fans.temps);
             out_.fans.reached = true;
-            if (out_.fans.evaluation.verdict == Verdict::to_air_conditioner)
+            facts_.verdict = out_.fans.evaluation.verdict;
+            if (facts_.verdict == Verdict::to_air_conditioner)
                 out_.fans.short_of = out_.fans.temps.back() > c_.desired_f ? FanStage::Short::largest_not_enough
                                                                            : FanStage::Short::desired_not_above_ambient;
-            work(out_.fans.evaluation.verdict == Verdict::listed ? Stage::air_flow : Stage::air_conditioner);
-            break;
+            return;
         case Stage::air_flow:
             out_.fans.air_flow = fan_air_flow(c_);
             for (std::size_t k = 0; k < out_.fans.evaluation.listed.size(); ++k) {
@@ -250,8 +253,7 @@ void CaseRun::run_stage(Stage s) {
                 sized({Chosen::Kind::fan_package, static_cast<std::uint8_t>(k)});
                 break;
             }
-            ask(Question::heater);
-            break;
+            return;
         case Stage::air_conditioner: {
             const AcOutcome ac = size_air_conditioner_case(c_);
             AcStage& st = out_.ac;
@@ -266,7 +268,7 @@ void CaseRun::run_stage(Stage s) {
                         out_.beyond = ac.result == AcResult::low_temp_limit ? Beyond::desired_below_limit
                                                                             : Beyond::ambient_above_limit;
                     }
-                    break;
+                    return;
                 case AcResult::sized:
                     st.verdict = AcStage::Verdict::sized;
                     st.sizing = ac.sizing;
@@ -276,10 +278,9 @@ void CaseRun::run_stage(Stage s) {
                         sized({ac_model_bands[ac.band].several ? Chosen::Kind::several_air_conditioners
                                                                : Chosen::Kind::air_conditioner,
                                st.band});
-                    break;
+                    return;
             }
-            ask(Question::heater);
-            break;
+            return;
         }
         case Stage::heater: {
             // The screens' figure with that ambient typed as the ambient.
@@ -287,11 +288,9 @@ void CaseRun::run_stage(Stage s) {
             at.ambient_f = out_.heater.ambient_f;
             out_.heater.outcome = size_heater(at, out_.heater.insulation);
             out_.heater.asked = true;
-            done();
-            break;
+            return;
         }
     }
-    out_.reached[static_cast<std::size_t>(s)] = true;
 }
 
 void CaseRun::redo() {
@@ -303,9 +302,10 @@ void CaseRun::redo() {
     out_.depth_in = kept.depth_in;
     out_.total_area = kept.total_area;
     out_.reached[static_cast<std::size_t>(Stage::enclosure)] = kept.stage_reached(Stage::enclosure);
-    ask(Question::surfaces);
+    facts_ = CaseFacts{.who = who_};
+    next_ = Next::ask(Question::surfaces);
 }
 
-void CaseRun::ask_heater_again() { ask(Question::heater); }
+void CaseRun::ask_heater_again() { next_ = Next::ask(Question::heater); }
 
 }  // namespace sizing

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "sizing/answers.hpp"
 #include "sizing/case_outcome.hpp"
 #include "sizing/enclosure_case.hpp"
 
@@ -79,7 +80,32 @@ struct Next {
     Kind kind;
     Question question{};  // kind question
     Stage stage{};        // kind stage
+
+    static constexpr Next ask(Question q) { return {Kind::question, q, {}}; }
+    static constexpr Next work(Stage s) { return {Kind::stage, {}, s}; }
+    static constexpr Next end() { return {Kind::done, {}, {}}; }
+    constexpr bool operator==(const Next&) const = default;
 };
+
+// What the order of a case turns on: the answers' meanings and the
+// stages' verdicts so far.
+struct CaseFacts {
+    Attendance who = Attendance::person;
+    Surfaces surfaces = Surfaces::all_free;
+    int codes = 0;             // cover codes taken
+    bool codes_ended = false;  // the empty code ended the list
+    TemperaturePath path = TemperaturePath::heat;
+    bool cooling = false;
+    CoolingEquipment equipment = CoolingEquipment::heat_exchangers;
+    Verdict verdict = Verdict::listed;  // of the heat exchangers or fan packages, once evaluated
+    AfterHeatExchangers after = AfterHeatExchangers::menu;
+    bool no_heater = false;  // unattended: the empty heater answer
+};
+
+// The order of a case, written once: what follows the question just
+// answered or the stage just worked out. CaseRun follows it; the screens'
+// steps take their next step from it.
+Next follows(const Next& finished, const CaseFacts& f);
 
 class CaseRun {
 public:
@@ -105,18 +131,18 @@ public:
 
 private:
     Attendance who_;
-    Next next_{Next::Kind::question, Question::height, {}};
-    int codes_ = 0;         // cover codes taken
-    bool covered_ = false;  // the surfaces answer: some covered
+    Next next_ = Next::ask(Question::height);
+    CaseFacts facts_{.who = who_};
     EnclosureCase c_{};
     CaseOutcome out_{};
 
     Status stop(const Problem& p);
     void run_stage(Stage s);  // may throw a Fault: compute() takes it
     void sized(Chosen chosen);
-    void ask(Question q) { next_ = {Next::Kind::question, q, {}}; }
-    void work(Stage s) { next_ = {Next::Kind::stage, {}, s}; }
-    void done() { next_ = {Next::Kind::done, {}, {}}; }
+    Status go_on() {
+        next_ = follows(next_, facts_);
+        return Status::ok;
+    }
 };
 
 // Runs a case to its end with no one to ask: answer_for(Question) gives each

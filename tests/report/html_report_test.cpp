@@ -263,3 +263,43 @@ TEST(HtmlReport, RowsCanBeLeftOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The summary's status, the chart point's words and the inputs' units follow
+// the outcome: a case no equipment can hold is not "sized", a heat exchanger
+// whose optional air conditioner overflowed is, an air-conditioner case's
+// point names the air conditioner, and a field given in mm stays in mm.
+TEST(HtmlReport, StatusPointAndInputUnitsFollowTheOutcome) {
+    const std::string csv = header +
+                            "AC,36,24,12,,95,80,,500,N,\n"
+                            "Cold,36,24,12,,95,60,,500,N,\n"
+                            "Kept,147.4,147.4,147.4,,30,70,,10000,Y,U\n"
+                            "Bad,36,24,12,,95,80x,,500,N,\n";
+    const Report r = run(csv);
+    const auto result_of = [&](const std::string& name) {
+        const std::size_t at = r.report.find("\">" + name + "</a></td>");
+        const std::size_t end = r.report.find("</tr>", at);
+        const std::size_t cell = r.report.rfind("<td>", end);
+        return r.report.substr(cell + 4, end - cell - 9);
+    };
+    EXPECT_EQ(result_of("AC"), "sized");
+    EXPECT_EQ(result_of("Cold"), "no equipment can hold it");
+    EXPECT_EQ(result_of("Kept"), "sized; the optional air conditioner: Overflow at ac_btuh");
+    EXPECT_EQ(result_of("Bad"), "<span class=\"error-mark\">not sized</span>: Redo from start at desired");
+    EXPECT_NE(r.report.find("4 cases, 1 not sized."), std::string::npos) << "Kept's row has an error, yet it is sized";
+
+    const auto secs = sections(r.report);
+    // The point's label, a line each: its figure, then the equipment or the status.
+    EXPECT_NE(secs.at(2).find(">186 \u00B0F at 500 W</text><text"), std::string::npos);
+    EXPECT_NE(secs.at(2).find(">needs QX-5303-LC</text>"), std::string::npos);
+    EXPECT_NE(secs.at(3).find(">no equipment can hold it</text>"), std::string::npos);
+
+    const Report si =
+        run("name,height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured,watts,nema,heater\n"
+            "SI,914.4,609.6,304.8,,35,25,,500,N,\n");
+    EXPECT_NE(si.report.find("<th>height_mm</th><td>914.4</td><td>mm</td>"), std::string::npos);
+    EXPECT_NE(si.report.find("<th>ambient_c</th><td>35</td><td>C</td>"), std::string::npos);
+}
+
+}  // namespace

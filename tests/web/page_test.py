@@ -173,7 +173,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
         self.assertEqual(self.figure("ac_model"), "QX-5303-LC")
         decision = self.driver.find_element(By.ID, "decision").text
-        self.assertIn("2037 BTU/hr, catalog number QX-5303-LC", decision)
+        self.assertIn("2037 BTU/hr, QX-5303-LC", decision)
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
         # The report's chart of the case under the results, drawn at its width.
         chart = self.chart_with("186")
@@ -187,7 +187,7 @@ class PageTest(unittest.TestCase):
               [...e.attributes].map((a) => a.name + '=' + a.value).sort().join(' ') +
               (e.childElementCount ? '' : ' ' + e.textContent)).join('\\n');
             const fields = Object.fromEntries(new FormData(document.getElementById('case-form')));
-            const fresh = new DOMParser().parseFromString(window.corv00.sizing.sizeCase(fields).chart, 'image/svg+xml');
+            const fresh = new DOMParser().parseFromString(window.corv00.sizing.sizeCase(fields).value.chart, 'image/svg+xml');
             return norm(document.querySelector('#chart svg')) === norm(fresh.documentElement);"""))
         self.driver.find_element(By.CSS_SELECTOR, "#screen-box summary").send_keys(Keys.ENTER)
         screen = self.driver.find_element(By.ID, "screen").text.split("\n")
@@ -239,7 +239,7 @@ class PageTest(unittest.TestCase):
                              ("ac_watts", "W")):
             self.assertEqual(self.figure(column), f"{want[column]} {unit}", column)
         self.assertEqual(self.figure("enclosure_temp_c"), "85.6 C")
-        self.assertIn("the enclosure reaches 85.6 C, 26.7 C is wanted", self.driver.find_element(By.ID, "decision").text)
+        self.assertIn("above the 26.7 C wanted", self.driver.find_element(By.ID, "decision").text)
         self.type_case({"desired_c": "26.7x"})
         self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "Redo from start")
         self.type_case({"desired_c": "26.7"})
@@ -353,15 +353,16 @@ class PageTest(unittest.TestCase):
         for args, options in (([], "{}"), (["--json"], "{json: true}")):
             got = self.driver.execute_script(
                 f"const r = window.corv00.sizing.sizeCsv(arguments[0], {options});"
-                "let s = ''; for (const b of r.bytes) s += String.fromCharCode(b);"
-                "return [btoa(s), r.status, r.message];", cases)
+                "const v = r.ok ? {...r.value, status: r.value.exitStatus} : {...r.problem, status: 2, message: r.problem.stderr};"
+                "let s = ''; for (const b of v.bytes) s += String.fromCharCode(b);"
+                "return [btoa(s), v.status, v.message];", cases)
             want = native(cases, *args)
             self.assertEqual(base64.b64decode(got[0]), want[0], args)
             self.assertEqual((got[1], got[2]), (want[1], want[2]), args)
         # The report of the first 300, a few MB.
         some = "".join(cases.splitlines(keepends=True)[:301])
         got = self.driver.execute_script(
-            "const r = window.corv00.sizing.sizeCsv(arguments[0], {report: true}).reportBytes;"
+            "const r = window.corv00.sizing.sizeCsv(arguments[0], {report: true}).value.reportBytes;"
             "let s = ''; for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
             "return btoa(s);", some)
         self.assertEqual(base64.b64decode(got), native_report(some))
