@@ -364,6 +364,8 @@ ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
                                                   : "No heater needed at " + at};
     m.label = joined(lines);
     chart.mark = m;
+    if (!o.heater.min_ambient)
+        chart.notes.push_back("No minimum ambient was given: the heater is sized at the ambient.");
     place_label(chart, lines, heater_box);
     return chart;
 }
