@@ -47,6 +47,10 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
         if (l.on_x) stroke(px(l.value), box.top, px(l.value), box.bottom);
         else stroke(box.left, py(l.value), box.right, py(l.value));
     }
+    // The point's own guide line, last: a label may cross it where nothing
+    // else is free.
+    stroke(mx, box.top, mx, box.bottom);
+    const std::size_t without_guide = strokes.size() - 1;
     // Whether the stroke passes through the box (Liang-Barsky).
     const auto crosses = [](const Box& b, const Stroke& s) {
         if (s.bounds.x1 < b.x0 || s.bounds.x0 > b.x1 || s.bounds.y1 < b.y0 || s.bounds.y0 > b.y1) return false;
@@ -66,11 +70,12 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
         return true;
     };
     // The strokes through a box, with room of 2 around it; at most `enough`.
-    const auto covered = [&](const Box& b, int enough) {
+    const auto covered = [&](const Box& b, int enough, bool guide = true) {
         const Box padded{b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
         int n = 0;
-        for (const Stroke& s : strokes)
-            if (crosses(padded, s) && ++n >= enough) break;
+        const std::size_t count = guide ? strokes.size() : without_guide;
+        for (std::size_t i = 0; i < count; ++i)
+            if (crosses(padded, strokes[i]) && ++n >= enough) break;
         return n;
     };
     constexpr int any = 1, all = 1 << 30;
@@ -121,11 +126,14 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
         for (const Place& p : places) ++start[p.ring + 1];
         for (std::size_t r = 0; r < rings; ++r) start[r + 1] += start[r];
         for (std::size_t i = 0; i < places.size(); ++i) order[start[places[i].ring]++] = i;
-        for (const std::size_t i : order)
-            if (covered(places[i].b, any) == 0) {
-                best = places[i].b, best_cover = 0, best_end = false;
-                break;
-            }
+        for (const bool guide : {true, false}) {
+            for (const std::size_t i : order)
+                if (covered(places[i].b, any, guide) == 0) {
+                    best = places[i].b, best_cover = 0, best_end = false;
+                    break;
+                }
+            if (best && best_cover == 0) break;
+        }
     }
     if (!best) {
         // Wider than the frame: from its left edge, at the top.

@@ -1,5 +1,6 @@
 // Where a chart's point label goes: beside the point, above or below it, as
-// near as it fits inside the frame without crossing a curve or a level;
+// near as it fits inside the frame without crossing a curve, a level or the
+// point's guide line;
 // failing that, the free place in the frame nearest to the point. Worked out
 // in the report's geometry (plot_box) and kept in axis units.
 #pragma once
