@@ -39,10 +39,22 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
     const auto stroke = [&](double ax, double ay, double bx, double by) {
         strokes.push_back({ax, ay, bx, by, {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)}});
     };
+    // The curves are straight but where the heater's comes to 0: a run of
+    // points in line is one stroke.
     for (const PlottedCurve& cv : chart.curves)
-        for (const auto& seg : cv.segments)
-            for (std::size_t k = 1; k < seg.size(); ++k)
-                stroke(px(seg[k - 1].x), py(seg[k - 1].y), px(seg[k].x), py(seg[k].y));
+        for (const auto& seg : cv.segments) {
+            std::size_t from = 0;
+            for (std::size_t k = 2; k <= seg.size(); ++k) {
+                const bool in_line =
+                    k < seg.size() &&
+                    std::abs((px(seg[k - 1].x) - px(seg[from].x)) * (py(seg[k].y) - py(seg[from].y)) -
+                             (py(seg[k - 1].y) - py(seg[from].y)) * (px(seg[k].x) - px(seg[from].x))) <
+                        0.25 * std::hypot(px(seg[k].x) - px(seg[from].x), py(seg[k].y) - py(seg[from].y));
+                if (in_line) continue;
+                stroke(px(seg[from].x), py(seg[from].y), px(seg[k - 1].x), py(seg[k - 1].y));
+                from = k - 1;
+            }
+        }
     for (const ChartLevel& l : chart.levels) {
         if (l.on_x) stroke(px(l.value), box.top, px(l.value), box.bottom);
         else stroke(box.left, py(l.value), box.right, py(l.value));
