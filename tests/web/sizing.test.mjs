@@ -440,3 +440,18 @@ test("resultScreen reaches the row's figures on every way through a case", { ski
     assert.match(screen, /CHOOSE ONE/, `${JSON.stringify(fields)}: at the menu`);
   }
 });
+
+// The chart data the page draws from: the report's charts, in the page's units.
+test("sizeCase's charts are the chart data in the units asked for", { skip }, () => {
+  const fields = { height: "36", width: "24", depth: "12", ambient: "95", desired: "80", watts: "500", nema: "N",
+    heater: "I" };
+  const screens = value(sizing.sizeCase(fields));
+  const si = value(sizing.sizeCase(fields, { units: "si" }));
+  assert.deepEqual(screens.charts.map((c) => c.kind), ["cooling", "heater"]);
+  assert.deepEqual(si.charts.map((c) => c.curves.map((k) => k.id)), screens.charts.map((c) => c.curves.map((k) => k.id)));
+  assert.equal(screens.charts[0].y.unit, "°F");
+  assert.equal(si.charts[0].y.unit, "°C");
+  assert.equal(screens.charts[0].mark.figure, screens.row.enclosure_temp);
+  assert.match(screens.charts[0].mark.label, new RegExp(screens.row.ac_model));
+  assert.deepEqual(value(sizing.sizeCase({ ...fields, height: "0" })).charts, []);
+});
