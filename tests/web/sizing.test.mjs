@@ -455,3 +455,33 @@ test("sizeCase's charts are the chart data in the units asked for", { skip }, ()
   assert.match(screens.charts[0].mark.label, new RegExp(screens.row.ac_model));
   assert.deepEqual(value(sizing.sizeCase({ ...fields, height: "0" })).charts, []);
 });
+
+// The C interface under any request text: an answer of the one shape, never a crash.
+test("the core answers any request text with a problem or a value", { skip }, async () => {
+  const { default: createCore } = await import(path.join(packageDir, "corv00_core.mjs"));
+  const core = await createCore({ wasmBinary: readFileSync(path.join(packageDir, "corv00_core.wasm")) });
+  const ask = (text) => {
+    const bytes = new TextEncoder().encode(text);
+    const p = core._malloc(Math.max(bytes.length, 1));
+    core.HEAPU8.set(bytes, p);
+    core._corv00_size_case(p, bytes.length);
+    core._free(p);
+    const at = core._corv00_result_data();
+    return JSON.parse(new TextDecoder().decode(core.HEAPU8.slice(at, at + core._corv00_result_size())));
+  };
+  for (const [request, where] of [
+    ["", "options"], ["{", "options"], ['{"fields": {"height": "36"}} x', "options"], ["nul", "options"],
+    ["[".repeat(100) + "]".repeat(100), "options"], ['{"args": [1]}', "options"], ['{"args": "--json"}', "options"],
+    ['{"fields": []}', "fields"], ['{"fields": {"height": 36}}', "fields"], ['{"fields": {"": "1"}}', "fields"],
+    ['{"fields": {"height": "\\u00"}}', "options"], ['{"args": ["--help"]}', "options"], ['{"args": ["cases.csv"]}', "options"],
+  ]) {
+    const r = ask(request);
+    assert.deepEqual([r.ok, r.problem?.where], [false, where], request.slice(0, 40));
+    assert.ok(r.problem.stderr.startsWith("corv00-size: "), request.slice(0, 40));
+  }
+  // A lone surrogate is U+FFFD, as a browser's encoder makes it; escapes are read.
+  const r = ask('{"fields": {"name": "\\ud800\\u00e9\\"", "height": "36", "width": "24", "depth": "12", ' +
+    '"ambient": "95", "desired": "80", "watts": "500", "nema": "N"}}');
+  assert.equal(r.value.row.name, "\ufffdé\"");
+  assert.equal(r.value.row.ac_btuh, "2037");
+});
