@@ -385,6 +385,7 @@ function setUnits(value) {
   units = value;
   for (const c of Object.keys(siInputColumns)) {
     const input = $(`f-${c}`);
+    if (!input) continue;
     const text = input.value;
     const back = beforeSwitch[c];
     input.name = inputName(c);
