@@ -48,6 +48,13 @@ function deepFreeze(o) {
   return Object.freeze(o);
 }
 
+// Today as YYYY-MM-DD in the local calendar, as corv00-size dates its report.
+function today() {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+}
+
 export async function loadSizing(moduleOptions = {}) {
   const given = { ...moduleOptions };
   if (given.wasmBinary === undefined && isNode()) given.wasmBinary = await nodeWasmBinary();
@@ -77,7 +84,8 @@ export async function loadSizing(moduleOptions = {}) {
 
   function sizeCsv(input, options = {}) {
     const bytes = typeof input === "string" ? encoder.encode(input) : new Uint8Array(input);
-    const args = optionArgs(options);
+    const args = optionArgs(options.report === true && options.date === undefined ? { ...options, date: today() }
+      : options);
     const read = ask(core._corv00_read_options, { args, report: options.report ?? false });
     if (!read.ok) return read;
     const decoded = decodeInput(bytes, { encoding: read.value.encoding, delimiter: options.delimiter });
