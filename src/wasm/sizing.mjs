@@ -110,6 +110,14 @@ export async function loadSizing(moduleOptions = {}) {
       reportBytes, report: reportBytes && decoder.decode(reportBytes) } };
   }
 
+  // The report alone: the file corv00-size --report FILE writes for the input.
+  function report(input, options = {}) {
+    const r = sizeCsv(input, { ...options, report: true });
+    if (!r.ok) return r;
+    const { reportBytes, report: html, exitStatus, message } = r.value;
+    return { ok: true, value: { bytes: reportBytes, html, exitStatus, message } };
+  }
+
   // The fields as texts: a number is the text it prints as; undefined and
   // null are a field not given.
   function fieldTexts(fields) {
@@ -145,6 +153,7 @@ export async function loadSizing(moduleOptions = {}) {
 
   return Object.freeze({
     sizeCsv,
+    report,
     sizeCase,
     resultScreen,
     fieldsInUnits,
