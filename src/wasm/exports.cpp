@@ -111,7 +111,8 @@ EMSCRIPTEN_KEEPALIVE void corv00_size_csv(const char* in, std::size_t in_size, c
 }
 
 // The options alone, read as corv00-size reads them: the value
-// {"encoding": ...} tells the caller how to decode the input it sizes.
+// {"encoding": ..., "separator": ...} tells the caller how to decode the
+// input it sizes (an empty separator: found from the header line).
 EMSCRIPTEN_KEEPALIVE void corv00_read_options(const char* req, std::size_t req_size) {
     wasm::JsonValue request;
     if (!read_request(req, req_size, request)) return;
@@ -120,9 +121,11 @@ EMSCRIPTEN_KEEPALIVE void corv00_read_options(const char* req, std::size_t req_s
         result = wasm::problem_json(*problem);
         return;
     }
-    std::string v = "{\"encoding\":";
-    batch::append_json_string(run.run.encoding, v);
-    result = wasm::ok_json(v + "}");
+    std::string v;
+    wasm::JsonObject(v)
+        .text("encoding", run.run.encoding)
+        .text("separator", run.run.separator ? std::string(1, run.run.separator) : std::string());
+    result = wasm::ok_json(v);
 }
 
 // One case: see case_result.hpp.

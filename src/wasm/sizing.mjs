@@ -88,7 +88,8 @@ export async function loadSizing(moduleOptions = {}) {
       : options);
     const read = ask(core._corv00_read_options, { args, report: options.report ?? false });
     if (!read.ok) return read;
-    const decoded = decodeInput(bytes, { encoding: read.value.encoding, delimiter: options.delimiter });
+    const { encoding, separator } = read.value;
+    const decoded = decodeInput(bytes, { encoding, delimiter: separator === "\t" ? "tab" : separator || undefined });
     const run = (text, mark) => ask(core._corv00_size_csv, { args, report: options.report === true, decoded: true,
       mark }, encoder.encode(text));
     if (!decoded.ok) {

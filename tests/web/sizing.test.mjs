@@ -148,6 +148,9 @@ const encodings = [
     ",36,24,12,,95,80,,500,N,U\n"), []],
   ["a quoted Windows-1252 name holding a separator and quotes", bytes(`${header}\n\x22`, [0x4d, 0xfc],
     ", \x22\x22x\x22\x22\x22,36,24,12,,95,80,,500,N,U\n"), []],
+  // One field as the semicolons split it, UTF-8 and Windows-1252 in it: read whole as Windows-1252.
+  ...[[], ["--delimiter=;"]].map((args) => [`a mixed field in a semicolon file ${args.join(" ")}`,
+    bytes(`${header.replace(/,/g, ";")}\nM`, [0xc3, 0xbc, 0x2c, 0x80], ";36;24;12;;95;80;;500;N;U\n"), args]),
   ["UTF-8 with its mark", bytes([0xef, 0xbb, 0xbf], named), []],
   ["invalid UTF-8 named UTF-8", bytes(`${header}\nA\nB`, [0x4d, 0xe2, 0x28, 0xa1], ",36,24,12,,95,80,,500,N,U\n"),
     ["--encoding=UTF-8"]],
@@ -158,9 +161,10 @@ const encodings = [
 
 test("the module reads every encoding as corv00-size does", { skip: needCommand }, () => {
   for (const [what, input, args] of encodings) {
-    const encoding = args[0]?.split("=")[1];
+    const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.split("=")[1];
+    const [encoding, delimiter] = [option("encoding"), option("delimiter")];
     for (const json of [false, true]) {
-      const got = asCommand(sizing.sizeCsv(input, { encoding, json }));
+      const got = asCommand(sizing.sizeCsv(input, { encoding, delimiter, json }));
       assert.deepEqual(got, native(input, [...args, ...(json ? ["--json"] : [])]), `${what}, json ${json}`);
     }
   }
@@ -171,12 +175,13 @@ test("the module reads every encoding as corv00-size does", { skip: needCommand 
 test("decodeInput's text sizes to the same rows as the bytes", { skip }, () => {
   const noMark = (b) => new TextDecoder().decode(b).replace(/^\ufeff/, "");
   for (const [what, input, args] of encodings) {
-    const encoding = args[0]?.split("=")[1];
-    const d = decodeInput(input, { encoding });
-    const r = sizing.sizeCsv(input, { encoding });
+    const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.split("=")[1];
+    const [encoding, delimiter] = [option("encoding"), option("delimiter")];
+    const d = decodeInput(input, { encoding, delimiter });
+    const r = sizing.sizeCsv(input, { encoding, delimiter });
     assert.equal(d.ok, r.ok || r.problem.message !== d.problem?.message, what);
     if (!d.ok) continue;
-    assert.equal(noMark(asCommand(sizing.sizeCsv(d.value.text)).bytes), noMark(asCommand(r).bytes), what);
+    assert.equal(noMark(asCommand(sizing.sizeCsv(d.value.text, { delimiter })).bytes), noMark(asCommand(r).bytes), what);
   }
   assert.equal(value(decodeInput(cp1252Name)).text.split("\n")[1].split(",")[0],
     "Sé€\u0081\u008d\u008f\u0090\u009d");
