@@ -499,3 +499,31 @@ test("the core answers any request text with a problem or a value", { skip }, as
   assert.equal(r.value.row.name, "\ufffdé\"");
   assert.equal(r.value.row.ac_btuh, "2037");
 });
+
+// Random bytes in CSV's shapes, read with and without a named encoding: the
+// module's decoding in JavaScript must stop, or go on, where the command's
+// stops or goes on (the header first, the rows before a fault, its line).
+test("random inputs decode and size as corv00-size's do", { skip: needCommand }, () => {
+  let seed = 6406;
+  const rnd = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+  const pieces = [",", ";", "\t", '"', "\r", "\n", "36", " ", "M", [0xc3, 0xbc], [0xe9], [0x80], [0xff], [0xc3]];
+  const units = [0x41, 0x2c, 0x33, 0x0a, 0x0d, 0xe9, 0x20ac, 0xd83d, 0xde00, 0xdc00];
+  const names = [undefined, undefined, "UTF-16LE", "UTF-16BE", "UTF-16", "UTF-8", "CP1252", "ISO-8859-1", "ASCII"];
+  for (let i = 0; i < 300; ++i) {
+    const encoding = names[rnd(names.length)];
+    let input;
+    if (encoding?.startsWith("UTF-16") || rnd(4) === 0) {
+      const be = encoding === "UTF-16BE" || (encoding === "UTF-16" && rnd(2) === 0);
+      const text = [...(rnd(2) ? [0xfeff] : []), ...[...`${header}\n`].map((c) => c.charCodeAt(0)),
+        ...Array.from({ length: 3 + rnd(30) }, () => units[rnd(units.length)])];
+      input = new Uint8Array(text.flatMap((u) => (be ? [u >> 8, u & 255] : [u & 255, u >> 8])));
+      if (rnd(4) === 0) input = input.subarray(0, input.length - 1);
+    } else {
+      input = bytes(rnd(3) ? header : header.replace(/,/g, ";"), rnd(2) ? "\r\n" : "\n",
+        ...Array.from({ length: 5 + rnd(50) }, () => pieces[rnd(pieces.length)]));
+    }
+    const args = encoding ? [`--encoding=${encoding}`] : [];
+    assert.deepEqual(asCommand(sizing.sizeCsv(input, { encoding })), native(input, args),
+      `${args} ${Buffer.from(input).toString("hex")}`);
+  }
+});
