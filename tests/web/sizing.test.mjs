@@ -300,6 +300,12 @@ test("sizeCase's words are the report's", { skip }, () => {
     }
   }
   assert.deepEqual([...kinds].sort(), ["beyond_equipment", "not_sized", "sized"]);
+  // The form's labels are the report's for its inputs.
+  const withMinimum = `${header},min_ambient\nA,36,24,12,,95,80,,500,N,U,20\n`;
+  const inputs = value(sizing.report(withMinimum, { date: "2026-01-02" })).html;
+  for (const c of sizing.columns.filter((c) => c.name !== "name")) {
+    assert.ok(c.label && inputs.includes(`<th>${c.label}</th>`), `${c.name}: ${c.label}`);
+  }
   assert.deepEqual(sizing.statusWords,
     { sized: "sized", beyond_equipment: "no equipment can hold it", not_sized: "not sized" });
 });
