@@ -62,8 +62,9 @@ std::optional<Problem> read_run_request(const JsonValue& request, RunRequest& ou
     if (!line.paths.empty() || line.report) return options_problem("the module takes its input in the call, no file");
     out.run = line.run;
     out.report_options.si_beside = out.run.units == batch::Units::si;
-    // The first page as corv00-size's reading standard input: its name, and
-    // today unless --date gives another.
+    // The first page as corv00-size's reading standard input names it. The
+    // date is the caller's --date (sizing.mjs gives the local day, as the
+    // command's), else the day here.
     const batch::ReportFields& f = line.report_fields;
     out.report_options.fields = {f.project, f.customer, f.prepared_by, f.revision, f.date, {"-"}};
     if (f.date.empty()) out.report_options.fields.date = today();
