@@ -1,6 +1,5 @@
 #include "report/case_section.hpp"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 

@@ -74,10 +74,14 @@ Next follows(const Next& finished, const CaseFacts& f) {
         case S::measured_path:
         case S::heat_path: return Next::work(S::cooling);
         case S::cooling: return f.cooling ? Next::ask(Q::nema) : Next::ask(Q::heater);
-        case S::heat_exchangers:
-            // With no one to answer A or M, the A: an air conditioner wherever the screens reach one.
-            if (f.verdict == Verdict::listed && f.who == Attendance::person) return Next::ask(Q::after_heat_exchangers);
-            return Next::work(S::air_conditioner);
+        case S::heat_exchangers: {
+            if (f.verdict == Verdict::to_air_conditioner) return Next::work(S::air_conditioner);
+            if (f.who == Attendance::person) return Next::ask(Q::after_heat_exchangers);
+            // With no one to ask, the question's own answer.
+            CaseFacts answered = f;
+            answered.after = unattended_after_heat_exchangers;
+            return follows(Next::ask(Q::after_heat_exchangers), answered);
+        }
         case S::fan_packages: return Next::work(f.verdict == Verdict::listed ? S::air_flow : S::air_conditioner);
         case S::air_flow:
         case S::air_conditioner: return Next::ask(Q::heater);
@@ -241,7 +245,8 @@ void CaseRun::run_stage(Stage s) {
                 sized({Chosen::Kind::heat_exchanger, static_cast<std::uint8_t>(m), lines[m]->units});
                 break;
             }
-            if (who_ == Attendance::unattended) out_.ac.optional = true;
+            if (who_ == Attendance::unattended)
+                out_.ac.optional = unattended_after_heat_exchangers == AfterHeatExchangers::air_conditioner;
             return;
         }
         case Stage::fan_packages:
