@@ -1,6 +1,7 @@
 #include "sizing/case_run.hpp"
 
 #include "numeric/fault.hpp"
+#include "numeric/value.hpp"
 
 namespace sizing {
 
@@ -164,9 +165,23 @@ Status CaseRun::answer(const Answer& a) {
 Status CaseRun::compute() {
     if (next_.kind != Next::Kind::stage) return Status::ok;
     const Stage s = next_.stage;
-    try {
+    bool stopped = false;
+    numeric::Fault f{};
+    {
+        numeric::FaultTrap trap(&CaseRun::keep_at_fault, this);
         run_stage(s);
-    } catch (const numeric::Fault& f) {
+        if (trap.caught()) {
+            stopped = true;
+            f = trap.fault();
+        }
+    }
+    if (stopped) {
+        // As a thrown fault would have left the case: nothing the stage did
+        // after it counts.
+        facts_ = at_fault_->facts;
+        c_ = std::move(at_fault_->c);
+        out_ = at_fault_->out;
+        at_fault_.reset();
         if (s == Stage::air_conditioner && out_.ac.optional) {
             // The case stands as the answer M would have left it: a row goes
             // on to the heater; on the screens the run ends all the same.
@@ -182,6 +197,11 @@ Status CaseRun::compute() {
     }
     out_.reached[static_cast<std::size_t>(s)] = true;
     return go_on();
+}
+
+void CaseRun::keep_at_fault(void* run) {
+    auto* r = static_cast<CaseRun*>(run);
+    r->at_fault_.emplace(AtFault{r->facts_, r->c_, r->out_});
 }
 
 void CaseRun::sized(Chosen chosen) {

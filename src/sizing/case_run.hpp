@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "sizing/answers.hpp"
@@ -140,8 +141,19 @@ private:
     EnclosureCase c_{};
     CaseOutcome out_{};
 
+    // What a stage had left when a fault stopped it: compute() sets a fault
+    // trap around the stage, which keeps this at the fault and lets the
+    // stage run on to its end, so that a stop costs no unwinding.
+    struct AtFault {
+        CaseFacts facts;
+        EnclosureCase c;
+        CaseOutcome out;
+    };
+    std::optional<AtFault> at_fault_;
+    static void keep_at_fault(void* run);
+
     Status stop(const Problem& p);
-    void run_stage(Stage s);  // may throw a Fault: compute() takes it
+    void run_stage(Stage s);  // its faults trapped by compute()
     void sized(Chosen chosen);
     Status go_on() {
         next_ = follows(next_, facts_);
