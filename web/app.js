@@ -385,6 +385,7 @@ function setUnits(value) {
   units = value;
   for (const c of Object.keys(siInputColumns)) {
     const input = $(`f-${c}`);
+    if (!input) continue; // a column the form has no field for (min_ambient, as yet)
     const text = input.value;
     const back = beforeSwitch[c];
     input.name = inputName(c);

@@ -324,7 +324,9 @@ test("sizeCase's chart is the report's, its chosen width in chartStyle", { skip 
   ];
   const csvField = (t) => (/[",]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t);
   const csv = [header, ...cases.map((c) => c.map(csvField).join(","))].join("\n") + "\n";
-  const reportCharts = value(sizing.sizeCsv(csv, { report: true })).report.match(/<svg class="chart".*?<\/svg>/gs);
+  // The report's first chart of each case, temperature against heat (a heater case has a second).
+  const reportCharts = value(sizing.sizeCsv(csv, { report: true })).report
+    .match(/<svg class="chart"[^>]*data-kind="cooling".*?<\/svg>/gs);
   assert.equal(reportCharts.length, cases.length);
   const chosenWidth = Object.fromEntries(
     [...sizing.chartStyle.matchAll(/svg\.chart \.(w\d)\.chosen\{stroke-width:([\d.]+)\}/g)].map((m) => [m[1], m[2]]));
