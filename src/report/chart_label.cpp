@@ -82,15 +82,14 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
         return true;
     };
     // The strokes through a box, with room of 2 around it; at most `enough`.
-    const auto covered = [&](const Box& b, int enough, bool guide = true) {
+    const auto covered = [&](const Box& b, int enough) {
         const Box padded{b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
         int n = 0;
-        const std::size_t count = guide ? strokes.size() : without_guide;
-        for (std::size_t i = 0; i < count; ++i)
-            if (crosses(padded, strokes[i]) && ++n >= enough) break;
+        for (const Stroke& s : strokes)
+            if (crosses(padded, s) && ++n >= enough) break;
         return n;
     };
-    constexpr int any = 1, all = 1 << 30;
+    constexpr int all = 1 << 30;
 
     constexpr double gap = 9, margin = 3;
     const auto inside = [&](const Box& b) {
@@ -117,35 +116,39 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
     }
     if (!best || best_cover > 0) {
         // Nowhere beside the point: the free place inside the frame nearest
-        // to it, looked for nearest first.
-        // The places by their distance in steps of 8 (across plus up or
-        // down), nearest first; the first free one ends the search.
-        struct Place {
+        // to it, by its distance in steps of 8 (across plus up or down), the
+        // first in reading order among the nearest; free of the guide line
+        // too where such a place exists. One sweep finds both: a place no
+        // nearer than the one found free of everything is not looked at.
+        struct Found {
             Box b;
             std::size_t ring;
         };
-        std::vector<Place> places;
-        std::size_t rings = 0;
-        for (double y0 = box.top + margin; y0 + h <= box.bottom - margin; y0 += 6)
+        std::optional<Found> clear, beside_guide;  // free of everything; crossed by the guide alone
+        std::vector<std::size_t> near_row;         // the strokes within a row's height
+        near_row.reserve(strokes.size());
+        const Stroke& guide_stroke = strokes.back();
+        for (double y0 = box.top + margin; y0 + h <= box.bottom - margin; y0 += 6) {
+            const double dy = std::max({y0 - my, 0.0, my - (y0 + h)});
+            if (clear && static_cast<std::size_t>(dy / 8) >= clear->ring) continue;
+            near_row.clear();
+            for (std::size_t i = 0; i < without_guide; ++i)
+                if (!(strokes[i].bounds.y1 < y0 - 2 || strokes[i].bounds.y0 > y0 + h + 2)) near_row.push_back(i);
             for (double x0 = box.left + margin; x0 + w <= box.right - margin; x0 += 10) {
                 const Box b{x0, y0, x0 + w, y0 + h};
-                const double dx = std::max({b.x0 - mx, 0.0, mx - b.x1}), dy = std::max({b.y0 - my, 0.0, my - b.y1});
-                places.push_back({b, static_cast<std::size_t>((dx + dy) / 8)});
-                rings = std::max(rings, places.back().ring + 1);
+                const double dx = std::max({b.x0 - mx, 0.0, mx - b.x1});
+                const auto ring = static_cast<std::size_t>((dx + dy) / 8);
+                if (clear && ring >= clear->ring) continue;
+                const Box padded{b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+                bool hit = false;
+                for (const std::size_t i : near_row)
+                    if ((hit = crosses(padded, strokes[i]))) break;
+                if (hit) continue;
+                if (!crosses(padded, guide_stroke)) clear = Found{b, ring};
+                else if (!beside_guide || ring < beside_guide->ring) beside_guide = Found{b, ring};
             }
-        // Counted into ring order, once.
-        std::vector<std::size_t> start(rings + 1, 0), order(places.size());
-        for (const Place& p : places) ++start[p.ring + 1];
-        for (std::size_t r = 0; r < rings; ++r) start[r + 1] += start[r];
-        for (std::size_t i = 0; i < places.size(); ++i) order[start[places[i].ring]++] = i;
-        for (const bool guide : {true, false}) {
-            for (const std::size_t i : order)
-                if (covered(places[i].b, any, guide) == 0) {
-                    best = places[i].b, best_cover = 0, best_end = false;
-                    break;
-                }
-            if (best && best_cover == 0) break;
         }
+        if (clear || beside_guide) best = (clear ? clear : beside_guide)->b, best_cover = 0, best_end = false;
     }
     if (!best) {
         // Wider than the frame: from its left edge, at the top.
