@@ -162,6 +162,37 @@ void cut_to_frame(const std::vector<double>& xs, std::vector<Samples>& samples, 
         if (!s.curve.segments.empty()) chart.curves.push_back(std::move(s.curve));
 }
 
+// The curves are straight between their breaks (where the heater's comes to
+// 0 W): a point in line with the points kept either side of it is dropped, so
+// that each straight piece is two points. The marked curve keeps its point at
+// the case, so that the mark lies off it by the figure's rounding alone. In
+// line is within a millionth of the frame, far below what a drawing shows.
+// The label is placed before, on every point, so it does not move.
+void keep_breaks(ChartData& chart) {
+    constexpr double in_line = 1e-6;
+    const double x_span = chart.x.hi - chart.x.lo, y_span = chart.y.hi - chart.y.lo;
+    for (PlottedCurve& cv : chart.curves) {
+        const bool marked = chart.mark && chart.mark->curve == cv.id;
+        for (std::vector<ChartPoint>& seg : cv.segments) {
+            // Kept points are moved to the front; seg[from] is the last kept.
+            std::size_t kept = 1, from = 0;
+            for (std::size_t k = 1; k + 1 < seg.size(); ++k) {
+                const ChartPoint a = seg[from], b = seg[k + 1];
+                const double ux = (b.x - a.x) / x_span, uy = (b.y - a.y) / y_span, len = std::hypot(ux, uy);
+                bool straight = !(marked && seg[k].x == chart.mark->x) && len > 0;
+                for (std::size_t j = from + 1; straight && j <= k; ++j)
+                    straight =
+                        std::abs(ux * (seg[j].y - a.y) / y_span - uy * (seg[j].x - a.x) / x_span) < in_line * len;
+                if (straight) continue;
+                seg[kept++] = seg[k];
+                from = k;
+            }
+            seg[kept++] = seg.back();
+            seg.resize(kept);
+        }
+    }
+}
+
 // The label's lines, joined for the data (the renderer splits at '\n').
 std::string joined(const std::vector<std::string>& lines) {
     std::string t;
@@ -295,6 +326,7 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
     m.label = joined(lines);
     chart.mark = m;
     place_label(chart, lines, cooling_box);
+    keep_breaks(chart);
     return chart;
 }
 
@@ -367,6 +399,7 @@ ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
     if (!o.heater.min_ambient)
         chart.notes.push_back("No minimum ambient was given: the heater is sized at the ambient.");
     place_label(chart, lines, heater_box);
+    keep_breaks(chart);
     return chart;
 }
 
