@@ -90,6 +90,34 @@ void append_html(std::string_view t, std::string& out) {
     out.append(t.data() + run, i - run);
 }
 
+void append_css_string(std::string_view t, std::string& out) {
+    for (std::size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') {
+                // A CSS escape: the code point in hex and a blank that ends it.
+                const unsigned cp = c < 0x20 || c == 0x7F ? 0xFFFDu : unsigned{c};
+                out += '\\';
+                for (int shift = cp > 0xFF ? 12 : 4; shift >= 0; shift -= 4)
+                    out += "0123456789abcdef"[(cp >> shift) & 0xF];
+                out += ' ';
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        const Decoded d = decode(t, i);
+        if (d.n == 0 || html_forbidden(d.cp)) {
+            out += "\\fffd ";
+            i += d.n ? d.n : 1;
+            continue;
+        }
+        out += t.substr(i, d.n);
+        i += d.n;
+    }
+}
+
 void append_fixed(double v, int decimals, std::string& out) {
     static constexpr double scales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
     decimals = std::clamp(decimals, 0, 6);

@@ -1,10 +1,10 @@
 #include "report/si_units.hpp"
 
 #include <array>
-#include <cerrno>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "batch/exact_decimal.hpp"
 #include "batch/si_units.hpp"
 
 namespace report {
@@ -27,18 +27,16 @@ constexpr std::array<Conversion, 5> conversions{{
     {"BTU/hr", batch::Quantity::btu_per_hour, "W"},
 }};
 
-// A figure's text as the screens print it ("186", "-.5", "1.5E+07"), as
-// from_chars would take it: no spaces, no '+' before it, no hexadecimal, no
-// infinity. strtod, since the WebAssembly build's library has no
-// floating-point from_chars; the program keeps the C locale's point.
+// A figure's text as the screens print it ("186", "-.5", "1.5E+07"): no
+// spaces, no '+' before it, no hexadecimal, no infinity, within a double's
+// range. Read by the batch's own exact decimals, which si_figure converts it
+// with: the C library's strtod would bring its long-double arithmetic into
+// the WebAssembly module, a tenth of its weight.
 bool is_number(std::string_view figure) {
     if (figure.empty() || figure[0] == '+' || figure.find_first_not_of("0123456789.+-Ee") != std::string_view::npos)
         return false;
-    const std::string t(figure);
-    char* end = nullptr;
-    errno = 0;
-    std::strtod(t.c_str(), &end);
-    return end == t.c_str() + t.size() && errno != ERANGE;
+    const std::optional<batch::ExactDecimal> v = batch::parse_exact_decimal(figure);
+    return v && (v->is_zero() || (v->magnitude() <= 308 && v->magnitude() > -307));
 }
 
 }  // namespace
@@ -53,6 +51,29 @@ std::string si_text(std::string_view unit, std::string_view figure) {
         return out;
     }
     return {};
+}
+
+std::string_view unit_words(std::string_view unit) {
+    constexpr std::array<std::array<std::string_view, 2>, 3> spelled{{
+        {"F", "\u00B0F"},
+        {"sq. ft.", "ft\u00B2"},
+        {"BTU/hr", "BTU/h"},
+    }};
+    for (const auto& s : spelled)
+        if (s[0] == unit) return s[1];
+    return unit;
+}
+
+std::string figure_in_units(std::string_view unit, std::string_view figure, bool si) {
+    if (figure.empty()) return {};
+    if (si) {
+        std::string t = si_text(unit, figure);
+        if (!t.empty()) return t;
+    }
+    const std::string_view shown = unit_words(unit);
+    std::string t(figure);
+    if (!shown.empty()) t += ' ', t += shown;
+    return t;
 }
 
 }  // namespace report

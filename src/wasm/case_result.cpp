@@ -7,6 +7,8 @@
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_row.hpp"
 #include "report/chart.hpp"
+#include "report/chart_data.hpp"
+#include "report/chart_json.hpp"
 #include "report/outcome_words.hpp"
 #include "wasm/case_screen.hpp"
 
@@ -87,14 +89,22 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     batch::read_case_row(record, map, options.decimal_comma == batch::DecimalComma::yes, answers);
     const sizing::CaseOutcome outcome = batch::size_case(answers);
     if (part == CasePart::screen) {
-        const std::optional<std::string> keys = dialogue_keys(record, map, outcome);
+        const std::optional<std::string> keys = dialogue_keys(record, map, answers, outcome);
         return keys ? case_screen_json(*keys) : std::string("null");
     }
     batch::OutputRow row;
     batch::fill_row(record.line, answers, outcome, row);
-    // The chart, as the report's, sees the screens' own figures.
+    // The charts, as the report's, see the screens' own figures.
+    const batch::SizedCase sized{record, map, answers, outcome, row};
     std::string chart;
-    report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
+    report::append_chart(sized, chart, report::ChosenWidth::chosen_class);
+    std::string charts = "[";
+    for (const report::ChartData& c : report::case_charts(
+             sized, options.units == batch::Units::si ? report::ChartUnits::si : report::ChartUnits::screens)) {
+        if (charts.size() > 1) charts += ',';
+        report::append_chart_json(c, charts);
+    }
+    charts += ']';
     if (batch::has_error(outcome)) batch::name_columns_as_given(map, options.units, row);
     if (options.units == batch::Units::si) batch::convert_to_si(row);
 
@@ -116,6 +126,7 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     batch::append_json_string(words.chosen, t);
     t += ",\"reached\":";
     batch::append_json_string(words.reached, t);
+    t += ",\"charts\":" + charts;
     t += ",\"chart\":";
     if (chart.empty()) t += "null";
     else batch::append_json_string(chart, t);

@@ -148,6 +148,9 @@ const encodings = [
     ",36,24,12,,95,80,,500,N,U\n"), []],
   ["a quoted Windows-1252 name holding a separator and quotes", bytes(`${header}\n\x22`, [0x4d, 0xfc],
     ", \x22\x22x\x22\x22\x22,36,24,12,,95,80,,500,N,U\n"), []],
+  // One field as the semicolons split it, UTF-8 and Windows-1252 in it: read whole as Windows-1252.
+  ...[[], ["--delimiter=;"]].map((args) => [`a mixed field in a semicolon file ${args.join(" ")}`,
+    bytes(`${header.replace(/,/g, ";")}\nM`, [0xc3, 0xbc, 0x2c, 0x80], ";36;24;12;;95;80;;500;N;U\n"), args]),
   ["UTF-8 with its mark", bytes([0xef, 0xbb, 0xbf], named), []],
   ["invalid UTF-8 named UTF-8", bytes(`${header}\nA\nB`, [0x4d, 0xe2, 0x28, 0xa1], ",36,24,12,,95,80,,500,N,U\n"),
     ["--encoding=UTF-8"]],
@@ -158,9 +161,10 @@ const encodings = [
 
 test("the module reads every encoding as corv00-size does", { skip: needCommand }, () => {
   for (const [what, input, args] of encodings) {
-    const encoding = args[0]?.split("=")[1];
+    const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.split("=")[1];
+    const [encoding, delimiter] = [option("encoding"), option("delimiter")];
     for (const json of [false, true]) {
-      const got = asCommand(sizing.sizeCsv(input, { encoding, json }));
+      const got = asCommand(sizing.sizeCsv(input, { encoding, delimiter, json }));
       assert.deepEqual(got, native(input, [...args, ...(json ? ["--json"] : [])]), `${what}, json ${json}`);
     }
   }
@@ -171,12 +175,13 @@ test("the module reads every encoding as corv00-size does", { skip: needCommand 
 test("decodeInput's text sizes to the same rows as the bytes", { skip }, () => {
   const noMark = (b) => new TextDecoder().decode(b).replace(/^\ufeff/, "");
   for (const [what, input, args] of encodings) {
-    const encoding = args[0]?.split("=")[1];
-    const d = decodeInput(input, { encoding });
-    const r = sizing.sizeCsv(input, { encoding });
+    const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.split("=")[1];
+    const [encoding, delimiter] = [option("encoding"), option("delimiter")];
+    const d = decodeInput(input, { encoding, delimiter });
+    const r = sizing.sizeCsv(input, { encoding, delimiter });
     assert.equal(d.ok, r.ok || r.problem.message !== d.problem?.message, what);
     if (!d.ok) continue;
-    assert.equal(noMark(asCommand(sizing.sizeCsv(d.value.text)).bytes), noMark(asCommand(r).bytes), what);
+    assert.equal(noMark(asCommand(sizing.sizeCsv(d.value.text, { delimiter })).bytes), noMark(asCommand(r).bytes), what);
   }
   assert.equal(value(decodeInput(cp1252Name)).text.split("\n")[1].split(",")[0],
     "Sé€\u0081\u008d\u008f\u0090\u009d");
@@ -218,6 +223,8 @@ test("sizeCsv's report is the file corv00-size --report writes", { skip: needCom
       rmSync(scratch, { recursive: true, force: true });
     }
     assert.equal(value(sizing.sizeCsv(panels)).reportBytes, null);
+    assert.deepEqual(value(sizing.report(panels, { date: "2026-01-02" })).bytes,
+      value(sizing.sizeCsv(panels, { report: true, date: "2026-01-02" })).reportBytes);
   });
 
 test("sizeCsv on the README's panels", { skip }, () => {
@@ -293,6 +300,12 @@ test("sizeCase's words are the report's", { skip }, () => {
     }
   }
   assert.deepEqual([...kinds].sort(), ["beyond_equipment", "not_sized", "sized"]);
+  // The form's labels are the report's for its inputs.
+  const withMinimum = `${header},min_ambient\nA,36,24,12,,95,80,,500,N,U,20\n`;
+  const inputs = value(sizing.report(withMinimum, { date: "2026-01-02" })).html;
+  for (const c of sizing.columns.filter((c) => c.name !== "name")) {
+    assert.ok(c.label && inputs.includes(`<th>${c.label}</th>`), `${c.name}: ${c.label}`);
+  }
   assert.deepEqual(sizing.statusWords,
     { sized: "sized", beyond_equipment: "no equipment can hold it", not_sized: "not sized" });
 });
@@ -385,6 +398,13 @@ test("sizeCase and resultScreen in SI", { skip }, () => {
   assert.match(refused.decision.join(" "), /desired_c/);
   // The input's units are its columns': in the screens' units out, the screens' figures.
   assert.equal(value(sizing.sizeCase(si)).row.enclosure_temp, "186");
+  // Every column with an SI form converts, each way, as the batch reads it.
+  const both = { height: "36", ambient: "95", min_ambient: "20", heater: "I", measured: "x" };
+  const inSi = value(sizing.fieldsInUnits(both, "si"));
+  assert.deepEqual([inSi.height_mm, inSi.ambient_c, inSi.min_ambient_c, inSi.measured_c, inSi.heater],
+    ["914.4", "35.0", "-6.7", "x", "I"]);
+  assert.deepEqual(Object.keys(inSi).filter((k) => k in both), ["heater"]);
+  assert.equal(value(sizing.fieldsInUnits(inSi, "screens")).height, "36");
   const screens = { height: "36", width: "24", depth: "12", ambient: "95", desired: "77", watts: "500", nema: "N" };
   assert.deepEqual(value(sizing.resultScreen(si)), value(sizing.resultScreen(screens)));
   assert.equal(value(sizing.resultScreen(screens)).text[11].trim(), "2313 BTU/HR OF AIR CONDITIONING IS REQUIRED");
@@ -415,4 +435,101 @@ test("resultScreen is the README's capture of the program", { skip }, () => {
   assert.equal(screen.attr[19].slice(0, 2), "0f");
   // None where the screens would ask again.
   assert.equal(value(sizing.resultScreen({ height: "36x" })), null);
+});
+
+// The keys typed into the dialogue follow the core's case machine: every
+// way through it ends on the screen with the row's own figures.
+test("resultScreen reaches the row's figures on every way through a case", { skip }, () => {
+  const base = { height: "36", width: "24", depth: "12", ambient: "95", desired: "80", watts: "500" };
+  const cases = [
+    [{ ...base, nema: "n" }, ["enclosure_temp", "ac_btuh", "ac_model"]],
+    [{ ...base, covered: "T S R F B O", desired: "100", watts: "300", nema: "Y" }, ["open_area", "ac_btuh"]],
+    [{ ...base, covered: "tr", ambient: "90", desired: "100", watts: "300", nema: "Y" }, ["ac_btuh", "ac_model"]],
+    [{ ...base, ambient: "80", desired: "95", nema: "N" }, ["air_flow", "fp710_temp"]],
+    [{ ...base, desired: "100", measured: "110", nema: "Y", heater: "I" }, ["heat_watts", "heater_watts"]],
+    [{ ...base, ambient: "0", desired: "70", watts: "0", heater: "u" }, ["enclosure_temp", "heater_watts"]],
+  ];
+  for (const [fields, columns] of cases) {
+    const row = value(sizing.sizeCase(fields)).row;
+    const screen = value(sizing.resultScreen(fields)).text.join("\n");
+    for (const c of columns) {
+      assert.ok(row[c], `${JSON.stringify(fields)}: ${c} in the row`);
+      assert.match(screen, new RegExp(`(^|[^0-9.])${row[c].replace(/[.]/g, "\\.")}([^0-9.]|$)`, "m"),
+        `${JSON.stringify(fields)}: ${c} ${row[c]} on the screen`);
+    }
+    assert.match(screen, /CHOOSE ONE/, `${JSON.stringify(fields)}: at the menu`);
+  }
+});
+
+// The chart data the page draws from: the report's charts, in the page's units.
+test("sizeCase's charts are the chart data in the units asked for", { skip }, () => {
+  const fields = { height: "36", width: "24", depth: "12", ambient: "95", desired: "80", watts: "500", nema: "N",
+    heater: "I" };
+  const screens = value(sizing.sizeCase(fields));
+  const si = value(sizing.sizeCase(fields, { units: "si" }));
+  assert.deepEqual(screens.charts.map((c) => c.kind), ["cooling", "heater"]);
+  assert.deepEqual(si.charts.map((c) => c.curves.map((k) => k.id)), screens.charts.map((c) => c.curves.map((k) => k.id)));
+  assert.equal(screens.charts[0].y.unit, "°F");
+  assert.equal(si.charts[0].y.unit, "°C");
+  assert.equal(screens.charts[0].mark.figure, screens.row.enclosure_temp);
+  assert.match(screens.charts[0].mark.label, new RegExp(screens.row.ac_model));
+  assert.deepEqual(value(sizing.sizeCase({ ...fields, height: "0" })).charts, []);
+});
+
+// The C interface under any request text: an answer of the one shape, never a crash.
+test("the core answers any request text with a problem or a value", { skip }, async () => {
+  const { default: createCore } = await import(path.join(packageDir, "corv00_core.mjs"));
+  const core = await createCore({ wasmBinary: readFileSync(path.join(packageDir, "corv00_core.wasm")) });
+  const ask = (text) => {
+    const bytes = new TextEncoder().encode(text);
+    const p = core._malloc(Math.max(bytes.length, 1));
+    core.HEAPU8.set(bytes, p);
+    core._corv00_size_case(p, bytes.length);
+    core._free(p);
+    const at = core._corv00_result_data();
+    return JSON.parse(new TextDecoder().decode(core.HEAPU8.slice(at, at + core._corv00_result_size())));
+  };
+  for (const [request, where] of [
+    ["", "options"], ["{", "options"], ['{"fields": {"height": "36"}} x', "options"], ["nul", "options"],
+    ["[".repeat(100) + "]".repeat(100), "options"], ['{"args": [1]}', "options"], ['{"args": "--json"}', "options"],
+    ['{"fields": []}', "fields"], ['{"fields": {"height": 36}}', "fields"], ['{"fields": {"": "1"}}', "fields"],
+    ['{"fields": {"height": "\\u00"}}', "options"], ['{"args": ["--help"]}', "options"], ['{"args": ["cases.csv"]}', "options"],
+  ]) {
+    const r = ask(request);
+    assert.deepEqual([r.ok, r.problem?.where], [false, where], request.slice(0, 40));
+    assert.ok(r.problem.stderr.startsWith("corv00-size: "), request.slice(0, 40));
+  }
+  // A lone surrogate is U+FFFD, as a browser's encoder makes it; escapes are read.
+  const r = ask('{"fields": {"name": "\\ud800\\u00e9\\"", "height": "36", "width": "24", "depth": "12", ' +
+    '"ambient": "95", "desired": "80", "watts": "500", "nema": "N"}}');
+  assert.equal(r.value.row.name, "\ufffdé\"");
+  assert.equal(r.value.row.ac_btuh, "2037");
+});
+
+// Random bytes in CSV's shapes, read with and without a named encoding: the
+// module's decoding in JavaScript must stop, or go on, where the command's
+// stops or goes on (the header first, the rows before a fault, its line).
+test("random inputs decode and size as corv00-size's do", { skip: needCommand }, () => {
+  let seed = 6406;
+  const rnd = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+  const pieces = [",", ";", "\t", '"', "\r", "\n", "36", " ", "M", [0xc3, 0xbc], [0xe9], [0x80], [0xff], [0xc3]];
+  const units = [0x41, 0x2c, 0x33, 0x0a, 0x0d, 0xe9, 0x20ac, 0xd83d, 0xde00, 0xdc00];
+  const names = [undefined, undefined, "UTF-16LE", "UTF-16BE", "UTF-16", "UTF-8", "CP1252", "ISO-8859-1", "ASCII"];
+  for (let i = 0; i < 300; ++i) {
+    const encoding = names[rnd(names.length)];
+    let input;
+    if (encoding?.startsWith("UTF-16") || rnd(4) === 0) {
+      const be = encoding === "UTF-16BE" || (encoding === "UTF-16" && rnd(2) === 0);
+      const text = [...(rnd(2) ? [0xfeff] : []), ...[...`${header}\n`].map((c) => c.charCodeAt(0)),
+        ...Array.from({ length: 3 + rnd(30) }, () => units[rnd(units.length)])];
+      input = new Uint8Array(text.flatMap((u) => (be ? [u >> 8, u & 255] : [u & 255, u >> 8])));
+      if (rnd(4) === 0) input = input.subarray(0, input.length - 1);
+    } else {
+      input = bytes(rnd(3) ? header : header.replace(/,/g, ";"), rnd(2) ? "\r\n" : "\n",
+        ...Array.from({ length: 5 + rnd(50) }, () => pieces[rnd(pieces.length)]));
+    }
+    const args = encoding ? [`--encoding=${encoding}`] : [];
+    assert.deepEqual(asCommand(sizing.sizeCsv(input, { encoding })), native(input, args),
+      `${args} ${Buffer.from(input).toString("hex")}`);
+  }
 });
