@@ -101,8 +101,9 @@ void cut_to_frame(const std::vector<double>& xs, std::vector<Samples>& samples, 
     for (Samples& s : samples) {
         PlottedCurve& cv = s.curve;
         std::vector<ChartPoint> run;
+        run.reserve(xs.size() + 2);
         const auto close_run = [&] {
-            if (run.size() >= 2) cv.segments.push_back(run);
+            if (run.size() >= 2) cv.segments.push_back(std::move(run));
             run.clear();
         };
         bool above = false, below = false;
@@ -230,8 +231,13 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
     if (std::find(xs.begin(), xs.end(), heat) == xs.end())
         xs.insert(std::lower_bound(xs.begin(), xs.end(), heat), heat);
 
-    const std::vector<ChartCurve> names = chart_curves(sizing::catalogue, family);
+    // The program's catalogue does not change: its curves are named once.
+    static const std::array<std::vector<ChartCurve>, 3> curves_of{
+        chart_curves(sizing::catalogue, Family::none), chart_curves(sizing::catalogue, Family::heat_exchangers),
+        chart_curves(sizing::catalogue, Family::fan_packages)};
+    const std::vector<ChartCurve>& names = curves_of[static_cast<std::size_t>(family)];
     std::vector<Samples> curves;
+    curves.reserve(names.size());
     for (const ChartCurve& n : names)
         curves.push_back(samples_of(
             n.id, n.label,
@@ -241,6 +247,7 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
                            : 1));
 
     // Every value from the sizing core, before its rounding to whole degrees.
+    for (Samples& s : curves) s.y.reserve(xs.size());
     const sizing::EnclosureCase core = sizing::curve_case(o);
     for (double h : xs) {
         const sizing::CurvesAtHeat t = sizing::curves_at_heat(core, Single::from_float(static_cast<float>(h)));
