@@ -118,7 +118,7 @@ void append_css_string(std::string_view t, std::string& out) {
     }
 }
 
-void append_fixed(double v, int decimals, std::string& out) {
+char* put_fixed(double v, int decimals, char* at) {
     static constexpr double scales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
     decimals = std::clamp(decimals, 0, 6);
     if (!std::isfinite(v)) v = 0;
@@ -138,13 +138,11 @@ void append_fixed(double v, int decimals, std::string& out) {
         // printf's %f is what to_chars's fixed form is defined as; the
         // WebAssembly build's library has only the latter for whole numbers.
         // The program keeps the C locale's point.
-        char big[330];  // the largest double's 309 digits, a sign, a point and 6 decimals
-        std::snprintf(big, sizeof big, "%.*f", decimals, scaled / scales[decimals]);
-        out += big;
-        return;
+        const int written = std::snprintf(at, fixed_room, "%.*f", decimals, scaled / scales[decimals]);
+        return at + std::clamp(written, 0, static_cast<int>(fixed_room) - 1);
     }
     // The digits of the scaled whole number from the right, the point put in
-    // by hand, and the whole text appended at once.
+    // by hand.
     char buf[24];
     char* const end = buf + sizeof buf;
     char* p = end;
@@ -154,7 +152,13 @@ void append_fixed(double v, int decimals, std::string& out) {
     do *--p = static_cast<char>('0' + u % 10);
     while (u /= 10);
     if (n < 0) *--p = '-';
-    out.append(p, static_cast<std::size_t>(end - p));
+    return std::copy(p, end, at);
+}
+
+void append_fixed(double v, int decimals, std::string& out) {
+    char buf[fixed_room];
+    const char* const end = put_fixed(v, decimals, buf);
+    out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 }  // namespace report
