@@ -2,7 +2,9 @@
 // is answered from the cache at once and fetched again behind it, so the
 // next load has whatever the server has since.
 const CACHE = "corv00-page";
-const FILES = ["./", "index.html", "app.js", "style.css", "icon.svg",
+const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg", "icon-maskable.svg",
+  "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "screen.js", "table.js", "case_text.js",
+  "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
   "module/sizing.mjs", "module/corv00_core.mjs", "module/corv00_core.wasm", "module/chart.css"];
 
 self.addEventListener("install", (event) => {

@@ -59,6 +59,17 @@ def native(text, *args):
     return r.stdout, r.returncode, r.stderr.decode()
 
 
+def native_row(fields, *args):
+    """corv00-size's CSV row for one case's fields (the rest empty, NEMA 12 N), as a dict."""
+    si = {"height": "height_mm", "width": "width_mm", "depth": "depth_mm", "ambient": "ambient_c",
+          "desired": "desired_c", "measured": "measured_c"}
+    rest = {"name": "", "height": "", "width": "", "depth": "", "covered": "", "ambient": "", "desired": "",
+            "measured": "", "watts": "", "nema": "N", "heater": ""}
+    fields = {**{c: v for c, v in rest.items() if c not in fields and si.get(c) not in fields}, **fields}
+    out = native(",".join(fields) + "\n" + ",".join(fields.values()) + "\n", *args)[0]
+    return next(csv.DictReader(io.StringIO(out.decode())))
+
+
 def native_report(text, *args):
     """The file corv00-size --report FILE writes for the CSV text."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -145,6 +156,9 @@ class PageTest(unittest.TestCase):
             "return document.querySelector('#chart svg.chart circle.mark')?.dataset.temp === arguments[0]", temp))
         return self.driver.find_element(By.CSS_SELECTOR, "#chart svg.chart")
 
+    def decision(self):
+        return self.driver.find_element(By.ID, "verdict").text + "\n" + self.driver.find_element(By.ID, "decision").text
+
     def type_case(self, values):
         for name, value in values.items():
             box = self.field(name)
@@ -172,7 +186,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.figure("enclosure_temp"), "186 F")
         self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
         self.assertEqual(self.figure("ac_model"), "QX-5303-LC")
-        decision = self.driver.find_element(By.ID, "decision").text
+        decision = self.decision()
         self.assertIn("2037 BTU/hr, catalog number QX-5303-LC", decision)
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
         # The report's chart of the case under the results, drawn at its width.
@@ -215,9 +229,11 @@ class PageTest(unittest.TestCase):
             self.open_page()
             self.driver.execute_script("""
                 const form = document.getElementById('case-form');
-                for (const [name, value] of Object.entries(arguments[0])) form.elements[name].value = value;
                 document.getElementById('screen-box').open = true;
-                form.elements.watts.dispatchEvent(new Event('input', { bubbles: true }));""", {**case, "watts": watts})
+                for (const [name, value] of Object.entries(arguments[0])) {
+                  form.elements[name].value = value;
+                  form.elements[name].dispatchEvent(new Event('input', { bubbles: true }));
+                }""", {**case, "watts": watts})
             self.assertEqual(self.drawn(), [chart, screen], watts)
             self.assertEqual(chart == "", watts == "28x")
 
@@ -226,28 +242,29 @@ class PageTest(unittest.TestCase):
         readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
         self.type_case(readme)
         self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').send_keys(Keys.SPACE)
-        # The fields under their SI names, converted as corv00-size converts them.
+        # The fields under their SI names, their text converted as corv00-size converts them ...
         si = {name: self.field(name).get_attribute("value")
               for name in ("height_mm", "width_mm", "depth_mm", "ambient_c", "desired_c", "watts")}
         self.assertEqual(si, {"height_mm": "914.4", "width_mm": "609.6", "depth_mm": "304.8", "ambient_c": "35.0",
                               "desired_c": "26.7", "watts": "500"})
         self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, 'label[for="f-height"] .unit').text, "(mm)")
-        out = native(",".join(si) + ",covered,measured_c,nema,heater\n" + ",".join(si.values()) + ",,,N,\n",
-                     "--units", "si")[0]
-        want = next(csv.DictReader(io.StringIO(out.decode())))
+        # ... but the case sized is the one typed: 80 F, not 26.7 C read back as 80.06 F.
+        want = native_row(readme, "--units", "si")
         for column, unit in (("total_area_m2", "m²"), ("enclosure_temp_c", "C"), ("ac_btuh", "BTU/hr"),
                              ("ac_watts", "W")):
             self.assertEqual(self.figure(column), f"{want[column]} {unit}", column)
-        self.assertEqual(self.figure("enclosure_temp_c"), "85.6 C")
-        self.assertIn("the enclosure reaches 85.6 C, 26.7 C is wanted", self.driver.find_element(By.ID, "decision").text)
+        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
+        self.assertIn("the enclosure reaches 85.6 C, 26.7 C is wanted", self.decision())
+        # A field edited is the SI text typed, and sized as such.
         self.type_case({"desired_c": "26.7x"})
         self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "Redo from start")
         self.type_case({"desired_c": "26.7"})
-        # Back to the screens' units: the case as typed, to the last digit.
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
+        # Back to the screens' units: the untouched fields as typed, the edited one converted.
         self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').send_keys(Keys.SPACE)
-        self.assertEqual(self.field("desired").get_attribute("value"), "80")
-        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
-        self.assertEqual(self.figure("enclosure_temp"), "186 F")
+        self.assertEqual(self.field("height").get_attribute("value"), "36")
+        self.assertEqual(self.field("desired").get_attribute("value"), "80.06")
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
 
     def test_refused_field_shows_its_message(self):
         self.open_page()
@@ -277,7 +294,7 @@ class PageTest(unittest.TestCase):
         failed = self.driver.find_elements(By.CSS_SELECTOR, "#rows tbody tr.failed")
         self.assertEqual([r.find_elements(By.TAG_NAME, "td")[1].text for r in failed], ["BAD-6"])
         self.assertIn("Redo from start", failed[0].text)
-        self.assertIn("6 cases sized, 1 with an error", self.driver.find_element(By.ID, "table-status").text)
+        self.assertEqual(self.driver.find_element(By.ID, "table-status").text, "1 of 6 cases could not be sized.")
         for button, name, want in (("download-csv", "sized.csv", native(PANELS)[0]),
                                    ("download-json", "sized.jsonl", native(PANELS, "--json")[0]),
                                    ("download-report", "report.html", native_report(PANELS))):
