@@ -38,8 +38,10 @@ const figureName = (column, kind, units) => (units === "si" ? column + (SI_ENDIN
 // screen reader announces, the others say why.
 export function showDecision(lines, hint) {
   const [sentence = "", ...why] = hint ? [hint] : lines;
-  setText($("verdict"), sentence);
-  $("verdict").classList.toggle("hint", !!hint);
+  const verdict = $("verdict");
+  setText(verdict, sentence);
+  if (hint) verdict.className = "hint";
+  else verdict.removeAttribute("class");
   const list = $("decision");
   const items = list.children;
   if (items.length === why.length) why.forEach((line, i) => setText(items[i], line));

@@ -24,7 +24,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from random_cases import cases_csv  # noqa: E402
+from random_cases import cases_csv, quoted  # noqa: E402
 
 SKIP = 77
 PANELS = """name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater
@@ -382,6 +382,293 @@ class PageTest(unittest.TestCase):
             "let s = ''; for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
             "return btoa(s);", some)
         self.assertEqual(base64.b64decode(got), native_report(some))
+
+    # ---- one answer in either unit ----
+
+    def test_units_switched_back_and_forth_keep_every_figure(self):
+        # Random cases typed into the form, then SI, then the screens'
+        # units again: the same figures, and in SI those of corv00-size
+        # --units si for the case as typed.
+        reader = csv.DictReader(io.StringIO(cases_csv(120, 2512)))
+        cases = []
+        for f in reader:
+            if f["nema"].upper() not in ("Y", "N") or f["heater"].upper() not in ("", "I", "U"):
+                continue
+            cases.append({**f, "nema": f["nema"].upper(), "heater": f["heater"].upper()})
+        text = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n" + "".join(
+            ",".join(quoted(c[k]) for k in ("name", "height", "width", "depth", "covered", "ambient", "desired",
+                                            "measured", "watts", "nema", "heater")) + "\n" for c in cases)
+        want = {units: {r["name"]: r for r in csv.DictReader(io.StringIO(native(text, "--units", units)[0].decode()))}
+                for units in ("screens", "si")}
+        self.open_page()
+        got = self.driver.execute_script("""
+            const form = document.getElementById('case-form');
+            const radio = (name, value) => form.querySelector(`[name="${name}"][value="${value}"]`);
+            const units = (u) => document.querySelector(`input[name="units"][value="${u}"]`).click();
+            const shown = () => ({
+              figures: Object.fromEntries([...document.querySelectorAll('#figures dd')].map(
+                (dd) => [dd.dataset.column, dd.dataset.value])),
+              texts: document.getElementById('result').innerText.replace(/\\n[^\\n]*$/s, ''),
+            });
+            const out = [];
+            for (const c of arguments[0]) {
+              for (const [name, value] of Object.entries(c)) {
+                const box = name === 'nema' || name === 'heater' ? radio(name, value) : form.elements[name];
+                if (box.type === 'radio') box.checked = true; else box.value = value;
+                box.dispatchEvent(new Event('input', { bubbles: true }));
+              }
+              window.corv00.drawPendingChart();
+              const screens = shown();
+              units('si');
+              const si = shown();
+              units('screens');
+              out.push({ name: c.name, screens, si, back: shown() });
+            }
+            return out;""", cases)
+        self.assertEqual(len(got), len(cases))
+        for case in got:
+            self.assertEqual(case["back"], case["screens"], case["name"])
+            for units in ("screens", "si"):
+                row = want[units][case["name"]]
+                self.assertEqual(case[units]["figures"], {k: row[k] for k in case[units]["figures"]},
+                                 (case["name"], units))
+                # Every figure of the row the page lists is shown.
+                self.assertTrue(case[units]["figures"] or row["error"], case["name"])
+
+    def test_empty_form_shows_a_hint_and_only_the_sentence_is_announced(self):
+        self.open_page()
+        self.assertIn("Type the enclosure", self.driver.find_element(By.ID, "verdict").text)
+        self.assertEqual(self.driver.find_element(By.ID, "decision").text, "")
+        self.assertEqual([e.text for e in self.driver.find_elements(By.CSS_SELECTOR, ".error") if e.text], [])
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#figures dd"), [])
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('[aria-live]')].map(e => e.id)"), ["verdict"])
+        self.type_case({"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80",
+                        "watts": "500"})
+        self.assertEqual(self.driver.find_element(By.ID, "verdict").text,
+                         "Cooling is required: the enclosure reaches 186 F, 80 F is wanted.")
+
+    # ---- the table ----
+
+    def test_table_cuts_long_texts_sorts_and_filters_by_keyboard(self):
+        self.open_page()
+        self.driver.find_element(By.ID, "mode-table").send_keys(Keys.ENTER)
+        long_name = "Panel " + "very long name " * 40
+        text = PANELS.replace("MCC-1", long_name)
+        self.driver.execute_script("arguments[0].value = arguments[1]", self.driver.find_element(By.ID, "csv-text"),
+                                   text)
+        self.driver.find_element(By.ID, "size-table").send_keys(Keys.ENTER)
+        cut = self.driver.find_element(By.CSS_SELECTOR, "#rows td.cut")
+        self.assertEqual(cut.get_attribute("title"), long_name)
+        self.assertLess(cut.size["width"], 300)
+        # The error is in sight without scrolling sideways.
+        wrap = self.driver.find_element(By.CSS_SELECTOR, "#table-mode .table-wrap").rect
+        error = self.driver.find_element(By.CSS_SELECTOR, "#rows td.error-cell").rect
+        self.assertLessEqual(error["x"] + error["width"], wrap["x"] + wrap["width"])
+        # Focus shows it whole.
+        cut.send_keys(Keys.NULL)
+        self.assertGreater(self.driver.execute_script("return document.activeElement.scrollHeight"), 40)
+
+        def names():
+            return [r.find_elements(By.TAG_NAME, "td")[1].text for r in
+                    self.driver.find_elements(By.CSS_SELECTOR, "#rows tbody tr")]
+
+        def header(column):
+            return self.driver.find_element(By.XPATH, f'//table[@id="rows"]//th[button="{column}"]')
+
+        header("name").find_element(By.TAG_NAME, "button").send_keys(Keys.ENTER)
+        self.assertEqual(header("name").get_attribute("aria-sort"), "ascending")
+        self.assertEqual(names()[:2], ["BAD-6", "DRV-3"])
+        # Still on the header: Enter again sorts the other way.
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(names()[0], "Pump, east")
+        # Numbers sort by value.
+        header("heat_watts").find_element(By.TAG_NAME, "button").send_keys(Keys.ENTER)
+        watts = self.driver.execute_script("""
+            const t = window.corv00.state.table;
+            const at = t.order.indexOf(t.header.indexOf('heat_watts'));
+            return [...document.querySelectorAll('#rows tbody tr')].map((r) => r.children[at].textContent);""")
+        self.assertEqual(watts, sorted((w for w in watts if w), key=float) + [w for w in watts if not w])
+        self.driver.find_element(By.ID, "errors-only").send_keys(Keys.SPACE)
+        self.assertEqual(names(), ["BAD-6"])
+        self.driver.find_element(By.ID, "errors-only").send_keys(Keys.SPACE)
+        self.assertEqual(len(names()), 6)
+
+    # ---- the project, the link, the printed case ----
+
+    def project_of(self):
+        return self.driver.execute_script("return window.corv00project.project")
+
+    def test_project_kept_exported_imported_and_reported(self):
+        self.open_page()
+        self.driver.execute_script("localStorage.clear()")
+        self.open_page()
+        self.type_case({"name": "MCC-1", "height": "36", "width": "24", "depth": "12", "ambient": "95",
+                        "desired": "80", "watts": "500"})
+        self.driver.find_element(By.ID, "add-case").send_keys(Keys.ENTER)
+        # A second in SI, typed so; a third the entry refuses.
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
+        self.type_case({"name": "DRV-3", "desired_c": "37.8"})
+        self.driver.find_element(By.ID, "add-case").click()
+        self.type_case({"name": "BAD, \"quoted\"", "watts": "5x"})
+        self.driver.find_element(By.ID, "add-case").click()
+        # The same name again replaces that enclosure.
+        self.type_case({"name": "MCC-1", "desired_c": "26.7", "watts": "500"})
+        self.driver.find_element(By.ID, "add-case").click()
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').click()
+        self.driver.find_element(By.ID, "mode-project").click()
+        self.driver.find_element(By.ID, "p-project").send_keys("Line 4 retrofit" + Keys.TAB)
+        # Kept by the browser: a new load has it.
+        self.open_page()
+        self.driver.find_element(By.ID, "mode-project").click()
+        cases = self.project_of()["cases"]
+        self.assertEqual([c["name"] for c in cases], ["MCC-1", "DRV-3", 'BAD, "quoted"'])
+        self.assertEqual(cases[1]["desired_c"], "37.8")
+        self.assertEqual(self.project_of()["details"]["project"], "Line 4 retrofit")
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#project-cases tbody tr")
+        self.assertEqual([r.find_element(By.TAG_NAME, "th").text for r in rows], ["MCC-1", "DRV-3", 'BAD, "quoted"'])
+        statuses = [r.find_elements(By.TAG_NAME, "td")[1].text for r in rows]
+        self.assertEqual(statuses[:2], ["sized", "sized"])
+        self.assertIn("Redo from start", statuses[2])
+        # Export: corv00-size input, each case as typed (desired_c given in
+        # SI by one and in F by none else, so the other cases convert).
+        exported = self.download("project-export", "project.csv", 10).decode()
+        self.assertEqual(exported, self.driver.execute_script("return window.corv00project.projectCsv()"))
+        out, status, message = native(exported)
+        self.assertEqual(status, 1, message)
+        self.assertEqual(len(list(csv.DictReader(io.StringIO(out.decode())))), 3)
+        # Import it back: the same cases.
+        self.driver.execute_script("localStorage.clear(); window.corv00project.project.cases.length = 0;"
+                                   "window.corv00project.render()")
+        path = Path(self.downloads) / "project.csv"
+        self.driver.find_element(By.ID, "project-import").send_keys(str(path))
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.project_of()["cases"]) == 3)
+        again = self.driver.execute_script("return window.corv00project.projectCsv()")
+        self.assertEqual(again, exported)
+        # The project's report, as corv00-size --report gives it for those rows.
+        report = self.download("project-report", "project-report.html", 1000)
+        self.assertEqual(report, native_report(exported, *self.report_args()))
+        # By keyboard alone: Remove on the second enclosure.
+        remove = self.driver.find_elements(By.CSS_SELECTOR, "#project-cases button[data-remove]")[1]
+        remove.send_keys(Keys.ENTER)
+        self.assertEqual([c["name"] for c in self.project_of()["cases"]], ["MCC-1", 'BAD, "quoted"'])
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("data-remove"), "1")
+        self.driver.find_elements(By.CSS_SELECTOR, "#project-cases button[data-open]")[0].send_keys(Keys.ENTER)
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
+
+    def report_args(self):
+        """The project fields the page's module passes to its report, as corv00-size options."""
+        fields = self.driver.execute_script(
+            "return window.corv00project.reportOptions ? window.corv00project.reportOptions() : {}")
+        return [a for name, value in fields.items() for a in (f"--{name.replace('_', '-')}", value)]
+
+    def test_case_link_opens_on_the_same_answer(self):
+        self.open_page()
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
+        self.type_case({"name": "Pump & <east>", "height_mm": "914.4", "width_mm": "609.6", "depth_mm": "304.8",
+                        "covered": "TR", "ambient_c": "35", "desired_c": "26.7", "watts": "500"})
+        self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="heater"][value="I"]').click()
+        self.driver.find_element(By.ID, "link-case").send_keys(Keys.ENTER)
+        link = self.driver.find_element(By.ID, "case-link").get_attribute("value")
+        self.assertTrue(link.startswith(self.server.url), link)
+        before = self.drawn_answer()
+        self.driver.get("about:blank")
+        self.driver.get(link)
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+        self.assertEqual(self.drawn_answer(), before)
+        self.assertEqual(self.field("desired_c").get_attribute("value"), "26.7")
+        # A fragment is untrusted: only input columns, as text.
+        for fragment in ("#height=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E&units=%3Cb%3E&x=1&__proto__=1",
+                         "#" + "height=1&" * 3000):
+            self.driver.get("about:blank")
+            self.driver.get(self.server.url + fragment)
+            WebDriverWait(self.driver, 20).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "main img, main b"), [])
+            self.assertEqual(self.driver.execute_script(
+                "return document.querySelector('input[name=units]:checked').value"), "screens")
+        self.assertEqual(self.field("height").get_attribute("value"), "")
+
+    def drawn_answer(self):
+        self.driver.execute_script("window.corv00.drawPendingChart()")
+        return self.driver.execute_script(
+            "return [document.getElementById('result').innerHTML, "
+            "Object.fromEntries(new FormData(document.getElementById('case-form')))]")
+
+    def test_print_this_case_is_its_report(self):
+        self.open_page()
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(() => done(true))")
+        self.open_page()
+        case = {"name": "MCC-1", "height": "36", "width": "24", "depth": "12", "covered": "T", "ambient": "95",
+                "desired": "80", "watts": "500"}
+        self.type_case(case)
+        got = self.driver.execute_script(
+            "const r = window.corv00.caseReport(); let s = '';"
+            "for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
+            "return btoa(s);")
+        row = {"name": "MCC-1", "height": "36", "width": "24", "depth": "12", "covered": "T", "ambient": "95",
+               "desired": "80", "measured": "", "watts": "500", "nema": "N", "heater": ""}
+        text = ",".join(row) + "\n" + ",".join(row.values()) + "\n"
+        self.assertEqual(base64.b64decode(got), native_report(text))
+        # The button opens it in a window of its own, styled as the report is.
+        page = self.driver.current_window_handle
+        self.driver.find_element(By.ID, "print-case").click()
+        WebDriverWait(self.driver, 10).until(lambda d: len(d.window_handles) == 2)
+        self.driver.switch_to.window([h for h in self.driver.window_handles if h != page][0])
+        try:
+            WebDriverWait(self.driver, 10).until(lambda d: "QX-5303-LC" in d.find_element(By.TAG_NAME, "body").text)
+            self.assertTrue(self.driver.current_url.endswith("print/case-report.html"))
+        finally:
+            self.driver.close()
+            self.driver.switch_to.window(page)
+
+    # ---- installable ----
+
+    def test_manifest_and_the_offline_file_list(self):
+        # Every file of the site is kept for offline use, and no other.
+        kept = set(re.findall(r'"([^"]+)"', re.search(r"FILES = \[(.*?)\];", (Path(SITE) / "sw.js").read_text(),
+                                                      re.S).group(1)))
+        site = {str(p.relative_to(SITE)) for p in Path(SITE).rglob("*") if p.is_file() and p.name not in (".stamp",
+                                                                                                           "sw.js")}
+        self.assertEqual(kept - {"./"}, site)
+        self.open_page()
+        manifest = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const href = document.querySelector('link[rel=manifest]').href;
+            fetch(href).then(r => r.json()).then(async (m) => {
+              const icons = await Promise.all(m.icons.map(i => fetch(new URL(i.src, href)).then(r => r.ok)));
+              done({ m, icons });
+            }, (e) => done(String(e)));""")
+        self.assertEqual(manifest["icons"], [True] * len(manifest["m"]["icons"]))
+        self.assertEqual(manifest["m"]["display"], "standalone")
+        self.assertEqual(manifest["m"]["start_url"], "./")
+
+    def test_screenshots_at_desktop_and_phone_widths(self):
+        # Pictures to look at (CORV00_SCREENSHOTS names the folder); the phone's page never scrolls sideways.
+        folder = Path(os.environ.get("CORV00_SCREENSHOTS") or tempfile.mkdtemp(prefix="corv00-shots-"))
+        folder.mkdir(parents=True, exist_ok=True)
+        try:
+            for width in (1280, 390):
+                self.driver.set_window_size(width, 1000)
+                self.open_page()
+                self.type_case({"name": "MCC-1", "height": "36", "width": "24", "depth": "12", "ambient": "95",
+                                "desired": "80", "watts": "500"})
+                self.driver.execute_script("window.corv00.drawPendingChart()")
+                self.assertLessEqual(self.driver.execute_script("return document.documentElement.scrollWidth"),
+                                     self.driver.execute_script("return window.innerWidth"), width)
+                self.driver.find_element(By.ID, "result").screenshot(str(folder / f"case-{width}.png"))
+                self.driver.find_element(By.ID, "mode-table").click()
+                self.driver.execute_script("arguments[0].value = arguments[1]",
+                                           self.driver.find_element(By.ID, "csv-text"), PANELS)
+                self.driver.find_element(By.ID, "size-table").click()
+                self.driver.save_screenshot(str(folder / f"table-{width}.png"))
+        finally:
+            self.driver.set_window_size(1280, 1000)
+        print(f"screenshots in {folder}", file=sys.stderr)
+
 
 
 def main():
