@@ -8,7 +8,7 @@ import { state, switchUnits, caseFields, caseIsEmpty, loadCase } from "./state.j
 import { $, setText } from "./dom.js";
 import { readForm, readInput, writeForm, showFieldErrors, showUnitNames } from "./form.js";
 import { showDecision, showFigures, UNITS } from "./figures.js";
-import { scheduleChart, drawPendingChart } from "./chart.js";
+import { scheduleChart, drawPendingChart, wireCharts } from "./chart.js";
 import { showScreen } from "./screen.js";
 import { sizeTable, sortBy, showErrorsOnly, turnPage } from "./table.js";
 import { casesCsv } from "./case_text.js";
@@ -27,7 +27,7 @@ function sizeTheCase() {
   showDecision(result.decision, empty ? EMPTY_HINT : null);
   showFieldErrors(result);
   showFigures(empty ? null : result.row, state.units);
-  scheduleChart(empty ? null : result.chart);
+  scheduleChart(empty ? null : result.chart, result.charts ? (empty ? [] : result.charts) : null);
   if ($("screen-box").open) showScreen(state.sizing.caseScreen(fields));
   return result;
 }
@@ -143,6 +143,7 @@ async function start() {
   for (const m of ["case", "table", "project"]) $(`mode-${m}`).addEventListener("click", () => setMode(m));
 
   wireCase();
+  wireCharts();
   wireTable();
   projectView.wire({ openCase, sizing });
 
@@ -163,7 +164,8 @@ async function start() {
   performance.mark("corv00-first-result");
   document.documentElement.dataset.ready = "true";
   // For the benchmark and the browser tests: the page's own parts.
-  window.corv00 = { sizing, state, sizeTheCase, drawPendingChart, sizeTable, setUnits, caseReport, caseFields };
+  window.corv00 = { sizing, state, sizeTheCase, drawPendingChart, scheduleChart, sizeTable, setUnits, caseReport,
+    caseFields };
 }
 
 if ("serviceWorker" in navigator) {

@@ -1,24 +1,60 @@
-// The case's chart: the module's SVG, drawn at the next frame and changed in
-// place when a key changes only its numbers.
+// The case's charts at the next frame: drawn from the module's chart data
+// where it gives them, else its SVG, changed in place when a key changes
+// only its numbers.
 import { $, setText } from "./dom.js";
+import { drawCharts } from "./chart_draw.js";
 
 // The chart follows at the next frame, before it is painted: the figures
 // come first, and keys typed faster than frames draw one chart.
 let chartPending = null;
 export function drawPendingChart() {
   if (chartPending === null) return;
-  showChart(chartPending.svgText);
+  if (chartPending.charts) showCharts(chartPending.charts);
+  else showChart(chartPending.svgText);
   chartPending = null;
 }
-export function scheduleChart(svgText) {
+// charts: the chart data (a list, empty for none), or null where the
+// module gives the SVG alone (svgText).
+export function scheduleChart(svgText, charts = null) {
   if (chartPending === null) requestAnimationFrame(drawPendingChart);
-  chartPending = { svgText };
+  chartPending = { svgText, charts };
+}
+
+// Curves hidden from the legend, by id, for every chart drawn after.
+const hidden = new Set();
+let dataShown = null; // { text, charts, wide }
+function showCharts(charts, force = false) {
+  const box = $("chart-box");
+  const text = JSON.stringify(charts);
+  const wide = box.clientWidth;
+  if (!force && dataShown && dataShown.text === text && dataShown.wide === wide) return;
+  chartShown = null;
+  $("chart").hidden = charts.length === 0;
+  drawCharts(box, charts, hidden);
+  dataShown = { text, charts, wide: box.clientWidth };
+}
+
+export function wireCharts() {
+  $("chart-box").addEventListener("click", (e) => {
+    const button = e.target.closest("button[data-curve]");
+    if (!button || !dataShown) return;
+    const id = button.dataset.curve;
+    if (hidden.has(id)) hidden.delete(id);
+    else hidden.add(id);
+    showCharts(dataShown.charts, true);
+    $("chart-box").querySelector(`button[data-curve="${CSS.escape(id)}"]`)?.focus();
+  });
+  // Drawn again at its new width: its text keeps its size.
+  new ResizeObserver(() => {
+    if (dataShown && $("chart-box").clientWidth !== dataShown.wide) showCharts(dataShown.charts, true);
+  }).observe($("chart-box"));
 }
 
 // The module's own SVG, parsed as SVG (never as HTML) and shown only when it
 // is one well-formed svg element.
 let chartShown = null; // { svgText, pieces } of the drawing shown
 function showChart(svgText) {
+  dataShown = null;
   const figure = $("chart");
   const box = $("chart-box");
   const shown = box.firstElementChild;

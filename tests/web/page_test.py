@@ -448,6 +448,78 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.ID, "verdict").text,
                          "Cooling is required: the enclosure reaches 186 F, 80 F is wanted.")
 
+    # ---- the chart ----
+
+    # The chart data of the case above, in the module's form, for a module
+    # that does not give it yet.
+    CHART = {
+        "kind": "cooling", "title": "Enclosure temperature against the heat inside",
+        "x": {"title": "Heat inside the enclosure", "unit": "W", "lo": -12.5, "hi": 1012.5,
+              "ticks": [0, 200, 400, 600, 800, 1000], "decimals": 0},
+        "y": {"title": "Enclosure temperature", "unit": "°F", "lo": 77.3, "hi": 202.7,
+              "ticks": [80, 100, 120, 140, 160, 180, 200], "decimals": 0},
+        "levels": [{"id": "desired", "label": "Desired 80 °F", "axis": "y", "value": 80, "style": "desired"}],
+        "curves": [
+            {"id": "alone", "label": "Enclosure alone", "style": "alone", "width": 1, "chosen": False, "clipped": True,
+             "segments": [[[0, 95], [430.1, 202.7]]]},
+            {"id": "fp700", "label": "FP-700-RS", "style": "e0", "width": 1, "chosen": False, "clipped": False,
+             "segments": [[[0, 95], [1000, 124]]]},
+            {"id": "fp7200", "label": "FP-7200-RS", "style": "e2", "width": 1, "chosen": True, "clipped": False,
+             "segments": [[[0, 95], [1000, 108]]]}],
+        "mark": {"x": 500, "y": 186, "figure": "186", "label": "186 °F at 500 W, QX-5303-LC", "curve": "alone",
+                 "column": "enclosure_temp", "legend": "This case"},
+        "notes": ["Enclosure alone goes above 203 °F beyond 430 W: cut at the top."],
+    }
+
+    def test_chart_drawn_from_data_reads_at_both_widths(self):
+        try:
+            for width in (1280, 390):
+                self.driver.set_window_size(width, 1000)
+                self.open_page()
+                self.type_case({"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80",
+                                "watts": "500"})
+                got = self.driver.execute_script("""
+                    const c = window.corv00;
+                    const charts = c.state.result.charts ?? [arguments[0]];
+                    c.scheduleChart(null, charts);
+                    c.drawPendingChart();
+                    const svg = document.querySelector('#chart svg.drawn');
+                    const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+                    const box = (e) => e.getBoundingClientRect();
+                    const sizes = [...svg.querySelectorAll('text')].map(
+                      (t) => parseFloat(getComputedStyle(t).fontSize) * scale);
+                    const frame = box(svg.querySelector('.frame'));
+                    const label = box(svg.querySelector('.label'));
+                    const legend = box(document.querySelector('#chart .chart-legend'));
+                    return { smallest: Math.min(...sizes), scale,
+                      inside: label.left >= frame.left && label.right <= frame.right &&
+                              label.top >= frame.top && label.bottom <= frame.bottom,
+                      below: legend.top >= box(svg).bottom - 1,
+                      chosen: [...svg.querySelectorAll('path.chosen')].map((p) => p.dataset.curve),
+                      lighter: [...svg.querySelectorAll('path.other')].map((p) => +getComputedStyle(p).opacity),
+                      label: svg.querySelector('.label').textContent,
+                      pageWide: document.documentElement.scrollWidth <= innerWidth };""", self.CHART)
+                self.assertGreaterEqual(got["smallest"], 12, width)
+                self.assertTrue(got["inside"], width)
+                self.assertEqual(got["below"], width == 390, width)
+                self.assertTrue(got["pageWide"], width)
+                self.assertEqual(len(got["chosen"]), 1)
+                self.assertTrue(got["lighter"] and max(got["lighter"]) < 1)
+                self.assertIn("QX-5303-LC", got["label"])
+                # A curve hidden from its legend entry, by keyboard.
+                entry = self.driver.find_element(By.CSS_SELECTOR, "#chart .chart-legend button[data-curve]")
+                curve = entry.get_attribute("data-curve")
+                entry.send_keys(Keys.ENTER)
+                self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, f'#chart path[data-curve="{curve}"]'), [])
+                self.assertEqual(self.driver.switch_to.active_element.get_attribute("aria-pressed"), "false")
+                self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+                self.assertNotEqual(self.driver.find_elements(By.CSS_SELECTOR, f'#chart path[data-curve="{curve}"]'),
+                                    [])
+                self.driver.find_element(By.ID, "chart").screenshot(
+                    str(Path(os.environ.get("CORV00_SCREENSHOTS") or tempfile.gettempdir()) / f"chart-{width}.png"))
+        finally:
+            self.driver.set_window_size(1280, 1000)
+
     # ---- the table ----
 
     def test_table_cuts_long_texts_sorts_and_filters_by_keyboard(self):
