@@ -163,6 +163,8 @@ async function start() {
   sizeTheCase();
   performance.mark("corv00-first-result");
   document.documentElement.dataset.ready = "true";
+  // The offline copy brought up to date, now that the page has what it needs.
+  setTimeout(() => navigator.serviceWorker?.controller?.postMessage("refresh"), 1000);
   // For the benchmark and the browser tests: the page's own parts.
   window.corv00 = { sizing, state, sizeTheCase, drawPendingChart, scheduleChart, sizeTable, setUnits, caseReport,
     caseFields };

@@ -1,6 +1,6 @@
 // Keeps the page and its module for use with the network gone: every file
-// is answered from the cache at once and fetched again behind it, so the
-// next load has whatever the server has since.
+// is answered from the cache at once, and fetched again once the page has
+// its first result, so the next load has whatever the server has since.
 const CACHE = "corv00-page";
 const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg", "icon-maskable.svg",
   "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "chart_draw.js", "screen.js", "table.js", "case_text.js",
@@ -15,19 +15,25 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(self.clients.claim());
 });
 
+// Answered from the cache at once; the network only for what it lacks.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then(async (cache) => {
     const cached = await cache.match(request, { ignoreSearch: true });
-    const fresh = fetch(request).then((response) => {
-      if (response.ok) cache.put(request, response.clone());
-      return response;
-    });
-    if (cached) {
-      event.waitUntil(fresh.catch(() => {}));
-      return cached;
+    if (cached) return cached;
+    const response = await fetch(request);
+    if (response.ok && FILES.some((f) => new URL(f, self.location).href === request.url)) {
+      cache.put(request, response.clone());
     }
-    return fresh;
+    return response;
   }));
+});
+
+// Once a page has its first result it asks for the files again, off its
+// path: the next load has whatever the server has since.
+self.addEventListener("message", (event) => {
+  if (event.data !== "refresh") return;
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map((f) =>
+    fetch(f, { cache: "no-cache" }).then((r) => (r.ok ? cache.put(f, r) : null)).catch(() => null)))));
 });

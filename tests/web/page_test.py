@@ -706,6 +706,9 @@ class PageTest(unittest.TestCase):
         site = {str(p.relative_to(SITE)) for p in Path(SITE).rglob("*") if p.is_file() and p.name not in (".stamp",
                                                                                                            "sw.js")}
         self.assertEqual(kept - {"./"}, site)
+        # Every module is fetched at the start, none only once its importer has run.
+        preloaded = set(re.findall(r'<link rel="modulepreload" href="([^"]+)">', (Path(SITE) / "index.html").read_text()))
+        self.assertEqual(preloaded, {f for f in site if f.endswith((".js", ".mjs"))})
         self.open_page()
         manifest = self.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
