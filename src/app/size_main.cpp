@@ -2,6 +2,8 @@
 // output row per case. Exit status 0 when every case was sized, 1 when some
 // could not be, 2 for a usage, read or write error.
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,7 @@
 
 #include "app/report_file.hpp"
 #include "batch/batch_run.hpp"
+#include "batch/command_line.hpp"
 #include "batch/describe.hpp"
 #include "batch/version.hpp"
 #include "numeric/no87.hpp"
@@ -44,7 +47,9 @@ constexpr std::string_view help_text =
     "                      read and write a decimal comma (default: with ; or tab)\n"
     "  --encoding NAME     the input's encoding, as iconv names it (default: UTF-8,\n"
     "                      UTF-16 with a byte-order mark, a field not UTF-8 as\n"
-    "                      Windows-1252)\n"
+    "                      Windows-1252); bytes it cannot decode are an error\n"
+    "  --bom[=yes|no]      begin the CSV with a UTF-8 byte-order mark (default: when\n"
+    "                      an input had one or was not UTF-8)\n"
     "  --strict            refuse columns that are no input\n"
     "  --report REPORT     also write every case to REPORT as an HTML document (a\n"
     "                      summary, then each case's figures, decision and chart,\n"
@@ -62,7 +67,7 @@ constexpr std::string_view help_text =
 void put(FILE* f, std::string_view t) { std::fwrite(t.data(), 1, t.size(), f); }
 
 int usage_error(const std::string& message) {
-    put(stderr, std::string(program) + ": " + message + "\nTry 'corv00-size --help'.\n");
+    put(stderr, batch::usage_message(program, message));
     return 2;
 }
 
@@ -74,7 +79,9 @@ int print(std::string_view t) {
 }
 
 // A line on standard error while a long run goes on, when that is a
-// terminal: cases so far and cases per second, cleared at the end.
+// terminal: cases so far and cases per second, cleared at the end. It is
+// kept shorter than the terminal is wide (read again at every redraw), so
+// it never wraps and its clearing leaves nothing behind.
 class Progress {
 public:
     void operator()(long cases) {
@@ -82,78 +89,58 @@ public:
         const double run = std::chrono::duration<double>(now - start_).count();
         if (run < 1.0 || now - last_ < std::chrono::milliseconds(200)) return;
         last_ = now;
+        const std::string count = std::to_string(cases) + " cases";
+        const std::string rate =
+            count + ", " + std::to_string(static_cast<long>(static_cast<double>(cases) / run)) + " cases/s";
+        const std::size_t width = columns();
+        std::string line;
+        for (const std::string& t : {std::string(program) + ": " + rate, rate, count})
+            if (t.size() < width) {
+                line = t;
+                break;
+            }
+        if (line.empty() && !shown_) return;
         shown_ = true;
-        std::fprintf(stderr, "\r%.*s: %ld cases, %ld cases/s\x1b[K", static_cast<int>(program.size()), program.data(),
-                     cases, static_cast<long>(static_cast<double>(cases) / run));
+        put(stderr, "\r" + line + "\x1b[K");
     }
     void clear() {
         if (shown_) put(stderr, "\r\x1b[K");
     }
 
 private:
+    static std::size_t columns() {
+        winsize w{};
+        return ::ioctl(STDERR_FILENO, TIOCGWINSZ, &w) == 0 && w.ws_col > 0 ? w.ws_col : 80;
+    }
+
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now(), last_{};
     bool shown_ = false;
 };
 
-// The value of --name VALUE or --name=VALUE at argv[i]; nothing when a is another option.
-std::optional<std::string_view> option_value(std::string_view a, std::string_view name, int& i, int argc, char** argv,
-                                             bool& missing) {
-    if (a == name) {
-        if (i + 1 >= argc) {
-            missing = true;
-            return std::string_view{};
-        }
-        return std::string_view(argv[++i]);
-    }
-    if (a.size() > name.size() && a.substr(0, name.size()) == name && a[name.size()] == '=')
-        return a.substr(name.size() + 1);
-    return std::nullopt;
+// Standard output and standard error are the one terminal.
+bool same_terminal() {
+    struct stat out {
+    }, err{};
+    return ::isatty(STDOUT_FILENO) && ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(STDERR_FILENO, &err) == 0 &&
+           out.st_rdev == err.st_rdev;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    batch::RunOptions options;
-    std::vector<std::string> paths;
-    std::optional<std::string> report_path;
-    bool options_done = false, describe = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (options_done || a.size() < 2 || a[0] != '-') {
-            paths.emplace_back(a);
-            continue;
-        }
-        bool missing = false;
-        if (a == "--") options_done = true;
-        else if (a == "--help" || a == "-h") return print(help_text);
-        else if (a == "--version") return print(std::string(program) + " " + std::string(batch::version) + "\n");
-        else if (a == "--describe") describe = true;
-        else if (a == "--json") options.format = batch::Format::json_lines;
-        else if (a == "--strict") options.strict = true;
-        else if (a == "--decimal-comma" || a == "--decimal-comma=yes") options.decimal_comma = batch::DecimalComma::yes;
-        else if (a == "--decimal-comma=no") options.decimal_comma = batch::DecimalComma::no;
-        else if (a.starts_with("--decimal-comma="))
-            return usage_error("--decimal-comma takes yes or no, not '" + std::string(a.substr(16)) + "'");
-        else if (auto v = option_value(a, "--units", i, argc, argv, missing)) {
-            if (*v == "si") options.units = batch::Units::si;
-            else if (*v == "screens" || *v == "imperial") options.units = batch::Units::screens;
-            else if (!missing) return usage_error("--units takes si or screens, not '" + std::string(*v) + "'");
-        } else if (auto v = option_value(a, "--delimiter", i, argc, argv, missing)) {
-            if (*v == "," || *v == ";") options.separator = (*v)[0];
-            else if (*v == "tab" || *v == "\t" || *v == "\\t") options.separator = '\t';
-            else if (!missing) return usage_error("--delimiter takes , ; or tab, not '" + std::string(*v) + "'");
-        } else if (auto v = option_value(a, "--encoding", i, argc, argv, missing)) {
-            options.encoding = *v;
-        } else if (auto v = option_value(a, "--report", i, argc, argv, missing)) {
-            if (missing || v->empty()) return usage_error("--report needs a file name (or -)");
-            report_path = std::string(*v);
-        } else {
-            return usage_error("unknown option '" + std::string(a) + "'");
-        }
-        if (missing) return usage_error("option '" + std::string(a) + "' needs a value");
-    }
-    if (describe)
+    std::vector<std::string_view> args(argv + 1, argv + argc);
+    batch::CommandLine line;
+    if (auto problem = batch::read_command_line(args, line)) return usage_error(*problem);
+    using Action = batch::CommandLine::Action;
+    if (line.action == Action::help) return print(help_text);
+    if (line.action == Action::version) return print(std::string(program) + " " + std::string(batch::version) + "\n");
+    batch::RunOptions& options = line.run;
+    std::vector<std::string>& paths = line.paths;
+    if (line.action == Action::describe && !paths.empty())
+        return usage_error("extra operand '" + paths.front() + "': --describe lists the columns and reads no file");
+    if (line.action == Action::describe)
         return print(options.format == batch::Format::json_lines ? batch::describe_json() : batch::describe_text());
+    const std::optional<std::string>& report_path = line.report;
     if (paths.empty()) paths.emplace_back("-");
 
     // The same evaluator choice as the screens; nothing is echoed, the
@@ -191,7 +178,9 @@ int main(int argc, char** argv) {
 
     options.flush_each_row = ::isatty(STDOUT_FILENO);
     Progress progress;
-    if (::isatty(STDERR_FILENO)) options.progress = [&progress](long cases) { progress(cases); };
+    // Rows on the same terminal show the run going on by themselves, and a
+    // progress line there would only break into them.
+    if (::isatty(STDERR_FILENO) && !same_terminal()) options.progress = [&progress](long cases) { progress(cases); };
     batch::FdSink out(STDOUT_FILENO);
     batch::RunResult r = batch::run_batch(inputs, out, options);
     for (int fd : fds) ::close(fd);

@@ -1,6 +1,7 @@
 #include "batch/batch_run.hpp"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "batch/case_answers.hpp"
@@ -38,15 +39,39 @@ private:
     std::function<bool()> flush_;
 };
 
+// One input, read as it would be alone: its own encoding, separator and
+// decimal mark; held from its header to its last row.
+struct OpenInput {
+    OpenInput(const NamedSource& input, const RunOptions& o, std::function<bool()> flush)
+        : name(input.name),
+          decoded(*input.source, o.encoding),
+          in(decoded, std::move(flush)),
+          reader(in, o.separator) {}
+
+    std::string name;
+    DecodingSource decoded;
+    FlushingSource in;
+    CsvReader reader;
+    HeaderMap map;
+    bool decimal_comma = false;
+    bool guess = false;        // fields not UTF-8 are read as Windows-1252
+    bool header_1252 = false;  // and the header held one
+};
+
 class Run {
 public:
     Run(ByteSink& out, const RunOptions& o, bool several) : out_(out), options_(o), several_(several) {
         buf_.reserve(flush_at + 4096);
     }
 
-    // False on an input that cannot be read or taken, or an output that cannot
-    // be written (result.message says which).
-    bool file(const NamedSource& input);
+    // The input past its header, or nothing when it cannot be read or taken
+    // (result.message says why).
+    std::unique_ptr<OpenInput> open(const NamedSource& input);
+    // The output's layout and header, from the first input; false when
+    // another's columns differ.
+    bool start_output(const std::vector<std::unique_ptr<OpenInput>>& inputs);
+    // Every row of the input; false on a read or write error.
+    bool rows(OpenInput& input);
     bool flush() {
         if (buf_.empty() || write_failed_) return !write_failed_;
         if (!out_.write(buf_)) {
@@ -72,7 +97,8 @@ private:
         result.message = (several_ ? name + ": " : "") + std::move(message);
         return fail();
     }
-    bool start_output(const CsvReader& reader, const HeaderMap& map, const std::string& name);
+    bool read_error(const OpenInput& input);
+    void decode_fields(const OpenInput& input, CsvRecord& record, const std::vector<std::size_t>& which);
 
     ByteSink& out_;
     const RunOptions& options_;
@@ -80,65 +106,88 @@ private:
     std::string buf_;
     bool write_failed_ = false;
     std::optional<OutputLayout> layout_;
-    std::vector<std::string> first_carried_;
     FieldDecoder fields_;
+    std::string decoded_;
     CsvRecord record_;
     CaseAnswers answers_;
     OutputRow row_;
 };
 
-bool Run::start_output(const CsvReader& reader, const HeaderMap& map, const std::string& name) {
-    if (layout_) {
-        if (map.carried_names != first_carried_)
-            return refuse(name, "its columns besides the inputs are not those of the first file");
-        return true;
+bool Run::read_error(const OpenInput& input) {
+    // Named even when alone, as a file that cannot be opened is.
+    const std::string what = several_ || input.name == "-" ? "the input" : "'" + input.name + "'";
+    if (input.decoded.has_problem()) return refuse(input.name, input.decoded.problem(what));
+    return refuse(input.name, "cannot read " + what + ": " + std::strerror(input.reader.read_errno()));
+}
+
+void Run::decode_fields(const OpenInput& input, CsvRecord& record, const std::vector<std::size_t>& which) {
+    if (!input.guess) return;
+    for (std::size_t i : which)
+        if (i < record.count && fields_.decode(record.field(i), decoded_)) record.replace_field(i, decoded_);
+}
+
+std::unique_ptr<OpenInput> Run::open(const NamedSource& source) {
+    auto input = std::make_unique<OpenInput>(source, options_, [this] { return flush(); });
+    CsvRecord& record = record_;
+    if (!input->reader.next(record)) {
+        if (input->reader.read_failed()) read_error(*input);
+        else refuse(input->name, "no header line: the input is empty");
+        return nullptr;
     }
-    first_carried_ = map.carried_names;
-    layout_ = make_layout(options_.units, several_, map.carried_names);
-    layout_->separator = reader.separator();
-    layout_->decimal_comma = options_.decimal_comma == DecimalComma::yes ||
-                             (options_.decimal_comma == DecimalComma::automatic && reader.separator() != ',');
-    if (options_.format == Format::csv && options_.rows) append_csv_header(*layout_, buf_);
+    input->guess = !input->decoded.converting();
+    std::vector<std::size_t> all(record.count);
+    for (std::size_t i = 0; i < all.size(); ++i) all[i] = i;
+    if (input->guess)
+        for (std::size_t i = 0; i < record.count; ++i) input->header_1252 |= !is_utf8(record.field(i));
+    decode_fields(*input, record, all);
+    if (auto problem = map_header(record, options_.strict, input->map)) {
+        refuse(input->name, *problem);
+        return nullptr;
+    }
+    input->reader.keep_whole(input->map.whole_fields());
+    input->decimal_comma = options_.decimal_comma == DecimalComma::yes ||
+                           (options_.decimal_comma == DecimalComma::automatic && input->reader.separator() != ',');
+    return input;
+}
+
+bool Run::start_output(const std::vector<std::unique_ptr<OpenInput>>& inputs) {
+    const OpenInput& first = *inputs.front();
+    for (const auto& input : inputs)
+        if (input->map.carried_names != first.map.carried_names)
+            return refuse(input->name, "its columns besides the inputs are not those of the first file");
+    layout_ = make_layout(options_.units, several_, first.map.carried_names);
+    layout_->separator = first.reader.separator();
+    layout_->decimal_comma = first.decimal_comma;
+    // Back as the first file came: its line ends, its "sep=" line.
+    if (first.reader.first_line_end() == "\r\n") layout_->line_end = "\r\n";
+    if (options_.format != Format::csv || !options_.rows) return true;
+    bool mark = options_.bom == Bom::yes;
+    if (options_.bom == Bom::automatic) {
+        mark |= options_.decoded_input_marked;
+        for (const auto& input : inputs)
+            mark |= input->decoded.had_mark() || input->decoded.not_utf8() || input->header_1252;
+    }
+    if (mark) buf_ += "\xEF\xBB\xBF";
+    if (first.reader.separator_line()) (buf_ += "sep=") += layout_->separator, buf_ += layout_->line_end;
+    append_csv_header(*layout_, buf_);
     return true;
 }
 
-bool Run::file(const NamedSource& input) {
-    DecodingSource decoded(*input.source, options_.encoding);
-    FlushingSource in(decoded, [this] { return flush(); });
-    CsvReader reader(in, options_.separator);
-    const auto read_error = [&] {
-        if (!decoded.problem().empty()) return refuse(input.name, decoded.problem());
-        // Named even when alone, as a file that cannot be opened is.
-        const std::string what = several_ || input.name == "-" ? "the input" : "'" + input.name + "'";
-        return refuse(input.name, "cannot read " + what + ": " + std::strerror(reader.read_errno()));
-    };
+bool Run::rows(OpenInput& input) {
+    CsvReader& reader = input.reader;
+    const HeaderMap& map = input.map;
     CsvRecord& record = record_;
-    if (!reader.next(record)) {
-        if (write_failed_) return write_error();
-        if (reader.read_failed()) return read_error();
-        return refuse(input.name, "no header line: the input is empty");
-    }
-    const bool guess = !decoded.converting();
-    if (guess)
-        for (std::size_t i = 0; i < record.count; ++i) fields_.fix(record.fields[i]);
-    HeaderMap map;
-    if (auto problem = map_header(record, options_.strict, map)) return refuse(input.name, *problem);
-    if (!start_output(reader, map, input.name)) return false;
-    reader.keep_whole(map.whole_fields());
+    // The fields written back; the others the screens' entry reads, and
+    // it refuses any byte beyond ASCII in whatever encoding.
     std::vector<std::size_t> whole = map.carried;
     if (const auto n = map[In::name]) whole.push_back(*n);
-    const bool decimal_comma = layout_->decimal_comma;
     const bool csv = options_.format == Format::csv;
     row_.carried.resize(map.carried.size());
     row_.file = input.name;
 
     while (reader.next(record)) {
-        // The fields written back; the others the screens' entry reads, and
-        // it refuses any byte beyond ASCII in whatever encoding.
-        if (guess)
-            for (std::size_t i : whole)
-                if (i < record.count) fields_.fix(record.fields[i]);
-        read_case_row(record, map, decimal_comma, answers_);
+        decode_fields(input, record, whole);
+        read_case_row(record, map, input.decimal_comma, answers_);
         const CaseOutcome outcome = size_case(answers_);
         fill_row(record.line, answers_, outcome, row_);
         for (std::size_t k = 0; k < map.carried.size(); ++k) {
@@ -147,7 +196,7 @@ bool Run::file(const NamedSource& input) {
         }
         // The screens' own figures, before anything the output changes.
         if (options_.observer) options_.observer->add({record, map, answers_, outcome, row_});
-        if (outcome.failure) name_columns_as_given(map, row_);
+        if (outcome.failure) name_columns_as_given(map, options_.units, row_);
         if (options_.units == Units::si) convert_to_si(row_);
         if (options_.rows && csv) append_csv_row(*layout_, row_, buf_);
         else if (options_.rows) append_json_row(*layout_, row_, buf_);
@@ -162,7 +211,7 @@ bool Run::file(const NamedSource& input) {
         if (options_.progress && result.cases % progress_every == 0) options_.progress(result.cases);
     }
     if (write_failed_) return write_error();
-    if (reader.read_failed()) return read_error();
+    if (reader.read_failed()) return read_error(input);
     return true;
 }
 
@@ -170,8 +219,15 @@ bool Run::file(const NamedSource& input) {
 
 RunResult run_batch(const std::vector<NamedSource>& inputs, ByteSink& out, const RunOptions& options) {
     Run run(out, options, inputs.size() > 1);
+    // Every header is read and checked before the first row goes out.
+    std::vector<std::unique_ptr<OpenInput>> open;
     for (const NamedSource& input : inputs) {
-        if (!run.file(input)) {
+        open.push_back(run.open(input));
+        if (!open.back()) return run.result;
+    }
+    if (open.empty() || !run.start_output(open)) return run.result;
+    for (const auto& input : open) {
+        if (!run.rows(*input)) {
             // What was sized before the error still goes out.
             run.flush();
             return run.result;

@@ -92,6 +92,10 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma,
         if (r.problem == CsvRecord::Problem::unterminated_quote)
             a.row_problem +=
                 ": the quote opened on line " + std::to_string(r.quote_line) + " ran to the end of the input";
+        // A stray quote that swallowed lines: where it began tells more than where it ended.
+        if (r.problem == CsvRecord::Problem::text_after_quote && r.quote_end_line > r.quote_line)
+            a.row_problem += ": the quote opened on line " + std::to_string(r.quote_line) + " held " +
+                             std::to_string(r.quote_end_line - r.quote_line + 1) + " lines";
         a.row_problem_at = field_label(map, r.problem_field);
         return;
     }

@@ -1,6 +1,21 @@
 #include "batch/csv_reader.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace batch {
+
+namespace {
+
+constexpr std::size_t initial_buffer = std::size_t{1} << 16;
+// Less room than this after the kept bytes, and the buffer doubles.
+constexpr std::size_t min_read = std::size_t{1} << 14;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool is_separator(char c) { return c == ',' || c == ';' || c == '\t'; }
+
+}  // namespace
 
 std::string_view problem_text(CsvRecord::Problem p) {
     using P = CsvRecord::Problem;
@@ -14,85 +29,146 @@ std::string_view problem_text(CsvRecord::Problem p) {
     return {};
 }
 
-bool CsvReader::fill() {
+void CsvRecord::replace_field(std::size_t i, std::string_view text) {
+    // A deque: growing it moves no string, so earlier replaced fields stay where their views point.
+    if (replaced_.size() <= i) replaced_.resize(i + 1);
+    replaced_[i].assign(text);
+    fields[i] = replaced_[i];
+}
+
+CsvReader::CsvReader(ByteSource& src, char separator) : src_(src), sep_(separator), buf_(initial_buffer) {}
+
+bool CsvReader::more() {
     if (eof_) return false;
-    const std::ptrdiff_t n = src_.read(buf_.data(), buf_.size());
-    if (n <= 0) {
+    // The record's kept bytes, then the unread ones, to the front.
+    const std::size_t kept = w_ - rec_, unread = end_ - pos_;
+    if (rec_ > 0) {
+        std::memmove(buf_.data(), buf_.data() + rec_, kept);
+        for (std::size_t& s : starts_) s -= rec_;
+    }
+    if (unread > 0 && pos_ != kept) std::memmove(buf_.data() + kept, buf_.data() + pos_, unread);
+    rec_ = 0;
+    w_ = pos_ = kept;
+    end_ = kept + unread;
+    if (buf_.size() - end_ < min_read) buf_.resize(buf_.size() * 2);
+    const std::ptrdiff_t k = src_.read(buf_.data() + end_, buf_.size() - end_);
+    if (k <= 0) {
         eof_ = true;
-        failed_ = n < 0;
+        failed_ = k < 0;
         return false;
     }
-    pos_ = 0;
-    end_ = static_cast<std::size_t>(n);
+    end_ += static_cast<std::size_t>(k);
     return true;
 }
 
-void CsvReader::fill_to(std::size_t n) {
-    if (pos_ > 0 && end_ - pos_ < n) {
-        std::copy(buf_.begin() + static_cast<long>(pos_), buf_.begin() + static_cast<long>(end_), buf_.begin());
-        end_ -= pos_;
-        pos_ = 0;
-    }
-    while (!eof_ && end_ - pos_ < n && end_ < buf_.size()) {
-        const std::ptrdiff_t k = src_.read(buf_.data() + end_, buf_.size() - end_);
-        if (k <= 0) {
-            eof_ = true;
-            failed_ = k < 0;
-            return;
-        }
-        end_ += static_cast<std::size_t>(k);
-    }
-}
-
-void CsvReader::find_separator() {
-    // The first line, or as much of it as the buffer holds.
-    while (std::string_view(buf_.data() + pos_, end_ - pos_).find('\n') == std::string_view::npos && !eof_ &&
-           end_ - pos_ < buf_.size())
-        fill_to(end_ - pos_ + 1);
-    std::size_t comma = 0, semicolon = 0, tab = 0;
+// Reads until the buffer holds a whole line from pos_ (its line end outside
+// quotes when quotes count), the end of the input, or a buffer's worth.
+bool CsvReader::buffer_line(bool quotes) {
+    std::size_t scanned = pos_;
     bool quoted = false;
-    for (std::size_t i = pos_; i < end_ && (quoted || buf_[i] != '\n'); ++i) {
-        const char c = buf_[i];
-        if (c == '"') quoted = !quoted;
-        else if (!quoted) comma += c == ',', semicolon += c == ';', tab += c == '\t';
+    for (;;) {
+        for (; scanned < end_; ++scanned) {
+            const char c = buf_[scanned];
+            if (quotes && c == '"') quoted = !quoted;
+            else if (!quoted && (c == '\n' || c == '\r')) return true;
+        }
+        const std::size_t done = scanned - pos_;
+        if (done >= initial_buffer || !more()) return false;
+        scanned = pos_ + done;
     }
-    sep_ = semicolon > comma && semicolon >= tab ? ';' : (tab > comma && tab > semicolon ? '\t' : ',');
 }
 
-int CsvReader::peek() {
-    if (pos_ == end_ && !fill()) return -1;
-    return static_cast<unsigned char>(buf_[pos_]);
+void CsvReader::start() {
+    started_ = true;
+    // "sep=;" alone on the first line, as spreadsheets write it, names the separator.
+    buffer_line(false);
+    const std::string_view head(buf_.data() + pos_, std::min<std::size_t>(end_ - pos_, 6));
+    if (head.size() >= 5 && (head.substr(0, 4) == "sep=" || head.substr(0, 4) == "SEP=") && is_separator(head[4]) &&
+        (head.size() == 5 || head[5] == '\n' || head[5] == '\r')) {
+        sep_line_ = true;
+        if (sep_ == 0) sep_ = head[4];
+        pos_ += 5;
+        if (pos_ < end_) {
+            after_cr_ = buf_[pos_] == '\r';
+            ++pos_, ++line_;
+        }
+    }
+    if (sep_ == 0) {
+        buffer_line(true);
+        std::size_t comma = 0, semicolon = 0, tab = 0;
+        bool quoted = false;
+        for (std::size_t i = pos_; i < end_; ++i) {
+            const char c = buf_[i];
+            if (c == '"') quoted = !quoted;
+            else if (!quoted && (c == '\n' || c == '\r')) break;
+            else if (!quoted) comma += c == ',', semicolon += c == ';', tab += c == '\t';
+        }
+        sep_ = semicolon > comma && semicolon >= tab ? ';' : (tab > comma && tab > semicolon ? '\t' : ',');
+    }
+    stop_[static_cast<unsigned char>(sep_)] = 1;
+    stop_[static_cast<unsigned char>('\n')] = 1;
+    stop_[static_cast<unsigned char>('\r')] = 1;
 }
 
-int CsvReader::get() {
-    const int c = peek();
-    if (c >= 0) ++pos_, last_ = c;
-    if (c == '\n') ++line_;
-    return c;
+bool CsvReader::next(CsvRecord& r) {
+    if (!started_) start();
+    for (;;) {
+        // The LF of a CR LF that ended the record before.
+        if (after_cr_ && available() && buf_[pos_] == '\n') ++pos_;
+        after_cr_ = false;
+        r.count = 0;
+        r.problem = CsvRecord::Problem::none;
+        r.problem_field = 0;
+        r.quote_line = r.quote_end_line = 0;
+        r.line = line_;
+        content_ = ended_line_ = spilling_ = false;
+        starts_.clear();
+        sizes_.clear();
+        rec_ = w_ = pos_;
+        if (!available()) return false;
+        read_record(r);
+        // A record cut short by a read error is none: the run stops there.
+        if (failed_) return false;
+        r.end_line = line_ - (ended_line_ ? 1 : 0);
+        // A line of separators and blanks is no record; a line of "" is one empty field.
+        if (!content_) continue;
+        if (!first_done_) {
+            first_done_ = true;
+            if (!ended_line_) first_end_ = {};
+            else if (!after_cr_) first_end_ = "\n";
+            else first_end_ = available() && buf_[pos_] == '\n' ? "\r\n" : "\r";
+        }
+        r.fields.resize(r.count);
+        for (std::size_t i = 0; i < r.count; ++i) r.fields[i] = {buf_.data() + starts_[i], sizes_[i]};
+        return true;
+    }
 }
 
-std::string& CsvReader::start_field(CsvRecord& r) {
+void CsvReader::start_field(CsvRecord& r) {
     if (r.count == max_fields) {
         if (r.problem == CsvRecord::Problem::none) {
             r.problem = CsvRecord::Problem::too_many_fields;
             r.problem_field = max_fields;
         }
-        spill_.clear();
-        limit_ = max_field_bytes;
-        return spill_;
+        spilling_ = true;
+        limit_ = 0;
+        return;
     }
     limit_ = r.count < whole_.size() && whole_[r.count] ? max_whole_field_bytes : max_field_bytes;
-    if (r.fields.size() == r.count) r.fields.emplace_back();
-    std::string& f = r.fields[r.count++];
-    f.clear();
-    return f;
+    starts_.push_back(w_);
+    sizes_.push_back(0);
+    ++r.count;
 }
 
-void CsvReader::add_char(CsvRecord& r, std::string& f, char c) {
-    content_ |= (c != ' ') & (c != '\t');
-    if (f.size() < limit_) {
-        f += c;
-    } else if (limit_ == max_whole_field_bytes) {
+// n bytes of the field from buf_[from], moved down to its end (w_) up to its limit.
+void CsvReader::keep(CsvRecord& r, std::size_t from, std::size_t n) {
+    if (spilling_ || n == 0) return;
+    std::size_t& size = sizes_.back();
+    const std::size_t k = std::min(n, limit_ - size);
+    if (k > 0 && from != w_) std::memmove(buf_.data() + w_, buf_.data() + from, k);
+    w_ += k;
+    size += k;
+    if (k < n && limit_ == max_whole_field_bytes) {
         // A field cut to max_field_bytes is longer than any entry, which the
         // row refuses by itself; a whole one cut would no longer be whole,
         // so none of it is kept.
@@ -100,70 +176,93 @@ void CsvReader::add_char(CsvRecord& r, std::string& f, char c) {
             r.problem = CsvRecord::Problem::field_too_long;
             r.problem_field = r.count - 1;
         }
-        f.clear();
+        w_ -= size;
+        size = 0;
         limit_ = 0;
     }
 }
 
-bool CsvReader::next(CsvRecord& r) {
-    if (!started_) {
-        started_ = true;
-        if (sep_ == 0) find_separator();
+// The line ends among buf_[from, to): LF, CR LF or CR alone, each one line.
+void CsvReader::count_lines(std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+        const char c = buf_[i];
+        if (c == '\r') {
+            ++line_;
+            after_cr_ = true;
+            continue;
+        }
+        if (c == '\n' && !after_cr_) ++line_;
+        after_cr_ = false;
     }
+}
+
+// The quoted field at pos_; false when the input ends inside it.
+bool CsvReader::read_quoted(CsvRecord& r) {
+    content_ = true;
+    const long opened = line_;
+    bool line_ended = false;  // the last byte taken ended a line
+    ++pos_;
+    after_cr_ = false;
     for (;;) {
-        r.count = 0;
-        r.problem = CsvRecord::Problem::none;
-        r.problem_field = 0;
-        r.line = line_;
-        content_ = false;
-        if (peek() < 0) return false;
-        read_record(r);
-        r.end_line = line_ - (last_ == '\n' ? 1 : 0);
-        // A line of separators and blanks is no record; a line of "" is one empty field.
-        if (!content_) continue;
-        return true;
+        const char* b = buf_.data();
+        const void* q = std::memchr(b + pos_, '"', end_ - pos_);
+        const std::size_t stop = q ? static_cast<std::size_t>(static_cast<const char*>(q) - b) : end_;
+        count_lines(pos_, stop);
+        if (stop > pos_) line_ended = buf_[stop - 1] == '\n' || buf_[stop - 1] == '\r';
+        keep(r, pos_, stop - pos_);
+        pos_ = stop;
+        if (!q) {
+            if (more()) continue;
+            if (r.problem == CsvRecord::Problem::none || r.problem == CsvRecord::Problem::field_too_long) {
+                r.problem = CsvRecord::Problem::unterminated_quote;
+                r.problem_field = r.count - 1;
+                r.quote_line = opened;
+                r.quote_end_line = line_;
+            }
+            ended_line_ = line_ended;
+            return false;
+        }
+        ++pos_;
+        after_cr_ = line_ended = false;
+        if (!available() || buf_[pos_] != '"') break;
+        keep(r, pos_, 1);  // "" is one quote
+        ++pos_;
     }
+    // After the closing quote: a separator, a line end or the end.
+    if (available()) {
+        const char c = buf_[pos_];
+        if (c != sep_ && c != '\n' && c != '\r' && r.problem == CsvRecord::Problem::none) {
+            r.problem = CsvRecord::Problem::text_after_quote;
+            r.problem_field = r.count - 1;
+            r.quote_line = opened;
+            r.quote_end_line = line_;
+        }
+    }
+    return true;
 }
 
 void CsvReader::read_record(CsvRecord& r) {
     for (;;) {
-        std::string& f = start_field(r);
-        if (peek() == '"') {
-            content_ = true;
-            quote_line_ = line_;
-            get();
-            for (;;) {
-                const int c = get();
-                if (c < 0) {
-                    if (r.problem == CsvRecord::Problem::none || r.problem == CsvRecord::Problem::field_too_long) {
-                        r.problem = CsvRecord::Problem::unterminated_quote;
-                        r.problem_field = r.count - 1;
-                        r.quote_line = quote_line_;
-                    }
-                    return;
-                }
-                if (c == '"') {
-                    if (peek() != '"') break;
-                    get();
-                }
-                add_char(r, f, static_cast<char>(c));
-            }
-            // After the closing quote: a separator, a line end or the end.
-            const int c = peek();
-            if (c >= 0 && c != sep_ && c != '\n' && c != '\r' && r.problem == CsvRecord::Problem::none) {
-                r.problem = CsvRecord::Problem::text_after_quote;
-                r.problem_field = r.count - 1;
-            }
-        }
+        start_field(r);
+        if (available() && buf_[pos_] == '"' && !read_quoted(r)) return;
+        // Unquoted, or what follows a closing quote, up to a separator or a line end.
         for (;;) {
-            const int c = get();
-            if (c < 0 || c == '\n') return;
-            if (c == sep_) break;
-            if (c == '\r' && peek() == '\n') {
-                get();
+            const char* b = buf_.data();
+            std::size_t p = pos_;
+            while (p < end_ && !stop_[static_cast<unsigned char>(b[p])]) ++p;
+            for (std::size_t i = pos_; !content_ && i < p; ++i) content_ = !is_blank(b[i]);
+            keep(r, pos_, p - pos_);
+            pos_ = p;
+            if (p == end_) {
+                if (more()) continue;
                 return;
             }
-            add_char(r, f, static_cast<char>(c));
+            const char c = buf_[pos_++];
+            if (c == sep_) break;
+            ++line_;
+            ended_line_ = true;
+            after_cr_ = c == '\r';
+            return;
         }
     }
 }

@@ -1,15 +1,17 @@
 // CSV records from a byte stream: fields separated by a comma, a semicolon
-// or a tab (found from the header line unless given), records by LF or
-// CR LF, double quotes around a field that holds separators, quotes ("") or
-// line ends. Lines that hold only separators and blanks are passed over.
-// Memory stays bounded whatever the input: a field keeps at most
-// max_field_bytes (max_whole_field_bytes for the fields kept whole), a
-// record at most max_fields fields; beyond that the record is marked and
-// read on to its end.
+// or a tab (given, named by a first line "sep=X" as spreadsheets write it, or
+// found from the header line), records ended by LF, CR LF or CR alone, double
+// quotes around a field that holds separators, quotes ("") or line ends.
+// Lines that hold only separators and blanks are passed over.
+// The fields are views into the reader's buffer, valid until the next
+// record: nothing is allocated per field. Memory stays bounded whatever the
+// input: a field keeps at most max_field_bytes (max_whole_field_bytes for the
+// fields kept whole), a record at most max_fields fields; beyond that the
+// record is marked and read on to its end.
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,15 +23,22 @@ namespace batch {
 struct CsvRecord {
     enum class Problem { none, unterminated_quote, text_after_quote, field_too_long, too_many_fields };
 
-    std::vector<std::string> fields;  // the first count are this record's; kept for reuse
+    std::vector<std::string_view> fields;  // the first count are this record's
     std::size_t count = 0;
     long line = 0;      // the line the record starts on, from 1
     long end_line = 0;  // the line it ends on
     Problem problem = Problem::none;
     std::size_t problem_field = 0;  // the field the problem is in, from 0
-    long quote_line = 0;            // for a quote not closed: the line it opened on
+    // For a quote not closed, or text after one: the lines the quoted field began and ended on.
+    long quote_line = 0;
+    long quote_end_line = 0;
 
     std::string_view field(std::size_t i) const { return fields[i]; }
+    // Field i's text from now on (a decoded copy, say); the record keeps it.
+    void replace_field(std::size_t i, std::string_view text);
+
+private:
+    std::deque<std::string> replaced_;
 };
 
 // What is wrong with a record, for the error row.
@@ -43,9 +52,10 @@ public:
     static constexpr std::size_t max_whole_field_bytes = std::size_t{16} << 20;
     static constexpr std::size_t max_fields = 1024;
 
-    // separator 0: found from the first line (the one of , ; tab that it
-    // holds most often outside quotes; a comma when none).
-    explicit CsvReader(ByteSource& src, char separator = 0) : src_(src), sep_(separator) {}
+    // separator 0: named by a "sep=" line, else found from the header line
+    // (the one of , ; tab that it holds most often outside quotes; a comma
+    // when none).
+    explicit CsvReader(ByteSource& src, char separator = 0);
 
     // The next record into r; false at the end of input or on a read error.
     bool next(CsvRecord& r);
@@ -53,31 +63,44 @@ public:
     int read_errno() const { return src_.error(); }
     // Known once the first record is read.
     char separator() const { return sep_; }
+    // The input began with a "sep=" line (not a record).
+    bool separator_line() const { return sep_line_; }
+    // How the first record's line ends: "\n", "\r\n", "\r", or empty when it
+    // ends the input.
+    std::string_view first_line_end() const { return first_end_; }
     // Fields at these indexes are kept up to max_whole_field_bytes.
     void keep_whole(const std::vector<bool>& whole) { whole_.assign(whole.begin(), whole.end()); }
 
 private:
-    int get();   // next byte or -1
-    int peek();  // the same without taking it
-    bool fill();
-    void fill_to(std::size_t n);
-    void find_separator();
-    void add_char(CsvRecord& r, std::string& f, char c);
-    std::string& start_field(CsvRecord& r);
+    bool more();
+    bool available() { return pos_ < end_ || more(); }
+    void start();
+    bool buffer_line(bool quotes);
+    void start_field(CsvRecord& r);
+    void keep(CsvRecord& r, std::size_t from, std::size_t n);
+    void count_lines(std::size_t from, std::size_t to);
+    bool read_quoted(CsvRecord& r);
     void read_record(CsvRecord& r);
 
     ByteSource& src_;
     char sep_;
-    std::array<char, 1 << 16> buf_{};
-    std::size_t pos_ = 0, end_ = 0;
+    bool sep_line_ = false;
+    std::string_view first_end_;
+    bool first_done_ = false;
+    std::vector<char> buf_;
+    // Unread input is buf_[pos_, end_); the record being read keeps its
+    // fields' bytes in buf_[rec_, w_), each field at starts_[i], sizes_[i].
+    std::size_t pos_ = 0, end_ = 0, rec_ = 0, w_ = 0;
+    std::vector<std::size_t> starts_, sizes_;
     bool eof_ = false, failed_ = false, started_ = false;
+    bool spilling_ = false;  // past max_fields: the field is dropped
     long line_ = 1;
-    int last_ = -1;      // the byte taken last
-    std::string spill_;  // fields past max_fields are read into it and dropped
+    bool after_cr_ = false;  // the byte taken last was a CR (an LF next is the same line end)
+    bool ended_line_ = false;
     std::vector<unsigned char> whole_;
     std::size_t limit_ = max_field_bytes;  // of the field being read
-    long quote_line_ = 0;
-    bool content_ = false;  // the record holds more than separators and blanks
+    bool content_ = false;                 // the record holds more than separators and blanks
+    unsigned char stop_[256] = {};         // the bytes that end an unquoted stretch
 };
 
 }  // namespace batch

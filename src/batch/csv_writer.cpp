@@ -38,7 +38,7 @@ void append_csv_header(const OutputLayout& layout, std::string& out) {
         if (i) out += layout.separator;
         append_field(names[i], layout.separator, out);
     }
-    out += '\n';
+    out += layout.line_end;
 }
 
 void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::string& out) {
@@ -62,7 +62,7 @@ void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::strin
                 append_field(t, sep, out);
             }
     }
-    out += '\n';
+    out += layout.line_end;
 }
 
 }  // namespace batch

@@ -88,6 +88,16 @@ std::string column_list() {
     return out;
 }
 
+// A first field of ASCII letters each followed (or led) by a zero byte is
+// UTF-16 without its byte-order mark.
+std::string utf16_hint(std::string_view first) {
+    if (first.size() < 4) return {};
+    const bool le = first[0] != 0 && first[1] == 0, be = first[0] == 0 && first[1] != 0;
+    if (!le && !be) return {};
+    return std::string("; it looks like UTF-16 without a byte-order mark: try --encoding ") +
+           (le ? "UTF-16LE" : "UTF-16BE");
+}
+
 }  // namespace
 
 std::optional<std::string> map_header(const CsvRecord& header, bool strict, HeaderMap& map) {
@@ -97,11 +107,12 @@ std::optional<std::string> map_header(const CsvRecord& header, bool strict, Head
     map.header_count = header.count;
     map.field_count = header.count;
     while (map.field_count > 0 && trimmed(header.field(map.field_count - 1)).empty()) --map.field_count;
-    std::vector<std::string> repeated, unknown;
+    // Each input column given more than once, with every name it was given as.
+    std::vector<std::vector<std::string>> repeated(input_column_count);
+    std::vector<std::string> unknown;
     bool any_input = false;
     for (std::size_t i = 0; i < map.field_count; ++i) {
         const std::string_view name = trimmed(header.field(i));
-        map.names.emplace_back(name);
         std::size_t k = 0;
         bool si = false;
         for (; k < input_column_count; ++k) {
@@ -112,32 +123,45 @@ std::optional<std::string> map_header(const CsvRecord& header, bool strict, Head
             }
         }
         if (k == input_column_count) {
+            map.names.emplace_back(name);
             map.carried.push_back(i);
             map.carried_names.emplace_back(header.field(i));
             unknown.push_back(shown(name));
             continue;
         }
         any_input = true;
+        // error_at spells an input column one way, as the manual does.
+        map.names.emplace_back(si ? input_columns[k].si_name : input_columns[k].name);
         if (map.index[k]) {
-            const std::string n(input_columns[k].name);
-            if (std::find(repeated.begin(), repeated.end(), n) == repeated.end()) repeated.push_back(n);
+            if (repeated[k].empty()) repeated[k].push_back(shown(trimmed(header.field(*map.index[k]))));
+            repeated[k].push_back(shown(name));
             continue;
         }
         map.index[k] = i;
         map.si[k] = si;
     }
-    if (!any_input)
-        return "line " + std::to_string(header.line) + " names no input column (it begins '" +
-               shown(header.count ? header.field(0) : std::string_view{}) +
-               "'): the first line must be a header naming the columns " + column_list();
+    if (!any_input) {
+        const std::string_view first = header.count ? header.field(0) : std::string_view{};
+        return "line " + std::to_string(header.line) + " names no input column (it begins '" + shown(first) +
+               "'): the first line must be a header naming the columns " + column_list() + utf16_hint(first);
+    }
     std::vector<std::string> missing;
     for (std::size_t k = 0; k < input_column_count; ++k)
         if (input_columns[k].required && !map.index[k]) missing.emplace_back(input_columns[k].name);
     std::vector<std::string> problems;
     if (!missing.empty())
         problems.push_back((missing.size() == 1 ? "missing column " : "missing columns ") + quoted_list(missing));
-    if (!repeated.empty())
-        problems.push_back((repeated.size() == 1 ? "column " : "columns ") + quoted_list(repeated) + " given twice");
+    std::string twice;
+    std::size_t twice_count = 0;
+    for (std::size_t k = 0; k < input_column_count; ++k) {
+        if (repeated[k].empty()) continue;
+        twice += (twice_count++ ? ", '" : "'") + std::string(input_columns[k].name) + "'";
+        // Spelled alike, the name says it all; otherwise each spelling is named.
+        bool alike = true;
+        for (const std::string& n : repeated[k]) alike &= n == repeated[k][0];
+        if (!alike) twice += " (as " + quoted_list(repeated[k]) + ")";
+    }
+    if (twice_count > 0) problems.push_back((twice_count == 1 ? "column " : "columns ") + twice + " given twice");
     if (strict && !unknown.empty())
         problems.push_back((unknown.size() == 1 ? "unknown column " : "unknown columns ") + quoted_list(unknown) +
                            " (--strict)");

@@ -14,15 +14,18 @@ OutputLayout make_layout(Units units, bool file_column, const std::vector<std::s
     OutputLayout l;
     l.units = units;
     l.file_column = file_column;
-    std::vector<std::string> own;
-    if (file_column) own.emplace_back(file_column_name);
+    std::vector<std::string> own{std::string(file_column_name)};
     for (Out c : output_columns_for(units)) l.own.push_back(column_name(c, units));
     own.insert(own.end(), l.own.begin(), l.own.end());
+    const auto taken = [&](const std::string& name) {
+        return std::find(own.begin(), own.end(), name) != own.end() ||
+               std::find(l.carried.begin(), l.carried.end(), name) != l.carried.end();
+    };
     for (const std::string& n : carried_names) {
         std::string name = n;
-        while (std::find(own.begin(), own.end(), name) != own.end() ||
-               std::find(l.carried.begin(), l.carried.end(), name) != l.carried.end())
-            name.insert(0, "input_");
+        while (std::find(own.begin(), own.end(), name) != own.end()) name.insert(0, "input_");
+        const std::string base = name;
+        for (int k = 2; taken(name); ++k) name = base + "_" + std::to_string(k);
         l.carried.push_back(name);
     }
     return l;

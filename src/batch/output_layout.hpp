@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/output_columns.hpp"
@@ -17,13 +18,16 @@ struct OutputLayout {
     std::vector<std::string> carried;  // the carried columns' names as written
     std::vector<std::string> own;      // the names of output_columns_for(units), in order
     char separator = ',';
-    bool decimal_comma = false;  // CSV figures with a comma for the point
+    bool decimal_comma = false;        // CSV figures with a comma for the point
+    std::string_view line_end = "\n";  // CSV's: the first input's
     // Every name the output header holds, in order.
     std::vector<std::string> names() const;
 };
 
-// A carried column named like one the output writes itself gets "input_"
-// in front, so no two columns share a name.
+// A carried column named like one the output writes itself (file included,
+// whatever the number of inputs) gets "input_" in front; a name given twice
+// keeps both, the later ones told apart by "_2", "_3" (room, room_2). So no
+// two columns share a name, and each keeps the one it has alone.
 OutputLayout make_layout(Units units, bool file_column, const std::vector<std::string>& carried_names);
 
 }  // namespace batch

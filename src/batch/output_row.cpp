@@ -60,11 +60,22 @@ void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& 
     if (f.heater == HeaterResult::not_required) row[Out::heater_note] = f.heater_note;
 }
 
-void name_columns_as_given(const HeaderMap& map, OutputRow& row) {
+void name_columns_as_given(const HeaderMap& map, Units units, OutputRow& row) {
     std::string& at = row[Out::error_at];
     if (at.empty()) return;
-    for (std::size_t k = 0; k < input_column_count; ++k)
-        if (map.si[k] && at == input_columns[k].name) at = input_columns[k].si_name;
+    for (std::size_t k = 0; k < input_column_count; ++k) {
+        if (at != input_columns[k].name) continue;
+        if (map.si[k]) at = input_columns[k].si_name;
+        return;
+    }
+    if (units == Units::screens) return;
+    for (std::size_t i = 0; i < output_column_count; ++i) {
+        const Out c = static_cast<Out>(i);
+        if (at == column_name(c)) {
+            at = column_name(c, units);
+            return;
+        }
+    }
 }
 
 void convert_to_si(OutputRow& row) {

@@ -31,9 +31,10 @@ std::string figure_text(numeric::Whole w);
 // Fills every column of row (reusing its strings).
 void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row);
 
-// error_at as the file names the column: height_mm for a refused height
-// given in millimetres.
-void name_columns_as_given(const HeaderMap& map, OutputRow& row);
+// error_at as the columns are named: an input column as the file gives it
+// (height_mm for a refused height given in millimetres), a figure by its
+// output column in the units written (total_area_m2 with SI).
+void name_columns_as_given(const HeaderMap& map, Units units, OutputRow& row);
 
 // The figures of a filled row in SI (si_units.hpp), ac_watts beside ac_btuh.
 void convert_to_si(OutputRow& row);

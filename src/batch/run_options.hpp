@@ -10,6 +10,7 @@ namespace batch {
 
 enum class Format { csv, json_lines };
 enum class DecimalComma { automatic, yes, no };
+enum class Bom { automatic, yes, no };
 
 class CaseObserver;
 
@@ -19,6 +20,13 @@ struct RunOptions {
     char separator = 0;  // 0: found from the header line
     // automatic: with a semicolon or tab separator.
     DecimalComma decimal_comma = DecimalComma::automatic;
+    // automatic: a UTF-8 byte-order mark before CSV when an input had one or
+    // was not UTF-8, so the spreadsheet that wrote it reads the names right.
+    Bom bom = Bom::automatic;
+    // The caller decoded the input to UTF-8 itself (the browser's decoder)
+    // and it began with a mark or was not UTF-8: the mark, by default, as
+    // for such an input decoded here.
+    bool decoded_input_marked = false;
     std::string encoding;         // empty: UTF-8, or UTF-16 by its mark; fields not UTF-8 as Windows-1252
     bool strict = false;          // refuse columns that are no input
     bool flush_each_row = false;  // the output is read as it comes (a terminal)

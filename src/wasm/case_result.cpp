@@ -1,10 +1,8 @@
 #include "wasm/case_result.hpp"
 
-#include "batch/byte_source.hpp"
 #include "batch/case_answers.hpp"
 #include "batch/case_observer.hpp"
 #include "batch/case_sizing.hpp"
-#include "batch/csv_reader.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_row.hpp"
@@ -67,39 +65,28 @@ void append_text_row(const batch::OutputRow& row, batch::Units units, std::strin
 
 }  // namespace
 
-std::string problem_json(std::string_view message) {
-    std::string t = "{\"problem\":";
-    batch::append_json_string(message, t);
-    return t + "}";
-}
-
-std::string case_result_json(std::string_view csv, const batch::RunOptions& options, CasePart part) {
-    batch::StringSource in{std::string(csv)};
-    batch::CsvReader reader(in, ',');
-    batch::CsvRecord record;
-    if (!reader.next(record)) return problem_json("no header line: the input is empty");
-    batch::HeaderMap map;
-    if (auto message = batch::map_header(record, options.strict, map)) return problem_json(*message);
-    reader.keep_whole(map.whole_fields());
-    if (!reader.next(record)) return problem_json("no case after the header");
-
+std::string case_value_json(const CaseFields& f, const batch::RunOptions& options, CasePart part) {
+    const batch::CsvRecord& record = f.record;
+    const batch::HeaderMap& map = f.map;
     // As the batch sizes a row of a comma-separated file.
     batch::CaseAnswers answers;
     batch::read_case_row(record, map, options.decimal_comma == batch::DecimalComma::yes, answers);
     const batch::CaseOutcome outcome = batch::size_case(answers);
     if (part == CasePart::screen) {
         const std::optional<std::string> keys = dialogue_keys(record, map, outcome);
-        return "{\"screen\":" + (keys ? case_screen_json(*keys) : std::string("null")) + "}";
+        return keys ? case_screen_json(*keys) : std::string("null");
     }
     batch::OutputRow row;
     batch::fill_row(record.line, answers, outcome, row);
     // The chart, as the report's, sees the screens' own figures.
     std::string chart;
     report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
-    if (outcome.failure) batch::name_columns_as_given(map, row);
+    if (outcome.failure) batch::name_columns_as_given(map, options.units, row);
     if (options.units == batch::Units::si) batch::convert_to_si(row);
 
-    std::string t = "{\"row\":";
+    std::string t = "{\"status\":{\"kind\":";
+    batch::append_json_string(outcome.failure && !outcome.figures_kept ? "not_sized" : "sized", t);
+    t += "},\"row\":";
     append_text_row(row, options.units, t);
     t += ",\"refused\":";
     append_refused(answers, map, t);

@@ -1,7 +1,8 @@
-// The module's C interface for sizing.mjs. Texts go in as (pointer, size)
-// in the module's memory; a result stays in one buffer until the next call,
-// read back through result_data and result_size (the report through
-// report_data and report_size).
+// The module's C interface for sizing.mjs. A request comes as JSON, an
+// input as bytes, each as (pointer, size) in the module's memory. Every call
+// leaves one JSON answer of result_json.hpp's shape in the result buffer;
+// bytes that must stay exactly the command's (the rows, the report) are
+// buffers of their own. All stay until the next call.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
@@ -9,91 +10,188 @@
 
 #include "batch/batch_run.hpp"
 #include "batch/describe.hpp"
+#include "batch/input_columns.hpp"
+#include "batch/jsonl_writer.hpp"
+#include "batch/si_units.hpp"
 #include "batch/version.hpp"
 #include "numeric/value.hpp"
 #include "report/chart.hpp"
 #include "report/html_report.hpp"
+#include "wasm/case_fields.hpp"
 #include "wasm/case_result.hpp"
 #include "wasm/field_units.hpp"
 #include "wasm/run_request.hpp"
 
 namespace {
 
-constexpr std::string_view program = "corv00-size";
-
-std::string output;
-std::string message;
-std::string report_text;  // empty: none written
+std::string result;  // the JSON answer
+std::string output;  // sizeCsv's rows
+std::string report_text;
 
 // The browser has no x87: the software form, as NO87 would choose.
 [[maybe_unused]] const bool software = (numeric::set_evaluator(numeric::Evaluator::software), true);
+
+std::string_view text(const char* p, std::size_t n) { return {p, n}; }
+
+// The request, or the problem that it is none.
+bool read_request(const char* p, std::size_t n, wasm::JsonValue& request) {
+    if (auto problem = wasm::parse_json(text(p, n), request)) {
+        result =
+            wasm::problem_json({wasm::Where::options, *problem, std::string(wasm::program) + ": " + *problem + "\n"});
+        return false;
+    }
+    return true;
+}
+
+// A case call: {"fields": {...}, "args": [...]}.
+void case_call(const char* req, std::size_t req_size, wasm::CasePart part) {
+    wasm::JsonValue request;
+    if (!read_request(req, req_size, request)) return;
+    wasm::RunRequest run;
+    if (auto problem = wasm::read_run_request(request, run)) {
+        result = wasm::problem_json(*problem);
+        return;
+    }
+    wasm::CaseFields fields;
+    const wasm::JsonValue* given = request.find("fields");
+    if (auto problem = wasm::read_case_fields(given ? *given : wasm::JsonValue{}, fields)) {
+        result = wasm::problem_json(*problem);
+        return;
+    }
+    result = wasm::ok_json(wasm::case_value_json(fields, run.run, part));
+}
 
 }  // namespace
 
 extern "C" {
 
-// Sizes every case of the CSV text as corv00-size would with the options
-// (lines "name=value"); returns its exit status. The output is then the
-// result, and its standard error's text is in the message. With the report
-// asked for, the report is the file --report FILE would write: none after a
-// failed run, as that file is not written then.
-EMSCRIPTEN_KEEPALIVE int corv00_size_csv(const char* text, std::size_t size, const char* opts, std::size_t opts_size) {
+// Sizes every case of the CSV input as corv00-size would with the request's
+// options ({"args": [...], "report": bool, "decoded": bool}). The value:
+// {"exitStatus", "cases", "notSized", "message"} (the command's exit status
+// 0 or 1, and its standard error); the rows are the output buffer. A run the
+// command ends with status 2 is a problem (where: input); the rows written
+// before it are in the output buffer still. With the report asked for, the
+// report buffer holds the file --report FILE would write: none after a
+// problem, as that file is not written then.
+EMSCRIPTEN_KEEPALIVE void corv00_size_csv(const char* in, std::size_t in_size, const char* req, std::size_t req_size) {
     output.clear();
     report_text.clear();
-    wasm::RunRequest request;
-    if (auto problem = wasm::read_run_request({opts, opts_size}, request)) {
-        message = std::string(program) + ": " + *problem + "\n";
-        return static_cast<int>(batch::RunResult::Status::failed);
+    wasm::JsonValue request;
+    if (!read_request(req, req_size, request)) return;
+    wasm::RunRequest run;
+    if (auto problem = wasm::read_run_request(request, run)) {
+        result = wasm::problem_json(*problem);
+        return;
     }
-    report::HtmlReport report(request.report_options);
-    if (request.report) request.run.observer = &report;
-    batch::StringSource in{std::string(text, size)};
+    report::HtmlReport report(run.report_options);
+    if (run.report) run.run.observer = &report;
+    batch::StringSource source{std::string(in, in_size)};
     batch::StringSink out;
-    const batch::RunResult r = batch::run_batch(in, out, request.run);
+    const batch::RunResult r = batch::run_batch(source, out, run.run);
     output = std::move(out.text);
-    message = batch::run_messages(r, program, false);
-    if (request.report && r.status != batch::RunResult::Status::failed) {
+    const std::string message = batch::run_messages(r, wasm::program, false);
+    if (r.status == batch::RunResult::Status::failed) {
+        result = wasm::problem_json({wasm::Where::input, r.message, message});
+        return;
+    }
+    if (run.report) {
         batch::StringSink file;
         report.write(file);
         report_text = std::move(file.text);
     }
-    return static_cast<int>(r.status);
+    std::string v = "{\"exitStatus\":" + std::to_string(static_cast<int>(r.status)) +
+                    ",\"cases\":" + std::to_string(r.cases) + ",\"notSized\":" + std::to_string(r.not_sized) +
+                    ",\"message\":";
+    batch::append_json_string(message, v);
+    result = wasm::ok_json(v + "}");
 }
 
-// One case (a header and one record) as JSON: see case_result.hpp; with
-// screen 0 the figures, 1 the screen. The options are read as for corv00_size_csv;
-// an option refused gives {"problem": its message}.
-EMSCRIPTEN_KEEPALIVE void corv00_size_case(const char* text, std::size_t size, const char* opts, std::size_t opts_size,
-                                           int screen) {
-    wasm::RunRequest request;
-    if (auto problem = wasm::read_run_request({opts, opts_size}, request)) {
-        output = wasm::problem_json(*problem);
+// The options alone, read as corv00-size reads them: the value
+// {"encoding": ...} tells the caller how to decode the input it sizes.
+EMSCRIPTEN_KEEPALIVE void corv00_read_options(const char* req, std::size_t req_size) {
+    wasm::JsonValue request;
+    if (!read_request(req, req_size, request)) return;
+    wasm::RunRequest run;
+    if (auto problem = wasm::read_run_request(request, run)) {
+        result = wasm::problem_json(*problem);
         return;
     }
-    output =
-        wasm::case_result_json({text, size}, request.run, screen ? wasm::CasePart::screen : wasm::CasePart::figures);
+    std::string v = "{\"encoding\":";
+    batch::append_json_string(run.run.encoding, v);
+    result = wasm::ok_json(v + "}");
 }
 
-// One case's fields (a header and one record) for the units, si 1 or 0: see
-// field_units.hpp.
-EMSCRIPTEN_KEEPALIVE void corv00_fields_in_units(const char* text, std::size_t size, int si) {
-    output = wasm::fields_in_units_json({text, size}, si ? batch::Units::si : batch::Units::screens);
+// One case: see case_result.hpp.
+EMSCRIPTEN_KEEPALIVE void corv00_size_case(const char* req, std::size_t req_size) {
+    case_call(req, req_size, wasm::CasePart::figures);
+}
+EMSCRIPTEN_KEEPALIVE void corv00_result_screen(const char* req, std::size_t req_size) {
+    case_call(req, req_size, wasm::CasePart::screen);
 }
 
-EMSCRIPTEN_KEEPALIVE void corv00_describe() { output = batch::describe_text(); }
-EMSCRIPTEN_KEEPALIVE void corv00_version() { output = std::string(batch::version); }
-EMSCRIPTEN_KEEPALIVE void corv00_features() { output = wasm::run_option_features(); }
+// {"fields": {...}, "units": "si" or "screens"}: see field_units.hpp.
+EMSCRIPTEN_KEEPALIVE void corv00_fields_in_units(const char* req, std::size_t req_size) {
+    wasm::JsonValue request;
+    if (!read_request(req, req_size, request)) return;
+    const wasm::JsonValue* units = request.find("units");
+    const bool si = units && units->text == "si";
+    if (!units || (!si && units->text != "screens")) {
+        const std::string m = "units takes si or screens";
+        result = wasm::problem_json({wasm::Where::options, m, std::string(wasm::program) + ": " + m + "\n"});
+        return;
+    }
+    wasm::CaseFields fields;
+    const wasm::JsonValue* given = request.find("fields");
+    if (auto problem = wasm::read_case_fields(given ? *given : wasm::JsonValue{}, fields)) {
+        result = wasm::problem_json(*problem);
+        return;
+    }
+    result = wasm::ok_json(wasm::fields_in_units_json(fields, si ? batch::Units::si : batch::Units::screens));
+}
+
+// The input columns as the batch defines them: [{"name", "si" (its SI name
+// or null), "unit", "siUnit", "required", "number", "meaning"}].
+EMSCRIPTEN_KEEPALIVE void corv00_input_columns() {
+    std::string t = "[";
+    for (const batch::InputColumn& c : batch::input_columns) {
+        if (t.size() > 1) t += ',';
+        t += "{\"name\":";
+        batch::append_json_string(c.name, t);
+        t += ",\"si\":";
+        if (c.si_name.empty()) t += "null";
+        else batch::append_json_string(c.si_name, t);
+        t += ",\"unit\":";
+        batch::append_json_string(c.unit, t);
+        t += ",\"siUnit\":";
+        if (c.si_name.empty()) batch::append_json_string(c.unit, t);
+        else
+            batch::append_json_string(
+                batch::si_unit(c.si == batch::SiInput::celsius ? batch::Quantity::temperature : batch::Quantity::length)
+                    .unit,
+                t);
+        t += std::string(",\"required\":") + (c.required ? "true" : "false");
+        t += std::string(",\"number\":") + (c.number ? "true" : "false");
+        t += ",\"meaning\":";
+        batch::append_json_string(c.meaning, t);
+        t += '}';
+    }
+    result = t + "]";
+}
+
+EMSCRIPTEN_KEEPALIVE void corv00_describe() { result = batch::describe_text(); }
+EMSCRIPTEN_KEEPALIVE void corv00_describe_json() { result = batch::describe_json(); }
+EMSCRIPTEN_KEEPALIVE void corv00_version() { result = std::string(batch::version); }
 // The stylesheet of sizeCase's charts: the report's, the chosen curve's
 // width by class.
 EMSCRIPTEN_KEEPALIVE void corv00_chart_style() {
-    output.clear();
-    report::append_chart_style(output, report::ChosenWidth::chosen_class);
+    result.clear();
+    report::append_chart_style(result, report::ChosenWidth::chosen_class);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* corv00_result_data() { return output.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t corv00_result_size() { return output.size(); }
-EMSCRIPTEN_KEEPALIVE const char* corv00_message_data() { return message.data(); }
-EMSCRIPTEN_KEEPALIVE std::size_t corv00_message_size() { return message.size(); }
+EMSCRIPTEN_KEEPALIVE const char* corv00_result_data() { return result.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t corv00_result_size() { return result.size(); }
+EMSCRIPTEN_KEEPALIVE const char* corv00_output_data() { return output.data(); }
+EMSCRIPTEN_KEEPALIVE std::size_t corv00_output_size() { return output.size(); }
 EMSCRIPTEN_KEEPALIVE const char* corv00_report_data() { return report_text.data(); }
 EMSCRIPTEN_KEEPALIVE std::size_t corv00_report_size() { return report_text.size(); }
 

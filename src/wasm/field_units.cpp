@@ -1,25 +1,17 @@
 #include "wasm/field_units.hpp"
 
-#include "batch/byte_source.hpp"
 #include "batch/case_answers.hpp"
-#include "batch/csv_reader.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_row.hpp"
 #include "batch/si_units.hpp"
-#include "wasm/case_result.hpp"
 
 namespace wasm {
 
-std::string fields_in_units_json(std::string_view csv, batch::Units units) {
+std::string fields_in_units_json(const CaseFields& f, batch::Units units) {
     using batch::In;
-    batch::StringSource in{std::string(csv)};
-    batch::CsvReader reader(in, ',');
-    batch::CsvRecord record;
-    batch::HeaderMap map;
-    if (!reader.next(record)) return problem_json("no header line: the input is empty");
-    if (auto message = batch::map_header(record, false, map)) return problem_json(*message);
-    if (!reader.next(record)) return problem_json("no case after the header");
+    const batch::CsvRecord& record = f.record;
+    const batch::HeaderMap& map = f.map;
     batch::CaseAnswers a;
     batch::read_case_row(record, map, false, a);
 

@@ -7,15 +7,15 @@
 #include <string_view>
 
 #include "batch/output_columns.hpp"
+#include "wasm/case_fields.hpp"
 
 namespace wasm {
 
-// csv holds a header and one record. The result is one JSON object from the
-// new column name to its text: to SI the figure as --units si writes it
+// The result is one JSON object from the new column name to its text: to SI
+// the figure as --units si writes it
 // (36 -> 914.4), to the screens' units the entry a person types for the SI
 // value (914.4 -> 36). A field already in those units, empty, or that does
-// not read as a number keeps its text. {"problem": message} where the header
-// or the record cannot be read.
-std::string fields_in_units_json(std::string_view csv, batch::Units units);
+// not read as a number keeps its text.
+std::string fields_in_units_json(const CaseFields& fields, batch::Units units);
 
 }  // namespace wasm

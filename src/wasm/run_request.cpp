@@ -1,80 +1,48 @@
 #include "wasm/run_request.hpp"
 
-#include <array>
-
-#include "batch/jsonl_writer.hpp"
+#include <vector>
 
 namespace wasm {
 
 namespace {
 
-struct OptionRow {
-    std::string_view name;
-    std::array<std::string_view, 3> values;  // the accepted ones; the first is the default
-    // Sets the request for values[i].
-    void (*apply)(std::size_t i, RunRequest& request);
-};
+Problem options_problem(std::string message) {
+    return {Where::options, message, batch::usage_message(program, message)};
+}
 
-// As corv00-size's --json, --units (imperial another name for the screens'
-// units; the report's figures with SI beside them in SI) and --report FILE.
-constexpr std::array<OptionRow, 3> option_rows{{
-    {"json",
-     {"0", "1"},
-     [](std::size_t i, RunRequest& r) { r.run.format = i ? batch::Format::json_lines : batch::Format::csv; }},
-    {"units",
-     {"screens", "si", "imperial"},
-     [](std::size_t i, RunRequest& r) {
-         r.run.units = i == 1 ? batch::Units::si : batch::Units::screens;
-         r.report_options.si_beside = r.run.units == batch::Units::si;
-     }},
-    {"report", {"0", "1"}, [](std::size_t i, RunRequest& r) { r.report = i == 1; }},
-}};
-
-std::optional<std::string> apply_option(std::string_view name, std::string_view value, RunRequest& request) {
-    for (const OptionRow& row : option_rows) {
-        if (row.name != name) continue;
-        for (std::size_t i = 0; i < row.values.size(); ++i) {
-            if (row.values[i].empty() || row.values[i] != value) continue;
-            row.apply(i, request);
-            return std::nullopt;
-        }
-        return "option '" + std::string(name) + "' cannot be '" + std::string(value) + "' in this build";
-    }
-    return "unknown option '" + std::string(name) + "'";
+std::optional<Problem> flag(const JsonValue& request, std::string_view key, bool& out) {
+    const JsonValue* v = request.find(key);
+    if (!v || v->kind == JsonValue::Kind::null) return std::nullopt;
+    if (v->kind != JsonValue::Kind::boolean) return options_problem(std::string(key) + " takes true or false");
+    out = v->boolean;
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> read_run_request(std::string_view text, RunRequest& request) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (line.empty()) continue;
-        const std::size_t eq = line.find('=');
-        const std::string_view name = line.substr(0, eq);
-        const std::string_view value = eq == std::string_view::npos ? std::string_view{} : line.substr(eq + 1);
-        if (auto problem = apply_option(name, value, request)) return problem;
-    }
-    return std::nullopt;
-}
-
-std::string run_option_features() {
-    std::string t = "{";
-    for (const OptionRow& row : option_rows) {
-        if (t.size() > 1) t += ',';
-        batch::append_json_string(row.name, t);
-        t += ":[";
-        bool first = true;
-        for (std::string_view v : row.values) {
-            if (v.empty()) continue;
-            if (!first) t += ',';
-            first = false;
-            batch::append_json_string(v, t);
+std::optional<Problem> read_run_request(const JsonValue& request, RunRequest& out) {
+    if (request.kind != JsonValue::Kind::object) return options_problem("the options are no object");
+    std::vector<std::string_view> args;
+    if (const JsonValue* a = request.find("args")) {
+        if (a->kind != JsonValue::Kind::array) return options_problem("args is no list of texts");
+        for (const JsonValue& item : a->items) {
+            if (item.kind != JsonValue::Kind::string) return options_problem("args is no list of texts");
+            args.push_back(item.text);
         }
-        t += ']';
     }
-    return t + "}";
+    batch::CommandLine line;
+    if (auto problem = batch::read_command_line(args, line)) return options_problem(*problem);
+    if (line.action != batch::CommandLine::Action::size)
+        return options_problem("--help, --version and --describe are the module's describe() and version here");
+    if (!line.paths.empty() || line.report) return options_problem("the module takes its input in the call, no file");
+    out.run = line.run;
+    out.report_options.si_beside = out.run.units == batch::Units::si;
+    if (auto p = flag(request, "report", out.report)) return p;
+    if (auto p = flag(request, "decoded", out.decoded)) return p;
+    if (auto p = flag(request, "mark", out.run.decoded_input_marked)) return p;
+    // Decoded by the caller: no second decoding here.
+    if (out.decoded) out.run.encoding.clear();
+    return std::nullopt;
 }
 
 }  // namespace wasm

@@ -1,31 +1,29 @@
-// The options of one call from JavaScript: the batch's RunOptions and what
-// corv00-size's command line adds to them (the report). They come as lines
-// "name=value"; each name is one row of a table, so an option the batch
-// gains is one more row here.
+// One call's options from JavaScript: corv00-size's command-line arguments,
+// read by the command's own table, and what the module adds to them.
 #pragma once
 
 #include <optional>
-#include <string>
-#include <string_view>
 
-#include "batch/run_options.hpp"
+#include "batch/command_line.hpp"
 #include "report/html_report.hpp"
+#include "wasm/json_request.hpp"
+#include "wasm/result_json.hpp"
 
 namespace wasm {
+
+inline constexpr std::string_view program = "corv00-size";
 
 struct RunRequest {
     batch::RunOptions run;
     // The HTML report too, as corv00-size --report FILE writes it beside the rows.
     bool report = false;
     report::ReportOptions report_options;
+    // The input is UTF-8 already: the page decoded it as the command would.
+    bool decoded = false;
 };
 
-// Reads every line of text into request; on a name or value it does not
-// know, the message corv00-size would give for it.
-std::optional<std::string> read_run_request(std::string_view text, RunRequest& request);
-
-// The options this build understands and the values each takes, as JSON,
-// for a page to offer only those.
-std::string run_option_features();
+// From {"args": [...], "report": bool, "decoded": bool, "mark": bool}; every
+// key optional. mark: the input decoded had a byte-order mark or was not UTF-8.
+std::optional<Problem> read_run_request(const JsonValue& request, RunRequest& out);
 
 }  // namespace wasm

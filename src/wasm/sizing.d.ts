@@ -1,99 +1,154 @@
 // Types of sizing.mjs: the corv00 sizing in WebAssembly.
 
-/** The input columns of corv00-size, each a field of one case. */
-export type InputColumn =
-  | "name" | "height" | "width" | "depth" | "covered" | "ambient"
-  | "desired" | "measured" | "watts" | "nema" | "heater";
-
-export declare const inputColumns: readonly InputColumn[];
-
-/** The columns corv00-size also reads in SI (millimetres, degrees C), and their SI names. */
-export type SiInputColumn = "height_mm" | "width_mm" | "depth_mm" | "ambient_c" | "desired_c" | "measured_c";
-export declare const siInputColumns: Readonly<Partial<Record<InputColumn, SiInputColumn>>>;
-
-/** One case's answers, as texts typed into the screens (absent = empty); a column of
- *  siInputColumns may come under its SI name instead (not both). */
-export type CaseFields = Partial<Record<InputColumn | SiInputColumn, string>>;
-
-/** corv00-size's options. Only the values listed in `features` are accepted. */
-export interface SizeOptions {
-  /** JSON Lines instead of CSV (--json). */
-  json?: boolean;
-  /** As corv00-size --units: "screens" (F, inches, sq. ft.; also "imperial") or "si" (degrees C,
-   *  mm, m2, m3/h, W): the figures, the column names and the words in those units. The input's
-   *  units follow its column names (height_mm), whatever this says. */
-  units?: "screens" | "imperial" | "si";
-  /** sizeCsv also writes the HTML report, as corv00-size --report FILE does (see reportBytes). */
-  report?: boolean;
+/** One input column of corv00-size, as the batch defines it (input_columns.mjs is written from it). */
+export interface ColumnInfo {
+  name: string;
+  /** The name it also goes by in SI (height_mm, ambient_c), or null. */
+  si: string | null;
+  /** Its unit in the screens' units and in SI ("in"/"mm", "F"/"C", "W"; "" for a text). */
+  unit: string;
+  siUnit: string;
+  required: boolean;
+  /** Read as a number field. */
+  number: boolean;
+  meaning: string;
 }
 
-export interface SizeCsvResult {
-  /** Exactly the bytes corv00-size writes to standard output. */
-  bytes: Uint8Array;
-  /** The same bytes decoded as UTF-8. */
-  output: string;
-  /** Its exit status: 0 all sized, 1 some not, 2 usage or input error. */
-  status: 0 | 1 | 2;
-  /** Exactly what it writes to standard error (empty, or lines led by "corv00-size: "). */
+export declare const columns: readonly ColumnInfo[];
+/** The input columns' names, in the order of corv00-size's header. */
+export declare const inputColumns: readonly string[];
+/** The columns that corv00-size also reads in SI: name to SI name. */
+export declare const siInputColumns: Readonly<Record<string, string>>;
+
+/** One case's answers, as texts typed into the screens (a number is its text; absent, undefined or
+ *  null = not given, read as empty); a column of siInputColumns may come under its SI name instead
+ *  (not both). */
+export type CaseFields = Record<string, string | number | null | undefined>;
+
+/** corv00-size's options, each key a long option (decimalComma is --decimal-comma): true is the bare
+ *  flag, false or undefined leaves it out, anything else is --name=value. corv00-size's own table
+ *  reads them, so an unknown or refused one is a problem with its words. */
+export interface SizeOptions {
+  /** --json: JSON Lines instead of CSV. */
+  json?: boolean;
+  /** --units: "screens" (F, inches, sq. ft.; also "imperial") or "si" (degrees C, mm, m2, m3/h, W). */
+  units?: "screens" | "imperial" | "si";
+  /** --delimiter: , ; or tab. */
+  delimiter?: "," | ";" | "tab";
+  /** --decimal-comma (true or "yes") or --decimal-comma=no. */
+  decimalComma?: boolean | "yes" | "no";
+  /** --encoding NAME: the bytes' encoding, decoded by the browser's TextDecoder. */
+  encoding?: string;
+  /** --strict: refuse columns that are no input. */
+  strict?: boolean;
+  /** --bom (true or "yes") or --bom=no: the CSV's UTF-8 byte-order mark. */
+  bom?: boolean | "yes" | "no";
+  /** sizeCsv also writes the HTML report, as corv00-size --report FILE does (see reportBytes). */
+  report?: boolean;
+  [option: string]: unknown;
+}
+
+/** Why a call could not run at all. A case that is not sized is no problem but a value. */
+export interface Problem {
+  /** "options": an option refused; "input": the CSV cannot be read or used (empty, its header, its
+   *  encoding); "fields": the fields cannot make a case (an unknown name, height and height_mm both). */
+  where: "options" | "input" | "fields";
+  /** The words corv00-size gives after its name ("--units takes si or screens, not 'metric'"). */
   message: string;
-  /** With { report: true }: exactly the bytes corv00-size --report FILE writes to FILE, one
-   *  self-contained HTML document. null without the option, and after a usage or input error
-   *  (status 2), where corv00-size leaves FILE unwritten. */
+  /** Exactly what corv00-size writes to standard error for it. */
+  stderr: string;
+}
+
+/** Every call's answer. */
+export type Result<T, P = Problem> = { ok: true; value: T } | { ok: false; problem: P };
+
+export interface SizeCsvValue {
+  /** Exactly the bytes corv00-size writes to standard output, and the same decoded. */
+  bytes: Uint8Array;
+  output: string;
+  /** Its exit status: 0 every case sized, 1 some not. */
+  exitStatus: 0 | 1;
+  cases: number;
+  notSized: number;
+  /** Exactly what it writes to standard error ("" or "corv00-size: 1 of 6 cases could not be sized\n"). */
+  message: string;
+  /** The input as decoded and sized (see decodeInput). */
+  text: string;
+  /** With { report: true }: exactly the bytes corv00-size --report FILE writes to FILE; else null. */
   reportBytes: Uint8Array | null;
-  /** The same bytes decoded (the report is always UTF-8), or null. */
   report: string | null;
 }
 
+/** sizeCsv's problem (corv00-size's exit status 2) has what it wrote before it stopped. */
+export interface SizeCsvProblem extends Problem {
+  bytes: Uint8Array;
+  output: string;
+}
+
 /** One output row, keyed by column name as corv00-size --json keys it (in SI: height_mm,
- *  enclosure_temp_c, ..., ac_watts): the text of its CSV field (the screens' number text, ".5",
- *  "35.0"; in SI converted as --units si converts it), or null where that is empty. */
+ *  enclosure_temp_c, ..., ac_watts): the text of its CSV field, or null where that is empty. */
 export type OutputRow = { line: number } & Record<string, string | null>;
 
-export interface CaseResult {
+export interface CaseValue {
+  status: { kind: "sized" | "not_sized" };
   /** The row corv00-size gives for the case. */
   row: OutputRow;
-  /** Every input column whose text the screens' entry would refuse, with its message, keyed
-   *  by the name it was given under. */
-  refused: Partial<Record<InputColumn | SiInputColumn, string>>;
+  /** Every field whose text the screens' entry would refuse, with its message, keyed by its name. */
+  refused: Record<string, string>;
   /** What the case comes to, in lines of words, its figures in the units asked for. */
   decision: string[];
-  /** The report's SVG chart of the case (one svg element, class "chart"), null where the case
-   *  is not sized. The same as the report's but for the chosen curve's wider line, given by the
-   *  class "chosen" rather than a style attribute: style it with chartStyle (or chart.css beside
-   *  this module), which works under a Content-Security-Policy without 'unsafe-inline'. */
+  /** The report's SVG chart of the case, null where it is not sized; the chosen curve's wider line
+   *  by the class "chosen": style it with chartStyle or chart.css. */
   chart: string | null;
 }
 
-/** The terminal program's screen: 25 rows of 80 characters (code page 437 bytes above 127 as
- *  "?"), and of 80 PC text attributes as two hex digits each (foreground in the low four bits,
+/** The terminal program's screen: 25 rows of 80 characters (code page 437 bytes above 127 as "?"),
+ *  and of 80 PC text attributes as two hex digits each (foreground in the low four bits,
  *  background in the next three, blink in the top one). */
 export interface Screen {
   text: string[];
   attr: string[];
 }
 
+export interface OutputColumn {
+  name: string;
+  unit: string;
+  type: "number" | "text";
+  meaning: string;
+}
+
+export interface Decoded {
+  text: string;
+  /** The bytes began with a byte-order mark or were not UTF-8 (the output's mark follows it). */
+  mark: boolean;
+}
+
+/** The bytes as corv00-size decodes them (a mark, UTF-16 by its mark, the encoding named, else UTF-8
+ *  with a field that is not UTF-8 as Windows-1252), or the problem it stops with. Sizing the text
+ *  gives the rows the bytes give. Needs no module. */
+export declare function decodeInput(bytes: Uint8Array | ArrayBuffer,
+  options?: { encoding?: string; delimiter?: string }): Result<Decoded>;
+
 export interface Sizing {
-  sizeCsv(input: string | Uint8Array, options?: SizeOptions): SizeCsvResult;
-  /** Throws when an option is refused or the fields cannot make a case at all. */
-  sizeCase(fields: CaseFields, options?: SizeOptions): CaseResult;
-  /** The result screen of the case as the terminal program shows it (the dialogue run on a
-   *  terminal in memory, the case's answers typed in); null where the case is not sized. */
-  caseScreen(fields: CaseFields, options?: SizeOptions): Screen | null;
-  /** The case's fields for the units: each column of siInputColumns under its name in those
-   *  units, read as corv00-size reads it and converted as it converts (to SI the figure as
-   *  --units si writes it, 36 -> "914.4"; to the screens' units the entry a person types for the
-   *  SI value, "914.4" -> "36"); a field empty, already in those units or that does not read as a
-   *  number keeps its text. The other fields as given. */
-  fieldsInUnits(fields: CaseFields, units: "screens" | "si"): CaseFields;
-  /** corv00-size --describe. */
-  describe(): string;
+  sizeCsv(input: string | Uint8Array, options?: SizeOptions): Result<SizeCsvValue, SizeCsvProblem>;
+  sizeCase(fields: CaseFields, options?: SizeOptions): Result<CaseValue>;
+  /** The result screen as the terminal program shows it (the dialogue run on a terminal in memory, the
+   *  case's answers typed in); the value null where the case is not sized. */
+  resultScreen(fields: CaseFields, options?: SizeOptions): Result<Screen | null>;
+  /** The fields under the names of the units, each with an SI form read as corv00-size reads it and
+   *  converted as it converts (36 -> "914.4", "914.4" -> "36"); a field empty, already in those units
+   *  or not a number keeps its text; the other fields as given. */
+  fieldsInUnits(fields: CaseFields, units: "screens" | "si"): Result<CaseFields>;
+  decodeInput: typeof decodeInput;
+  columns: readonly ColumnInfo[];
+  /** The output columns in those units, in their order. */
+  outputColumns(units: "screens" | "si"): OutputColumn[];
+  /** corv00-size --describe (with { json: true }, --describe --json parsed). */
+  describe(options?: { json?: boolean }): string | object;
   version: string;
   /** The stylesheet of sizeCase's charts, as chart.css beside this module holds it. */
   chartStyle: string;
-  /** Each option this build takes, with the values it accepts. */
-  features: Record<string, string[]>;
 }
 
-/** Loads the module. In Node the .wasm beside this file is read; pass
- *  { wasmBinary } to give the bytes yourself. */
+/** Loads the module. In Node the .wasm beside this file is read; pass { wasmBinary } to give it. */
 export declare function loadSizing(moduleOptions?: { wasmBinary?: ArrayBuffer | Uint8Array }): Promise<Sizing>;

@@ -1,27 +1,22 @@
 // The sizing of corv00 and corv00-size, compiled to WebAssembly: the same
-// C++ and so the same figures, to the last digit.
+// C++ and so the same figures, to the last digit. Every call answers
+// { ok: true, value } or { ok: false, problem: { where, message, stderr } }.
 //
 //   import { loadSizing } from "corv00-sizing";
 //   const sizing = await loadSizing();
-//   sizing.sizeCsv(text, { json: true })  -> { bytes, output, status, message, reportBytes, report }
-//   sizing.sizeCase({ height: "36", ... }, options) -> { row, refused, decision, chart }
-//   sizing.caseScreen({ height: "36", ... })          -> { text, attr }: the program's result screen
-//   sizing.fieldsInUnits({ height: "36", ... }, "si") -> { height_mm: "914.4", ... }
-//   sizing.chartStyle                                  the charts' stylesheet
+//   sizing.sizeCsv(bytesOrText, { json: true, units: "si", encoding: "UTF-16LE", ... })
+//   sizing.sizeCase({ height: "36", ... }, { units: "si" })
+//   sizing.resultScreen({ height: "36", ... })
+//   sizing.fieldsInUnits({ height: "36", ... }, "si")
+//   decodeInput(bytes, { encoding })          the text sizeCsv sizes for those bytes
 import createCore from "./corv00_core.mjs";
+import { decodeInput } from "./decode.mjs";
+import { columns, inputColumns, siInputColumns } from "./input_columns.mjs";
+
+export { columns, decodeInput, inputColumns, siInputColumns };
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-
-// The input columns, in the order of corv00-size's header.
-export const inputColumns = Object.freeze(
-  ["name", "height", "width", "depth", "covered", "ambient", "desired", "measured", "watts", "nema", "heater"]);
-
-// The columns that corv00-size also reads in SI, under these names.
-export const siInputColumns = Object.freeze({
-  height: "height_mm", width: "width_mm", depth: "depth_mm",
-  ambient: "ambient_c", desired: "desired_c", measured: "measured_c",
-});
 
 function isNode() {
   return typeof process === "object" && process.versions != null && process.versions.node != null;
@@ -33,22 +28,19 @@ async function nodeWasmBinary() {
   return readFile(new URL("./corv00_core.wasm", import.meta.url));
 }
 
-function csvField(text) {
-  const t = String(text ?? "");
-  return /[",\r\n]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t;
-}
-
-// The options object as the lines the module reads; unknown names are
-// passed on so that the module, not this wrapper, refuses them.
-function optionLines(options) {
-  const lines = [];
-  for (const [name, value] of Object.entries(options ?? {})) {
-    if (value === undefined) continue;
-    const v = typeof value === "boolean" ? (value ? "1" : "0") : String(value);
-    if (/[\n=]/.test(name) || v.includes("\n")) throw new TypeError(`option ${name}: no line ends or '=' in it`);
-    lines.push(`${name}=${v}`);
+// The options object as corv00-size's arguments: each key a long option
+// (decimalComma is --decimal-comma), true the bare flag, false or undefined
+// none, anything else --name=value. The command's own table reads them, so
+// an unknown or refused one gets its words. report is the module's: the
+// report comes back in the answer.
+function optionArgs(options) {
+  const args = [];
+  for (const [key, value] of Object.entries(options ?? {})) {
+    if (key === "report" || value === undefined || value === false || value === null) continue;
+    const name = `--${key.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`)}`;
+    args.push(value === true ? name : `${name}=${value}`);
   }
-  return lines.join("\n");
+  return args;
 }
 
 export async function loadSizing(moduleOptions = {}) {
@@ -67,68 +59,87 @@ export async function loadSizing(moduleOptions = {}) {
     }
   }
   const take = (data, size) => core.HEAPU8.slice(data, data + size);
-  const resultBytes = () => take(core._corv00_result_data(), core._corv00_result_size());
-  const resultText = () => decoder.decode(resultBytes());
-  const toBytes = (input) => (typeof input === "string" ? encoder.encode(input) : new Uint8Array(input));
+  const resultText = () => decoder.decode(take(core._corv00_result_data(), core._corv00_result_size()));
+  const answer = () => JSON.parse(resultText());
+  // A call with a JSON request, its answer.
+  function ask(f, request, input) {
+    const req = encoder.encode(JSON.stringify(request));
+    if (input === undefined) withBytes(req, (p, n) => f(p, n));
+    else withBytes(input, (p, n) => withBytes(req, (q, m) => f(p, n, q, m)));
+    return answer();
+  }
+  const call = (f) => { f(); return resultText(); };
 
   function sizeCsv(input, options = {}) {
-    const opts = encoder.encode(optionLines(options));
-    const status = withBytes(toBytes(input), (p, n) =>
-      withBytes(opts, (q, m) => core._corv00_size_csv(p, n, q, m)));
-    const bytes = resultBytes();
-    const message = decoder.decode(take(core._corv00_message_data(), core._corv00_message_size()));
+    const bytes = typeof input === "string" ? encoder.encode(input) : new Uint8Array(input);
+    const args = optionArgs(options);
+    const read = ask(core._corv00_read_options, { args, report: options.report ?? false });
+    if (!read.ok) return read;
+    const decoded = decodeInput(bytes, { encoding: read.value.encoding, delimiter: options.delimiter });
+    const run = (text, mark) => ask(core._corv00_size_csv, { args, report: options.report === true, decoded: true,
+      mark }, encoder.encode(text));
+    if (!decoded.ok) {
+      // The command sizes the records before the bytes it cannot decode, then stops.
+      const { before, mark, ...problem } = decoded.problem;
+      const lines = before.slice(0, Math.max(before.lastIndexOf("\n"), before.lastIndexOf("\r")) + 1);
+      const sized = lines && run(lines, mark).ok;
+      const out = sized ? take(core._corv00_output_data(), core._corv00_output_size()) : new Uint8Array();
+      return { ok: false, problem: { ...problem, bytes: out, output: decoder.decode(out) } };
+    }
+    const { text, mark } = decoded.value;
+    const r = run(text, mark);
+    const out = take(core._corv00_output_data(), core._corv00_output_size());
+    if (!r.ok) return { ok: false, problem: { ...r.problem, bytes: out, output: decoder.decode(out) } };
     // A written report is never empty: none is null.
     const reportSize = core._corv00_report_size();
     const reportBytes = reportSize ? take(core._corv00_report_data(), reportSize) : null;
-    return { bytes, output: decoder.decode(bytes), status, message,
-      reportBytes, report: reportBytes && decoder.decode(reportBytes) };
+    return { ok: true, value: { ...r.value, bytes: out, output: decoder.decode(out), text,
+      reportBytes, report: reportBytes && decoder.decode(reportBytes) } };
   }
 
-  // Each column under the name the fields give it: its SI name where that
-  // is the one given.
-  function caseCsv(fields) {
-    const names = inputColumns.map((c) => {
-      const si = siInputColumns[c];
-      if (si === undefined || fields?.[si] === undefined) return c;
-      if (fields[c] !== undefined) throw new TypeError(`fields: ${c} and ${si} both given`);
-      return si;
-    });
-    return encoder.encode(`${names.join(",")}\n${names.map((c) => csvField(fields?.[c])).join(",")}\n`);
+  // The fields as texts: a number is the text it prints as; undefined and
+  // null are a field not given.
+  function fieldTexts(fields) {
+    if (fields === null || typeof fields !== "object") throw new TypeError("fields: an object of texts");
+    return Object.fromEntries(Object.entries(fields)
+      .filter(([, v]) => v !== undefined && v !== null)
+      .map(([k, v]) => [k, typeof v === "number" ? String(v) : v]));
   }
-  function resultJson() {
-    const result = JSON.parse(resultText());
-    if (result.problem !== undefined) throw new Error(result.problem);
-    return result;
-  }
-  function caseJson(fields, options, part) {
-    const opts = encoder.encode(optionLines(options));
-    withBytes(caseCsv(fields), (p, n) => withBytes(opts, (q, m) => core._corv00_size_case(p, n, q, m, part)));
-    return resultJson();
-  }
+
+  const sizeCase = (fields, options = {}) =>
+    ask(core._corv00_size_case, { fields: fieldTexts(fields), args: optionArgs(options) });
+  const resultScreen = (fields, options = {}) =>
+    ask(core._corv00_result_screen, { fields: fieldTexts(fields), args: optionArgs(options) });
   // The fields under the names of the units, each converted as the batch
-  // converts it; the other fields as they are.
+  // converts it.
   function fieldsInUnits(fields, units) {
-    if (units !== "si" && units !== "screens") throw new TypeError(`units: si or screens, not ${units}`);
-    withBytes(caseCsv(fields), (p, n) => core._corv00_fields_in_units(p, n, units === "si" ? 1 : 0));
-    const converted = resultJson();
-    const rest = Object.fromEntries(Object.entries(fields ?? {}).filter(([k]) =>
-      !Object.keys(siInputColumns).includes(k) && !Object.values(siInputColumns).includes(k)));
-    return { ...rest, ...converted };
+    const r = ask(core._corv00_fields_in_units, { fields: fieldTexts(fields), units });
+    if (!r.ok) return r;
+    const converted = new Set(columns.flatMap((c) => (c.si ? [c.name, c.si] : [])));
+    const rest = Object.entries(fieldTexts(fields)).filter(([k]) => !converted.has(k));
+    return { ok: true, value: { ...Object.fromEntries(rest), ...r.value } };
   }
 
-  const sizeCase = (fields, options = {}) => caseJson(fields, options, 0);
-  const caseScreen = (fields, options = {}) => caseJson(fields, options, 1).screen;
+  // corv00-size --describe --json: every input and output column, its
+  // units in both systems, its meaning.
+  const described = JSON.parse(call(() => core._corv00_describe_json()));
+  // The output columns written in the units ("screens" or "si"), in their
+  // order: { name, unit, type, meaning } as the rows and the table name them.
+  const outputColumns = (units) => described.output
+    .filter((c) => units === "si" || !c.si_only)
+    .map((c) => ({ name: units === "si" ? c.si_name : c.name, unit: units === "si" ? c.si_unit : c.unit,
+      type: c.type, meaning: c.meaning }));
 
-  const call = (f) => { f(); return resultText(); };
-  const features = JSON.parse(call(() => core._corv00_features()));
   return Object.freeze({
     sizeCsv,
     sizeCase,
-    caseScreen,
+    resultScreen,
     fieldsInUnits,
-    describe: () => call(() => core._corv00_describe()),
+    decodeInput,
+    columns,
+    describe: ({ json = false } = {}) => (json ? described : call(() => core._corv00_describe())),
+    outputColumns,
     version: call(() => core._corv00_version()),
     chartStyle: call(() => core._corv00_chart_style()),
-    features,
   });
 }

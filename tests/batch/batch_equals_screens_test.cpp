@@ -409,11 +409,13 @@ std::vector<std::map<std::string, std::string>> run_batch_on(const std::vector<F
     CsvReader reader(back);
     CsvRecord header, r;
     EXPECT_TRUE(reader.next(header));
+    // The fields are views, valid until the next record.
+    const std::vector<std::string> names(header.fields.begin(), header.fields.end());
     std::vector<std::map<std::string, std::string>> rows;
     while (reader.next(r)) {
         std::map<std::string, std::string> m;
         for (std::size_t i = 0; i < r.count; ++i)
-            if (!r.fields[i].empty()) m[header.fields[i]] = r.fields[i];
+            if (!r.fields[i].empty()) m[names[i]] = r.fields[i];
         rows.push_back(std::move(m));
     }
     return rows;

@@ -70,7 +70,10 @@ TEST(CsvReader, FieldsQuotesAndLineEnds) {
          {{2, {"a"}, P::none}, {3, {" "}, P::none}}},
         {"quote not closed", "a,\"b\nc", {{1, {"a", "b\nc"}, P::unterminated_quote}}},
         {"text after the closing quote", "\"a\"b,c\nd\n", {{1, {"ab", "c"}, P::text_after_quote}, {2, {"d"}, P::none}}},
-        {"a lone CR is part of the field", "a\rb,c\n", {{1, {"a\rb", "c"}, P::none}}},
+        // As old Mac exports end their lines; inside quotes it is text.
+        {"a lone CR ends a line",
+         "a\rb,c\r\"x\ry\"\r",
+         {{1, {"a"}, P::none}, {2, {"b", "c"}, P::none}, {3, {"x\ry"}, P::none}}},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(records(k.text), k.want) << k.name;
@@ -137,7 +140,8 @@ TEST(BatchRun, HeaderProblemsAreUsageErrors) {
         {"missing column", "height,width,depth,covered,ambient,desired,measured,nema,heater\n",
          "missing column 'watts'"},
         {"every problem at once", "height,HEIGHT,width_mm,width,depth,covered,ambient,desired,measured,depth\n",
-         "missing columns 'watts', 'nema', 'heater'; columns 'height', 'width', 'depth' given twice"},
+         "missing columns 'watts', 'nema', 'heater'; columns 'height' (as 'height', 'HEIGHT'), 'width' (as "
+         "'width_mm', 'width'), 'depth' given twice"},
         {"bad quoting in the header", "\"height\n", "header line 1: quoted field not closed"},
     };
     for (const Case& k : cases) {

@@ -20,13 +20,13 @@ test("the packed package installs and sizes a case under Node",
       npm(["install", path.join(scratch, tarball)], project);
       const installed = readdirSync(path.join(project, "node_modules/corv00-sizing")).sort();
       assert.deepEqual(installed,
-        ["README.md", "chart.css", "corv00_core.mjs", "corv00_core.wasm", "package.json", "sizing.d.ts",
-          "sizing.mjs"]);
+        ["README.md", "chart.css", "corv00_core.mjs", "corv00_core.wasm", "decode.mjs", "input_columns.mjs",
+          "package.json", "sizing.d.ts", "sizing.mjs"]);
       writeFileSync(path.join(project, "use.mjs"), `
         import { loadSizing } from "corv00-sizing";
         const s = await loadSizing();
         const c = s.sizeCase({ height: "36", width: "24", depth: "12", ambient: "95", desired: "80", watts: "500", nema: "N" });
-        console.log(c.row.enclosure_temp, c.row.ac_btuh, c.row.ac_model);`);
+        console.log(c.value.row.enclosure_temp, c.value.row.ac_btuh, c.value.row.ac_model);`);
       assert.equal(execFileSync("node", ["use.mjs"], { cwd: project, encoding: "utf8" }), "186 2037 QX-5303-LC\n");
     } finally {
       rmSync(scratch, { recursive: true, force: true });

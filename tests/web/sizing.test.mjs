@@ -1,14 +1,15 @@
 // The module under Node: corv00-size's bytes, status and message for the same
-// input and options, one case's row and words, and the options it refuses.
+// input, options and encodings, one case's row and words, and the weight.
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { existsSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from "node:fs";
+import { gzipSync } from "node:zlib";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { haveModule, loadSizing, packageDir, sizeCommand } from "./module_paths.mjs";
 
-const { inputColumns } = haveModule ? await import(path.join(packageDir, "sizing.mjs")) : {};
+const { inputColumns, decodeInput } = haveModule ? await import(path.join(packageDir, "sizing.mjs")) : {};
 
 const skip = haveModule ? false : "no wasm build (cmake --preset wasm)";
 const sizing = haveModule ? await loadSizing() : null;
@@ -29,6 +30,18 @@ function native(input, args) {
   return { bytes: new Uint8Array(r.stdout), status: r.status, message: r.stderr.toString() };
 }
 
+// sizeCsv's answer as the command's three ways out: a problem is exit status 2.
+function asCommand(r) {
+  if (r.ok) return { bytes: r.value.bytes, status: r.value.exitStatus, message: r.value.message };
+  return { bytes: r.problem.bytes ?? new Uint8Array(), status: 2, message: r.problem.stderr };
+}
+// The value of an answer that must be one.
+function value(r) {
+  assert.equal(r.ok, true, JSON.stringify(r.problem));
+  return r.value;
+}
+const needCommand = skip || (!sizeCommand && "CORV00_SIZE not set");
+
 // Inputs that reach each way out of the batch: sized rows, error rows, a
 // header it cannot use, no input, bytes that are not UTF-8, bad quoting.
 const inputs = [
@@ -46,21 +59,144 @@ const inputs = [
     "BAD,914,610,305,,35,26.67x,,500,N,U\n"],
 ];
 
-test("sizeCsv gives corv00-size's bytes, status and message", { skip: skip || (!sizeCommand && "CORV00_SIZE not set") },
-  () => {
-    for (const [what, input] of inputs) {
-      for (const [json, units] of [[false, "screens"], [true, "screens"], [false, "si"], [true, "si"]]) {
-        const got = sizing.sizeCsv(input, { json, units });
-        const want = native(input, [...(json ? ["--json"] : []), "--units", units]);
-        const how = `${what}, json ${json}, units ${units}`;
-        assert.deepEqual(got.bytes, want.bytes, `${how}: output`);
-        assert.equal(got.status, want.status, `${how}: status`);
-        assert.equal(got.message, want.message, `${how}: message`);
-      }
+test("sizeCsv gives corv00-size's bytes, status and message", { skip: needCommand }, () => {
+  for (const [what, input] of inputs) {
+    for (const [json, units] of [[false, "screens"], [true, "screens"], [false, "si"], [true, "si"]]) {
+      const got = asCommand(sizing.sizeCsv(input, { json, units }));
+      const want = native(input, [...(json ? ["--json"] : []), "--units", units]);
+      const how = `${what}, json ${json}, units ${units}`;
+      assert.deepEqual(got.bytes, want.bytes, `${how}: output`);
+      assert.equal(got.status, want.status, `${how}: status`);
+      assert.equal(got.message, want.message, `${how}: message`);
     }
-  });
+  }
+});
 
-test("sizeCsv's report is the file corv00-size --report writes", { skip: skip || (!sizeCommand && "CORV00_SIZE not set") },
+// Each option as the command takes it, and the ones it refuses, in its words.
+test("sizeCsv's options are corv00-size's, read by its own table", { skip: needCommand }, () => {
+  const semicolons = "name;height;width;depth;covered;ambient;desired;measured;watts;nema;heater\n" +
+    "A;36;24;12;;95;80;;500,5;N;U\nB;36;24;12;;95;80;;50.5;N;\n";
+  const extra = `${header},colour\nA,36,24,12,,95,80,,500,N,U,red\n`;
+  const cases = [
+    [{ delimiter: ";" }, ["--delimiter=;"], semicolons],
+    [{ delimiter: "tab" }, ["--delimiter=tab"], semicolons],
+    [{ decimalComma: "no" }, ["--decimal-comma=no"], semicolons],
+    [{ decimalComma: true }, ["--decimal-comma"], panels],
+    [{ strict: true }, ["--strict"], extra],
+    [{ strict: false }, [], extra],
+    [{ bom: "yes" }, ["--bom=yes"], panels],
+    [{ bom: true, json: true }, ["--bom", "--json"], panels],
+    [{ units: "imperial" }, ["--units=imperial"], panels],
+    [{ units: "metric" }, ["--units=metric"], panels],
+    [{ units: "" }, ["--units="], panels],
+    [{ delimiter: "|" }, ["--delimiter=|"], panels],
+    [{ decimalComma: "maybe" }, ["--decimal-comma=maybe"], panels],
+    [{ bom: "perhaps" }, ["--bom=perhaps"], panels],
+    [{ encoding: "" }, ["--encoding="], panels],
+    [{ colour: "red" }, ["--colour=red"], panels],
+    [{ describe: true }, null, panels],
+  ];
+  for (const [options, args, input] of cases) {
+    const got = sizing.sizeCsv(input, options);
+    if (args === null) {
+      assert.equal(got.problem.where, "options", JSON.stringify(options));
+      continue;
+    }
+    assert.deepEqual(asCommand(got), native(input, args), JSON.stringify(options));
+    if (!got.ok) assert.equal(`corv00-size: ${got.problem.message}\n`, got.problem.stderr.split("Try")[0]);
+  }
+  const metric = sizing.sizeCase({ height: "1" }, { units: "metric" });
+  assert.deepEqual([metric.ok, metric.problem.message], [false, "--units takes si or screens, not 'metric'"]);
+});
+
+const utf16 = (text, le, mark) => {
+  const b = new Uint8Array((mark ? 2 : 0) + text.length * 2);
+  if (mark) b.set(le ? [0xff, 0xfe] : [0xfe, 0xff]);
+  for (let i = 0; i < text.length; ++i) {
+    const c = text.charCodeAt(i), at = (mark ? 2 : 0) + 2 * i;
+    b[at + (le ? 0 : 1)] = c & 0xff;
+    b[at + (le ? 1 : 0)] = c >> 8;
+  }
+  return b;
+};
+const bytes = (...parts) => new Uint8Array(parts.flatMap((p) => (typeof p === "string"
+  ? [...new TextEncoder().encode(p)] : [...p])));
+const named = `${header}\nMüller ’1’,36,24,12,,95,80,,500,N,U\n`;
+// Windows-1252 bytes: é, the euro sign, and the five it leaves undefined.
+const cp1252Name = bytes(`${header}\n`, [0x53, 0xe9, 0x80, 0x81, 0x8d, 0x8f, 0x90, 0x9d],
+  ",36,24,12,,95,80,,500,N,U\n");
+
+// The module decodes in JavaScript with the browser's TextDecoder, where the
+// command uses iconv; both must read (and refuse) the same bytes alike.
+const encodings = [
+  ["UTF-16LE with its mark", utf16(named, true, true), []],
+  ["UTF-16BE with its mark", utf16(named, false, true), []],
+  ["UTF-16LE without a mark, unnamed", utf16(named, true, false), []],
+  ["UTF-16LE without a mark, named", utf16(named, true, false), ["--encoding=UTF-16LE"]],
+  ["UTF-16BE without a mark, named", utf16(named, false, false), ["--encoding=utf-16be"]],
+  ["UTF-16 named, its mark read", utf16(named, true, true), ["--encoding=UTF-16"]],
+  ["UTF-16LE named on a file with its mark", utf16(named, true, true), ["--encoding=UTF-16LE"]],
+  ["UTF-16 cut to an odd length", utf16(named, true, true).subarray(0, 101), []],
+  ["UTF-16 cut inside a surrogate pair", bytes(utf16(`${header}\nA`, true, true), [0x3d, 0xd8]), []],
+  ["UTF-16 with a lone surrogate", bytes(utf16(`${header}\nA`, true, true), [0x00, 0xdc],
+    utf16(",36,24,12,,95,80,,500,N,U\n", true, false)), ["--encoding=UTF-16LE"]],
+  ["Windows-1252 guessed, undefined bytes too", cp1252Name, []],
+  ["Windows-1252 named", cp1252Name, ["--encoding=CP1252"]],
+  ["Windows-1252 in the header", bytes("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater,",
+    [0x4e, 0xb0], "\nA,36,24,12,,95,80,,500,N,U,x\n"), []],
+  ["UTF-8 and Windows-1252 fields in one file", bytes(`${header}\nMü,36,24,12,,95,80,,500,N,U\n`, [0x4d, 0xfc],
+    ",36,24,12,,95,80,,500,N,U\n"), []],
+  ["a quoted Windows-1252 name holding a separator and quotes", bytes(`${header}\n\x22`, [0x4d, 0xfc],
+    ", \x22\x22x\x22\x22\x22,36,24,12,,95,80,,500,N,U\n"), []],
+  ["UTF-8 with its mark", bytes([0xef, 0xbb, 0xbf], named), []],
+  ["invalid UTF-8 named UTF-8", bytes(`${header}\nA\nB`, [0x4d, 0xe2, 0x28, 0xa1], ",36,24,12,,95,80,,500,N,U\n"),
+    ["--encoding=UTF-8"]],
+  ["Latin-1 named: 0x80 is no euro sign", cp1252Name, ["--encoding=ISO-8859-1"]],
+  ["ASCII named, a byte above 127", cp1252Name, ["--encoding=ASCII"]],
+  ["an encoding nobody knows", bytes(named), ["--encoding=NO-SUCH-CODE"]],
+];
+
+test("the module reads every encoding as corv00-size does", { skip: needCommand }, () => {
+  for (const [what, input, args] of encodings) {
+    const encoding = args[0]?.split("=")[1];
+    for (const json of [false, true]) {
+      const got = asCommand(sizing.sizeCsv(input, { encoding, json }));
+      assert.deepEqual(got, native(input, [...args, ...(json ? ["--json"] : [])]), `${what}, json ${json}`);
+    }
+  }
+});
+
+// The page fills its text box with the decoded text and sizes that: the
+// same rows as the bytes give.
+test("decodeInput's text sizes to the same rows as the bytes", { skip }, () => {
+  const noMark = (b) => new TextDecoder().decode(b).replace(/^\ufeff/, "");
+  for (const [what, input, args] of encodings) {
+    const encoding = args[0]?.split("=")[1];
+    const d = decodeInput(input, { encoding });
+    const r = sizing.sizeCsv(input, { encoding });
+    assert.equal(d.ok, r.ok || r.problem.message !== d.problem?.message, what);
+    if (!d.ok) continue;
+    assert.equal(noMark(asCommand(sizing.sizeCsv(d.value.text)).bytes), noMark(asCommand(r).bytes), what);
+  }
+  assert.equal(value(decodeInput(cp1252Name)).text.split("\n")[1].split(",")[0],
+    "Sé€\u0081\u008d\u008f\u0090\u009d");
+});
+
+// Everything the page loads, gzipped as a server would send it.
+test("the page and its module weigh at most 150 kB gzipped", { skip }, () => {
+  const site = path.join(packageDir, "../site");
+  const files = readdirSync(site, { recursive: true }).filter((f) => !f.startsWith(".") &&
+    /\.(html|js|mjs|css|wasm|svg|webmanifest|json)$/.test(f));
+  const size = (f) => gzipSync(readFileSync(path.join(site, f)), { level: 9 }).length;
+  const total = files.reduce((n, f) => n + size(f), 0);
+  const module = ["corv00_core.wasm", "corv00_core.mjs", "sizing.mjs", "decode.mjs", "input_columns.mjs"]
+    .reduce((n, f) => n + size(path.join("module", f)), 0);
+  console.log(`weight: ${(total / 1000).toFixed(1)} kB gzipped in ${files.length} files, the module ` +
+    `${(module / 1000).toFixed(1)} kB of it`);
+  assert.ok(total <= 150_000, `${total} bytes`);
+});
+
+test("sizeCsv's report is the file corv00-size --report writes", { skip: needCommand },
   () => {
     const scratch = mkdtempSync(path.join(tmpdir(), "corv00-report-"));
     try {
@@ -68,46 +204,47 @@ test("sizeCsv's report is the file corv00-size --report writes", { skip: skip ||
         const file = path.join(scratch, "report.html");
         rmSync(file, { force: true });
         const want = native(input, ["--units", units, "--report", file]);
-        const got = sizing.sizeCsv(input, { units, report: true });
-        assert.deepEqual([got.bytes, got.status, got.message], [want.bytes, want.status, want.message], what);
+        const answer = sizing.sizeCsv(input, { units, report: true });
+        assert.deepEqual(asCommand(answer), want, what);
         if (!existsSync(file)) {
-          assert.equal(got.reportBytes, null, `${what}: no report`);
+          assert.equal(answer.ok, false, `${what}: no report`);
           continue;
         }
+        const got = value(answer);
         assert.deepEqual(got.reportBytes, new Uint8Array(readFileSync(file)), `${what}: report`);
         assert.equal(got.report, new TextDecoder().decode(got.reportBytes));
       }
     } finally {
       rmSync(scratch, { recursive: true, force: true });
     }
-    assert.equal(sizing.sizeCsv(panels).reportBytes, null);
+    assert.equal(value(sizing.sizeCsv(panels)).reportBytes, null);
   });
 
 test("sizeCsv on the README's panels", { skip }, () => {
-  const r = sizing.sizeCsv(panels);
+  const r = value(sizing.sizeCsv(panels));
   const rows = r.output.split("\n");
   assert.equal(rows[1], "2,MCC-1,36,24,12,22,22,95,80,,500,186,Y,,,,,,,,,,,,,2037,QX-5303-LC,,,HEATER IS NOT REQUIRED,,");
   assert.equal(rows[6], "7,BAD-6,,,,,,,,,,,,,,,,,,,,,,,,,,,,,Redo from start,desired");
-  assert.equal(r.status, 1);
+  assert.deepEqual([r.exitStatus, r.cases, r.notSized], [1, 6, 1]);
   assert.equal(r.message, "corv00-size: 1 of 6 cases could not be sized\n");
-  const lines = sizing.sizeCsv(panels, { json: true }).output.trim().split("\n").map((l) => JSON.parse(l));
+  const lines = value(sizing.sizeCsv(panels, { json: true })).output.trim().split("\n").map((l) => JSON.parse(l));
   assert.equal(lines[3].name, "Pump, east");
   assert.equal(lines[3].heater_watts, 8);
 });
 
-test("options the batch does not have are refused as corv00-size refuses a usage", { skip }, () => {
-  for (const [options, message] of [
-    [{ colour: "red" }, "corv00-size: unknown option 'colour'\n"],
-    [{ units: "metric" }, "corv00-size: option 'units' cannot be 'metric' in this build\n"],
-    [{ report: "yes" }, "corv00-size: option 'report' cannot be 'yes' in this build\n"],
+test("sizeCase's fields that make no case are a problem, a case not sized is none", { skip }, () => {
+  for (const [fields, message] of [
+    [{ colour: "red" }, "unknown field 'colour'"],
+    [{ height: "1", height_mm: "25.4" }, "column 'height' (as 'height', 'height_mm') given twice"],
+    [{ height: {} }, "field 'height' is no text"],
   ]) {
-    const r = sizing.sizeCsv(panels, options);
-    assert.deepEqual([r.status, r.message, r.output], [2, message, ""], JSON.stringify(options));
+    const r = sizing.sizeCase(fields);
+    assert.deepEqual([r.ok, r.problem.where, r.problem.message], [false, "fields", message], JSON.stringify(fields));
   }
-  assert.throws(() => sizing.sizeCase({ height: "1" }, { units: "metric" }), /option 'units' cannot be 'metric'/);
-  assert.throws(() => sizing.sizeCase({ height: "1", height_mm: "25.4" }), /height and height_mm both given/);
-  assert.deepEqual(sizing.features, { json: ["0", "1"], units: ["screens", "si", "imperial"], report: ["0", "1"] });
-  assert.equal(sizing.sizeCsv(panels, { units: "screens", report: false }).status, 1);
+  // Numbers are the texts they print as; null and undefined fields not given.
+  assert.equal(value(sizing.sizeCase({ height: 36, width: "24", depth: 12, ambient: 95, desired: 80, watts: 500,
+    nema: "N", covered: null, heater: undefined })).row.ac_btuh, "2037");
+  assert.deepEqual(value(sizing.sizeCase({})).status, { kind: "not_sized" });
 });
 
 test("sizeCase: the row, the refused fields and the decision", { skip }, () => {
@@ -135,7 +272,7 @@ test("sizeCase: the row, the refused fields and the decision", { skip }, () => {
       ["Not sized: not above 0 at height."]],
   ];
   for (const [fields, row, refused, decision] of cases) {
-    const r = sizing.sizeCase(fields);
+    const r = value(sizing.sizeCase(fields));
     for (const [k, v] of Object.entries(row)) assert.equal(r.row[k], v, `${JSON.stringify(fields)}: ${k}`);
     assert.deepEqual(r.refused, refused);
     assert.deepEqual(r.decision, decision);
@@ -156,13 +293,13 @@ test("sizeCase's chart is the report's, its chosen width in chartStyle", { skip 
   ];
   const csvField = (t) => (/[",]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t);
   const csv = [header, ...cases.map((c) => c.map(csvField).join(","))].join("\n") + "\n";
-  const reportCharts = sizing.sizeCsv(csv, { report: true }).report.match(/<svg class="chart".*?<\/svg>/gs);
+  const reportCharts = value(sizing.sizeCsv(csv, { report: true })).report.match(/<svg class="chart".*?<\/svg>/gs);
   assert.equal(reportCharts.length, cases.length);
   const chosenWidth = Object.fromEntries(
     [...sizing.chartStyle.matchAll(/svg\.chart \.(w\d)\.chosen\{stroke-width:([\d.]+)\}/g)].map((m) => [m[1], m[2]]));
   let chosenSeen = 0;
   cases.forEach((values, i) => {
-    const chart = sizing.sizeCase(Object.fromEntries(values.map((v, k) => [inputColumns[k], v]))).chart;
+    const chart = value(sizing.sizeCase(Object.fromEntries(values.map((v, k) => [inputColumns[k], v])))).chart;
     const inline = [...reportCharts[i].matchAll(/ (w\d)" (?:data-curve="[^"]*" )?style="stroke-width:([\d.]+)"/g)]
       .map((m) => [m[1], m[2]]);
     const byClass = [...chart.matchAll(/ (w\d) chosen"/g)].map((m) => [m[1], chosenWidth[m[1]]]);
@@ -188,9 +325,9 @@ test("sizeCase gives the texts and keys of sizeCsv's row for the same fields", {
     ambient: "95", desired: "100", measured: "110", nema: "Y", heater: "I" };
   const record = '"a ""quoted"" name",36,24,12,t r,95,100,110,,Y,I';
   for (const units of ["screens", "si"]) {
-    const row = sizing.sizeCase(fields, { units }).row;
-    const csv = csvRow(sizing.sizeCsv(`${header}\n${record}\n`, { units }).output);
-    const json = JSON.parse(sizing.sizeCsv(`${header}\n${record}\n`, { json: true, units }).output);
+    const row = value(sizing.sizeCase(fields, { units })).row;
+    const csv = csvRow(value(sizing.sizeCsv(`${header}\n${record}\n`, { units })).output);
+    const json = JSON.parse(value(sizing.sizeCsv(`${header}\n${record}\n`, { json: true, units })).output);
     assert.deepEqual(Object.keys(row), Object.keys(json), units);
     for (const [k, v] of Object.entries(row)) assert.equal(k === "line" ? String(v) : v ?? "", csv[k], `${units}: ${k}`);
   }
@@ -199,10 +336,10 @@ test("sizeCase gives the texts and keys of sizeCsv's row for the same fields", {
 // The README's enclosure given in SI (desired 25 C, 77 F): the batch's
 // figures in SI, the words in them, the same result screen as the case
 // typed in inches and F.
-test("sizeCase and caseScreen in SI", { skip }, () => {
+test("sizeCase and resultScreen in SI", { skip }, () => {
   const si = { height_mm: "914.4", width_mm: "609.6", depth_mm: "304.8", ambient_c: "35", desired_c: "25",
     watts: "500", nema: "N" };
-  const r = sizing.sizeCase(si, { units: "si" });
+  const r = value(sizing.sizeCase(si, { units: "si" }));
   assert.deepEqual([r.row.height_mm, r.row.total_area_m2, r.row.desired_c, r.row.enclosure_temp_c],
     ["914.4", "2.044", "25.0", "85.6"]);
   assert.deepEqual([r.row.ac_btuh, r.row.ac_watts, r.row.ac_model], ["2313", "678", "QX-5303-LC"]);
@@ -210,27 +347,34 @@ test("sizeCase and caseScreen in SI", { skip }, () => {
   assert.deepEqual(r.decision, ["Cooling is required: the enclosure reaches 85.6 C, 25.0 C is wanted.",
     "Air conditioner: 678 W, catalog number QX-5303-LC."]);
   assert.match(r.chart, /^<svg class="chart"/);
-  const refused = sizing.sizeCase({ ...si, desired_c: "25x" }, { units: "si" });
+  const refused = value(sizing.sizeCase({ ...si, desired_c: "25x" }, { units: "si" }));
   assert.deepEqual(refused.refused, { desired_c: "Redo from start" });
   assert.deepEqual([refused.row.error, refused.row.error_at], ["Redo from start", "desired_c"]);
   assert.deepEqual(refused.decision, ["Not sized: Redo from start at desired_c."]);
   // The input's units are its columns': in the screens' units out, the screens' figures.
-  assert.equal(sizing.sizeCase(si).row.enclosure_temp, "186");
+  assert.equal(value(sizing.sizeCase(si)).row.enclosure_temp, "186");
   const screens = { height: "36", width: "24", depth: "12", ambient: "95", desired: "77", watts: "500", nema: "N" };
-  assert.deepEqual(sizing.caseScreen(si), sizing.caseScreen(screens));
-  assert.equal(sizing.caseScreen(screens).text[11].trim(), "2313 BTU/HR OF AIR CONDITIONING IS REQUIRED");
+  assert.deepEqual(value(sizing.resultScreen(si)), value(sizing.resultScreen(screens)));
+  assert.equal(value(sizing.resultScreen(screens)).text[11].trim(), "2313 BTU/HR OF AIR CONDITIONING IS REQUIRED");
 });
 
-test("describe and version are corv00-size's", { skip: skip || (!sizeCommand && "CORV00_SIZE not set") }, () => {
+test("describe and version are corv00-size's", { skip: needCommand }, () => {
   assert.equal(sizing.describe(), spawnSync(sizeCommand, ["--describe"]).stdout.toString());
+  assert.deepEqual(sizing.describe({ json: true }),
+    JSON.parse(spawnSync(sizeCommand, ["--describe", "--json"]).stdout.toString()));
+  // The output columns are the rows' own, in either units.
+  for (const units of ["screens", "si"]) {
+    assert.deepEqual(sizing.outputColumns(units).map((c) => c.name),
+      Object.keys(JSON.parse(value(sizing.sizeCsv(panels, { json: true, units })).output.split("\n")[0])), units);
+  }
   assert.equal(`corv00-size ${sizing.version}\n`, spawnSync(sizeCommand, ["--version"]).stdout.toString());
 });
 
-test("caseScreen is the README's capture of the program", { skip }, () => {
+test("resultScreen is the README's capture of the program", { skip }, () => {
   const readme = readFileSync(new URL("../../README.md", import.meta.url), "utf8");
   const capture = readme.split("```text\n")[1].split("```")[0].split("\n").slice(0, 25);
-  const screen = sizing.caseScreen({ height: "36", width: "24", depth: "12", ambient: "95", desired: "80",
-    watts: "500", nema: "N" });
+  const screen = value(sizing.resultScreen({ height: "36", width: "24", depth: "12", ambient: "95", desired: "80",
+    watts: "500", nema: "N" }));
   assert.deepEqual(screen.text.slice(0, 23).map((r) => r.trimEnd()), capture.slice(0, 23));
   // The heading light red and light blue, the results yellow, the rest white on black.
   assert.equal(screen.attr[1].slice(18, 20), "0c");
@@ -238,5 +382,5 @@ test("caseScreen is the README's capture of the program", { skip }, () => {
   assert.equal(screen.attr[11].slice(40, 42), "0e");
   assert.equal(screen.attr[19].slice(0, 2), "0f");
   // None where the screens would ask again.
-  assert.equal(sizing.caseScreen({ height: "36x" }), null);
+  assert.equal(value(sizing.resultScreen({ height: "36x" })), null);
 });
