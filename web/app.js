@@ -3,11 +3,11 @@
 // once, a project of cases kept in the browser; all through the same module
 // as corv00-size. User text reaches the page only through textContent and
 // form values.
-import { loadSizing } from "./module/sizing.mjs";
+import { loadSizing, decodeInput } from "./module/sizing.mjs";
 import { state, switchUnits, caseFields, caseIsEmpty, loadCase } from "./state.js";
 import { $, setText } from "./dom.js";
-import { readForm, readInput, writeForm, showFieldErrors, showUnitNames } from "./form.js";
-import { showDecision, showFigures, UNITS } from "./figures.js";
+import { readForm, readInput, writeForm, showFieldErrors, showUnitNames, showUnitChoices, showHints } from "./form.js";
+import { showDecision, showFigures } from "./figures.js";
 import { scheduleChart, drawPendingChart, wireCharts } from "./chart.js";
 import { showScreen } from "./screen.js";
 import { sizeTable, sortBy, showErrorsOnly, turnPage } from "./table.js";
@@ -19,23 +19,33 @@ import * as projectView from "./project_view.js";
 
 const EMPTY_HINT = "Type the enclosure's size, temperatures and heat: the answer follows as you type.";
 
+// The case's answer, or for fields that make no case at all (none the form
+// can give) the module's words in place of a decision.
 function sizeTheCase() {
   const fields = caseFields();
-  const result = state.sizing.sizeCase(fields, { units: state.units });
+  const answer = state.sizing.sizeCase(fields, { units: state.units });
+  const result = answer.ok ? answer.value
+    : { row: {}, refused: {}, decision: [answer.problem.message], chart: null, charts: [] };
   state.result = result;
   const empty = caseIsEmpty();
   showDecision(result.decision, empty ? EMPTY_HINT : null);
   showFieldErrors(result);
-  showFigures(empty ? null : result.row, state.units);
+  showFigures(state.sizing, empty ? null : result.row, state.units);
   scheduleChart(empty ? null : result.chart, result.charts ? (empty ? [] : result.charts) : null);
-  if ($("screen-box").open) showScreen(state.sizing.caseScreen(fields));
+  if ($("screen-box").open) showScreen(resultScreen(fields));
   return result;
 }
+
+const resultScreen = (fields) => {
+  const screen = state.sizing.resultScreen(fields);
+  return screen.ok ? screen.value : null;
+};
 
 function setUnits(units) {
   switchUnits(units);
   writeForm();
-  showUnitNames(UNITS[units]);
+  document.querySelector(`input[name="units"][value="${units}"]`).checked = true;
+  showUnitNames(units);
   sizeTheCase();
   if (state.table) sizeTable(state.table.input);
   projectView.render();
@@ -63,7 +73,8 @@ function setMode(mode) {
 // corv00-size --report gives for that row.
 export function caseReport() {
   const csv = casesCsv(state.sizing, [caseFields()]);
-  return state.sizing.sizeCsv(csv, { report: true, units: state.units }).reportBytes;
+  const run = state.sizing.sizeCsv(csv, { report: true, units: state.units });
+  return run.ok ? run.value.reportBytes : null;
 }
 
 function wireCase() {
@@ -73,7 +84,7 @@ function wireCase() {
   });
   form.addEventListener("submit", (e) => e.preventDefault());
   $("screen-box").addEventListener("toggle", () => {
-    if ($("screen-box").open) showScreen(state.sizing.caseScreen(caseFields()));
+    if ($("screen-box").open) showScreen(resultScreen(caseFields()));
   });
   $("add-case").addEventListener("click", () => {
     const index = projectView.add(caseFields());
@@ -99,21 +110,28 @@ function wireTable() {
     const file = e.target.files[0];
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
+    // The text box shows the file as the batch decodes it, so sizing the box
+    // again gives the same rows; one it cannot decode is left as it was.
+    const decoded = decodeInput(bytes);
     const box = $("csv-text");
-    box.value = state.sizing.decode ? state.sizing.decode(bytes).text : new TextDecoder().decode(bytes);
-    // Opened at its first line, on a phone too.
-    box.scrollTop = 0;
-    box.setSelectionRange(0, 0);
+    if (decoded.ok) {
+      box.value = decoded.value.text;
+      // Opened at its first line, on a phone too.
+      box.setSelectionRange(0, 0);
+      box.scrollTop = 0;
+    }
     sizeTable(bytes);
   });
   $("size-table").addEventListener("click", () => sizeTable($("csv-text").value));
   $("download-csv").addEventListener("click", () => download("sized.csv", state.table.csv.bytes, "text/csv"));
-  $("download-json").addEventListener("click", () =>
-    download("sized.jsonl", state.sizing.sizeCsv(state.table.input, { json: true, units: state.table.units }).bytes,
-      "application/jsonl"));
-  $("download-report").addEventListener("click", () =>
-    download("report.html", state.sizing.sizeCsv(state.table.input, { report: true, units: state.table.units })
-      .reportBytes, "text/html"));
+  $("download-json").addEventListener("click", () => {
+    const run = state.sizing.sizeCsv(state.table.input, { json: true, units: state.table.units });
+    if (run.ok) download("sized.jsonl", run.value.bytes, "application/jsonl");
+  });
+  $("download-report").addEventListener("click", () => {
+    const run = state.sizing.sizeCsv(state.table.input, { report: true, units: state.table.units });
+    if (run.ok) download("report.html", run.value.reportBytes, "text/html");
+  });
   $("rows").tHead.addEventListener("click", (e) => {
     const button = e.target.closest("button[data-column]");
     if (button) sortBy(Number(button.dataset.column));
@@ -134,14 +152,13 @@ async function start() {
   $("load-status").textContent = "";
   $("version").textContent = sizing.version;
 
-  const siAvailable = (sizing.features.units ?? []).includes("si");
-  const si = document.querySelector('input[name="units"][value="si"]');
-  si.disabled = !siAvailable;
-  $("units-note").textContent = siAvailable ? "" : "SI units come with a module whose batch has them.";
+  showUnitChoices(sizing);
+  showUnitNames(state.units);
   for (const radio of document.querySelectorAll('input[name="units"]'))
     radio.addEventListener("change", () => setUnits(radio.value));
   for (const m of ["case", "table", "project"]) $(`mode-${m}`).addEventListener("click", () => setMode(m));
 
+  showHints();
   wireCase();
   wireCharts();
   wireTable();
@@ -149,15 +166,10 @@ async function start() {
 
   readForm();
   const linked = readLink(location.hash);
-  if (linked) {
-    openCase(linked.fields, linked.units);
-    document.querySelector(`input[name="units"][value="${linked.units}"]`).checked = true;
-  }
+  if (linked) openCase(linked.fields, linked.units);
   window.addEventListener("hashchange", () => {
     const again = readLink(location.hash);
-    if (!again) return;
-    openCase(again.fields, again.units);
-    document.querySelector(`input[name="units"][value="${again.units}"]`).checked = true;
+    if (again) openCase(again.fields, again.units);
   });
 
   sizeTheCase();

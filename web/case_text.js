@@ -23,7 +23,7 @@ export function casesCsv(sizing, cases) {
       if (fields[name] !== undefined) return csvField(fields[name]);
       if (name !== column || fields[nameIn(column, "si")] === undefined) return "";
       toScreens ??= sizing.fieldsInUnits(fields, "screens");
-      return csvField(toScreens[name]);
+      return csvField(toScreens.ok ? toScreens.value[name] : fields[nameIn(column, "si")]);
     }).join(",");
   });
   return `${names.join(",")}\n${rows.map((r) => r + "\n").join("")}`;

@@ -1,38 +1,44 @@
 // The case's answer: the decision in the module's words and its figures as
 // the screens show them, in the page's units.
 import { $, setText, element } from "./dom.js";
+import { columns } from "./state.js";
 
-// The figures of a case as the screens give them: output column, label, unit.
-const FIGURES = [
-  ["total_area", "Total surface area", "area"],
-  ["open_area", "Surface area available to dissipate heat", "area"],
-  ["enclosure_temp", "Calculated enclosure temperature", "temperature"],
-  ["heat_watts", "Heat dissipated", "W"],
-  ["wv6100_temp", "With WV-6100-P heat exchangers", "temperature", "wv6100_units"],
-  ["wv6200_temp", "With WV-6200-P heat exchangers", "temperature", "wv6200_units"],
-  ["wv6300_temp", "With WV-6300-P heat exchangers", "temperature", "wv6300_units"],
-  ["wv6400_temp", "With WV-6400-P heat exchangers", "temperature", "wv6400_units"],
-  ["air_flow", "Required air flow", "CFM"],
-  ["fp700_temp", "With the FP-700-RS fan package", "temperature"],
-  ["fp710_temp", "With the FP-710-RS fan package", "temperature"],
-  ["fp7200_temp", "With the FP-7200-RS fan package", "temperature"],
-  ["ac_btuh", "Air conditioning required", "BTU/hr"],
-  ["ac_watts", "Air conditioning required, in watts", "W"],
-  ["ac_model", "Catalog number", ""],
-  ["ac_note", "Air conditioner", ""],
-  ["heater_watts", "Heater", "W"],
-  ["heater_note", "Heater", ""],
-];
-
-// Unit names by kind, for each choice of units, and the ending that SI
-// column names carry (enclosure_temp_c).
-export const UNITS = {
-  screens: { length: "in", temperature: "F", area: "sq. ft.", CFM: "CFM" },
-  si: { length: "mm", temperature: "C", area: "m²", CFM: "m³/h" },
-};
-const SI_ENDING = { length: "_mm", temperature: "_c", area: "_m2", CFM: "_m3h" };
-
-const figureName = (column, kind, units) => (units === "si" ? column + (SI_ENDING[kind] ?? "") : column);
+// The figures a case's row gives, from the batch's own list of output
+// columns: each number with a unit, labelled with the first clause of its
+// meaning, a count of units shown with the temperature that follows it,
+// and the texts that go with a figure. The inputs, shown in the form, are
+// left out.
+const figureLists = new Map(); // units -> [{ name, label, unit, count }]
+function figureList(sizing, units) {
+  if (figureLists.has(units)) return figureLists.get(units);
+  const all = sizing.outputColumns(units);
+  const inputs = new Set(columns.flatMap((c) => [c.name, c.si].filter(Boolean)));
+  const label = (meaning) => {
+    const clause = meaning.split(/; | \(|, when |, where |, or /)[0];
+    return clause.charAt(0).toUpperCase() + clause.slice(1);
+  };
+  const prefix = (name) => name.split("_")[0];
+  const list = [];
+  all.forEach((c, i) => {
+    if (inputs.has(c.name) || c.name === "line") return;
+    const next = all[i + 1];
+    const before = all[i - 1];
+    if (c.type === "number" && c.unit === "" && next?.type === "number" && next.unit !== "") {
+      // A count (heat exchangers needed) and the temperature with them: one line.
+      list.push({ name: next.name, label: label(c.meaning), unit: next.unit, count: c.name });
+    } else if (c.type === "number" && c.unit !== "" && !list.some((f) => f.name === c.name)) {
+      list.push({ name: c.name, label: label(c.meaning), unit: c.unit });
+    } else if (c.type === "text" && before?.unit && prefix(before.name) === prefix(c.name)) {
+      // A text that goes with the figure before it (its catalog number, or
+      // that none is needed); a meaning that is itself the text borrows
+      // that figure's label.
+      const own = label(c.meaning);
+      list.push({ name: c.name, label: own === own.toUpperCase() ? label(before.meaning) : own, unit: "" });
+    }
+  });
+  figureLists.set(units, list);
+  return list;
+}
 
 // What a case comes to: the first line of the decision is the sentence a
 // screen reader announces, the others say why.
@@ -48,17 +54,14 @@ export function showDecision(lines, hint) {
   else list.replaceChildren(...why.map((line) => element("li", line)));
 }
 
-export function showFigures(row, units) {
+export function showFigures(sizing, row, units) {
   const list = $("figures");
   const shown = [];
-  for (const [column, label, kind, unitsColumn] of FIGURES) {
-    const key = figureName(column, kind, units);
-    const value = row?.[key];
+  for (const { name, label, unit, count } of figureList(sizing, units)) {
+    const value = row?.[name];
     if (value === null || value === undefined) continue;
-    const unit = kind === "" ? "" : ` ${UNITS[units][kind] ?? kind}`;
-    const text = unitsColumn ? `${row[unitsColumn]} unit${row[unitsColumn] === "1" ? "" : "s"}: ${value}${unit}`
-      : `${value}${unit}`;
-    shown.push([key, label, text, value]);
+    const text = `${value}${unit ? ` ${unit}` : ""}`;
+    shown.push([name, label, count ? `${row[count]}: ${text}` : text, value]);
   }
   // The same figures as before (a key typed) change only their texts, which
   // lays out far less than a new list.

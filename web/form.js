@@ -1,6 +1,6 @@
 // The case's form: each field's name and text from the state, what is
 // typed back into it, and each field's message.
-import { state, inputColumns, nameIn, typeField, columnOf } from "./state.js";
+import { state, columns, inputColumns, nameIn, typeField, columnOf } from "./state.js";
 import { setText } from "./dom.js";
 
 const form = () => document.getElementById("case-form");
@@ -65,6 +65,26 @@ export function showFieldErrors(result) {
   setText(document.getElementById("e-figures"), atFigure ? `${row.error} (${row.error_at})` : "");
 }
 
+// Each field's unit in the page's units, as the batch names it.
 export function showUnitNames(units) {
-  for (const el of document.querySelectorAll("[data-unit]")) setText(el, `(${units[el.dataset.unit] ?? ""})`);
+  for (const el of document.querySelectorAll("[data-unit]")) {
+    const column = columns.find((c) => c.name === el.dataset.unit);
+    setText(el, `(${(units === "si" ? column?.siUnit : column?.unit) ?? ""})`);
+  }
+}
+
+// Each choice of units with the units its figures come in.
+export function showUnitChoices(sizing) {
+  for (const el of document.querySelectorAll("[data-units-of]")) {
+    const units = [...new Set(sizing.outputColumns(el.dataset.unitsOf).map((c) => c.unit).filter(Boolean))];
+    setText(el, `(${units.join(", ")})`);
+  }
+}
+
+// A field's hint from the batch's own description of its column.
+export function showHints() {
+  for (const el of document.querySelectorAll("[data-meaning-of]")) {
+    const meaning = columns.find((c) => c.name === el.dataset.meaningOf)?.meaning ?? "";
+    setText(el, meaning.charAt(0).toUpperCase() + meaning.slice(1) + ".");
+  }
 }

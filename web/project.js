@@ -69,10 +69,15 @@ export function importCsv(csvText) {
   return project.cases.length;
 }
 
-// The report options for the project's fields that the module's report takes.
+// The project's fields as the report's options (--project, --prepared-by,
+// ...), where the module's corv00-size takes them: asked once.
+let takesFields = null;
 export function reportOptions(sizing) {
-  const takes = new Set(sizing.features.reportFields ?? []);
+  takesFields ??= sizing.sizeCsv("", { report: true, project: "-" }).problem?.where !== "options";
   const options = {};
-  for (const f of PROJECT_FIELDS) if (takes.has(f) && project.details[f]) options[f] = project.details[f];
+  if (!takesFields) return options;
+  for (const f of PROJECT_FIELDS) {
+    if (project.details[f]) options[f.replace(/_(.)/g, (_, c) => c.toUpperCase())] = project.details[f];
+  }
   return options;
 }

@@ -7,6 +7,7 @@ import { csvRecords } from "./table.js";
 import { project, stored, addCase, removeCase, setDetail, projectCsv, importCsv, reportOptions,
   PROJECT_FIELDS } from "./project.js";
 import { download } from "./download.js";
+import { decodeInput } from "./module/sizing.mjs";
 import { printReport } from "./report.js";
 
 let openCase = null;
@@ -25,8 +26,9 @@ function say(text) {
 // the project's CSV: its row's error, or sized.
 function statuses() {
   if (project.cases.length === 0) return [];
-  const csv = state.sizing.sizeCsv(projectCsv(state.sizing), { units: state.units });
-  const { header, rows } = csvRecords(csv.output);
+  const run = state.sizing.sizeCsv(projectCsv(state.sizing), { units: state.units });
+  if (!run.ok) return project.cases.map(() => `not sized: ${run.problem.message}`);
+  const { header, rows } = csvRecords(run.value.output);
   const line = header.indexOf("line");
   const error = header.indexOf("error");
   const errorAt = header.indexOf("error_at");
@@ -35,7 +37,7 @@ function statuses() {
     const at = Number(r[line]) - 2;
     if (at >= 0 && at < found.length) found[at] = r[error] ? `not sized: ${r[error]} (${r[errorAt]})` : "sized";
   }
-  return found.map((s) => s ?? (csv.status === 2 ? csv.message.replace(/^[^:]*: /, "").trim() : "not sized"));
+  return found.map((s) => s ?? "not sized");
 }
 
 export function render() {
@@ -64,7 +66,8 @@ export function render() {
 
 function projectReport() {
   const options = { report: true, units: state.units, ...reportOptions(state.sizing) };
-  return state.sizing.sizeCsv(projectCsv(state.sizing), options).reportBytes;
+  const run = state.sizing.sizeCsv(projectCsv(state.sizing), options);
+  return run.ok ? run.value.reportBytes : null;
 }
 
 export function wire(controller) {
@@ -90,11 +93,12 @@ export function wire(controller) {
     const file = e.target.files[0];
     if (!file) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
-    const text = state.sizing.decode ? state.sizing.decode(bytes).text : new TextDecoder().decode(bytes);
-    const count = importCsv(text);
+    const decoded = decodeInput(bytes);
     e.target.value = "";
+    if (!decoded.ok) return say(`Not read: ${decoded.problem.message}`);
+    const count = importCsv(decoded.value.text);
     render();
-    say(`${count} of the file's cases read into the project.`);
+    say(`Enclosures read into the project: ${count}.`);
   });
   $("project-report").addEventListener("click", () => {
     const bytes = projectReport();
@@ -105,5 +109,6 @@ export function wire(controller) {
     if (bytes) say((await printReport(bytes, "project-report.html")) === "opened"
       ? "The report opened in a new window to print." : "The report was downloaded.");
   });
-  window.corv00project = { project, projectCsv: () => projectCsv(state.sizing), projectReport, importCsv, render };
+  window.corv00project = { project, projectCsv: () => projectCsv(state.sizing), projectReport, importCsv, render,
+    reportOptions: () => reportOptions(state.sizing) };
 }

@@ -1,6 +1,6 @@
 // The page's one state object and the rules that change it. Views read it
 // and draw; the controller (app.js) calls these on events and then redraws.
-import { inputColumns, siInputColumns } from "./module/sizing.mjs";
+import { columns, inputColumns, siInputColumns } from "./module/sizing.mjs";
 
 export const state = {
   sizing: null, // the module, once loaded
@@ -16,7 +16,7 @@ export const state = {
   table: null, // see table.js
 };
 
-export { inputColumns, siInputColumns };
+export { columns, inputColumns, siInputColumns };
 
 // A column's name in the given units: height_mm in SI.
 export function nameIn(column, units) {
@@ -47,7 +47,8 @@ export function caseFields() {
 // Every field's text in the page's units, converted (as the batch converts
 // a figure) only where it was typed in the other units.
 function refreshShown() {
-  const converted = state.sizing.fieldsInUnits(caseFields(), state.units);
+  const answer = state.sizing.fieldsInUnits(caseFields(), state.units);
+  const converted = answer.ok ? answer.value : {};
   state.shown = {};
   for (const [column, { text, units }] of Object.entries(state.fields)) {
     state.shown[column] = units === state.units ? text : converted[nameIn(column, state.units)] ?? text;

@@ -67,17 +67,18 @@ export function csvRecords(text) {
 
 // The run's status in corv00-size's own words (its standard error, less
 // the program's name), or, all sized, the same count's words.
-function statusWords(csv, count) {
-  const said = csv.message.split("\n").filter(Boolean).map((line) => line.replace(/^[^:]*: /, ""));
+function statusWords(run) {
+  const said = run.message.split("\n").filter(Boolean).map((line) => line.replace(/^[^:]*: /, ""));
   if (said.length) return said.join("; ") + ".";
-  return `${count} of ${count} cases sized.`;
+  return `${run.cases} of ${run.cases} cases sized.`;
 }
 
 // input: the text pasted or the bytes of the file opened, kept for the
 // downloads in other forms, sized again when the units change. The table
 // shows the CSV's own texts (a JSON number would lose "35.0").
 export function sizeTable(input) {
-  const csv = state.sizing.sizeCsv(input, { units: state.units });
+  const run = state.sizing.sizeCsv(input, { units: state.units });
+  const csv = run.ok ? run.value : { ...run.problem, failed: true };
   const { header, rows } = csvRecords(csv.output);
   const errorAt = header.indexOf("error");
   const failed = rows.filter((r) => r[errorAt]).length;
@@ -90,11 +91,11 @@ export function sizeTable(input) {
       : null,
     errorsOnly: previous?.errorsOnly ?? false, page: 0, shown: rows,
   };
-  const status = csv.status === 2 ? csv.message.trim() : statusWords(csv, rows.length);
+  const status = csv.failed ? csv.message : statusWords(csv);
   setText($("table-status"), status);
-  setText($("rows-caption"), csv.status === 2 ? "" : status);
-  $("downloads").hidden = csv.status === 2;
-  $("errors-only-box").hidden = csv.status === 2 || failed === 0;
+  setText($("rows-caption"), csv.failed ? "" : status);
+  $("downloads").hidden = !!csv.failed;
+  $("errors-only-box").hidden = !!csv.failed || failed === 0;
   arrange();
   return state.table;
 }

@@ -12,6 +12,7 @@ selenium is missing.
 import base64
 import csv
 import io
+import json
 import os
 import re
 import shutil
@@ -201,7 +202,7 @@ class PageTest(unittest.TestCase):
               [...e.attributes].map((a) => a.name + '=' + a.value).sort().join(' ') +
               (e.childElementCount ? '' : ' ' + e.textContent)).join('\\n');
             const fields = Object.fromEntries(new FormData(document.getElementById('case-form')));
-            const fresh = new DOMParser().parseFromString(window.corv00.sizing.sizeCase(fields).chart, 'image/svg+xml');
+            const fresh = new DOMParser().parseFromString(window.corv00.sizing.sizeCase(fields).value.chart, 'image/svg+xml');
             return norm(document.querySelector('#chart svg')) === norm(fresh.documentElement);"""))
         self.driver.find_element(By.CSS_SELECTOR, "#screen-box summary").send_keys(Keys.ENTER)
         screen = self.driver.find_element(By.ID, "screen").text.split("\n")
@@ -250,7 +251,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, 'label[for="f-height"] .unit').text, "(mm)")
         # ... but the case sized is the one typed: 80 F, not 26.7 C read back as 80.06 F.
         want = native_row(readme, "--units", "si")
-        for column, unit in (("total_area_m2", "m²"), ("enclosure_temp_c", "C"), ("ac_btuh", "BTU/hr"),
+        for column, unit in (("total_area_m2", "m2"), ("enclosure_temp_c", "C"), ("ac_btuh", "BTU/hr"),
                              ("ac_watts", "W")):
             self.assertEqual(self.figure(column), f"{want[column]} {unit}", column)
         self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
@@ -369,16 +370,16 @@ class PageTest(unittest.TestCase):
         cases = cases_csv(2000, 6406)
         for args, options in (([], "{}"), (["--json"], "{json: true}")):
             got = self.driver.execute_script(
-                f"const r = window.corv00.sizing.sizeCsv(arguments[0], {options});"
+                f"const r = window.corv00.sizing.sizeCsv(arguments[0], {options}).value;"
                 "let s = ''; for (const b of r.bytes) s += String.fromCharCode(b);"
-                "return [btoa(s), r.status, r.message];", cases)
+                "return [btoa(s), r.exitStatus, r.message];", cases)
             want = native(cases, *args)
             self.assertEqual(base64.b64decode(got[0]), want[0], args)
             self.assertEqual((got[1], got[2]), (want[1], want[2]), args)
         # The report of the first 300, a few MB.
         some = "".join(cases.splitlines(keepends=True)[:301])
         got = self.driver.execute_script(
-            "const r = window.corv00.sizing.sizeCsv(arguments[0], {report: true}).reportBytes;"
+            "const r = window.corv00.sizing.sizeCsv(arguments[0], {report: true}).value.reportBytes;"
             "let s = ''; for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
             "return btoa(s);", some)
         self.assertEqual(base64.b64decode(got), native_report(some))
@@ -565,6 +566,33 @@ class PageTest(unittest.TestCase):
         self.assertEqual(names(), ["BAD-6"])
         self.driver.find_element(By.ID, "errors-only").send_keys(Keys.SPACE)
         self.assertEqual(len(names()), 6)
+
+    def test_opened_file_shows_the_text_the_batch_reads(self):
+        # The text box holds the file as corv00-size decodes it: sizing the
+        # box gives the rows the file's own bytes give.
+        text = PANELS.replace("Pump, east", "Pumpe Süd – 3 €")
+        self.open_page()
+        self.driver.find_element(By.ID, "mode-table").click()
+        for encoding, data in (("UTF-16LE with its mark", text.encode("utf-16")),
+                               ("UTF-16BE with its mark", b"\xfe\xff" + text.encode("utf-16-be")),
+                               ("Windows-1252", text.encode("cp1252")),
+                               ("UTF-8 with its mark", text.encode("utf-8-sig"))):
+            path = Path(self.downloads) / f"opened-{len(data)}-{data[:2].hex()}.csv"
+            path.write_bytes(data)
+            self.driver.execute_script("document.getElementById('csv-text').value = ''")
+            self.driver.find_element(By.ID, "csv-file").send_keys(str(path))
+            WebDriverWait(self.driver, 10).until(
+                lambda d: d.find_element(By.ID, "csv-text").get_attribute("value") != "", encoding)
+            self.assertEqual(self.driver.find_element(By.ID, "csv-text").get_attribute("value"), text, encoding)
+            rows = "return JSON.stringify(window.corv00.state.table.rows)"
+            from_file = self.driver.execute_script(rows)
+            self.driver.find_element(By.ID, "size-table").click()
+            self.assertEqual(self.driver.execute_script(rows), from_file, encoding)
+            want = subprocess.run([CORV00_SIZE], input=data, capture_output=True, env={}).stdout.decode("utf-8-sig")
+            self.assertEqual([r[1] for r in json.loads(from_file)],
+                             [r["name"] for r in csv.DictReader(io.StringIO(want))], encoding)
+            # Opened at its first line.
+            self.assertEqual(self.driver.execute_script("return document.getElementById('csv-text').scrollTop"), 0)
 
     # ---- the project, the link, the printed case ----
 
