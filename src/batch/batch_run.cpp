@@ -188,7 +188,7 @@ bool Run::rows(OpenInput& input) {
     while (reader.next(record)) {
         decode_fields(input, record, whole);
         read_case_row(record, map, input.decimal_comma, answers_);
-        const CaseOutcome outcome = size_case(answers_);
+        const sizing::CaseOutcome outcome = size_case(answers_);
         fill_row(record.line, answers_, outcome, row_);
         for (std::size_t k = 0; k < map.carried.size(); ++k) {
             const std::size_t i = map.carried[k];
@@ -196,12 +196,12 @@ bool Run::rows(OpenInput& input) {
         }
         // The screens' own figures, before anything the output changes.
         if (options_.observer) options_.observer->add({record, map, answers_, outcome, row_});
-        if (outcome.failure) name_columns_as_given(map, options_.units, row_);
+        if (has_error(outcome)) name_columns_as_given(map, options_.units, row_);
         if (options_.units == Units::si) convert_to_si(row_);
         if (options_.rows && csv) append_csv_row(*layout_, row_, buf_);
         else if (options_.rows) append_json_row(*layout_, row_, buf_);
         ++result.cases;
-        if (outcome.failure) ++result.not_sized;
+        if (has_error(outcome)) ++result.not_sized;
         if (record.problem == CsvRecord::Problem::unterminated_quote) {
             result.quote_file = input.name;
             result.quote_line = record.quote_line;

@@ -14,7 +14,7 @@ struct SizedCase {
     const CsvRecord& record;  // the fields as given
     const HeaderMap& map;
     const CaseAnswers& answers;
-    const CaseOutcome& outcome;
+    const sizing::CaseOutcome& outcome;
     const OutputRow& row;  // the output row's texts
 };
 

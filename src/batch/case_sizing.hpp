@@ -1,74 +1,29 @@
-// One case sized as the screens size it, without the screens: the same
-// figures from the same calculations, taken in the dialogue's order, with the
-// answers of a row standing in for the keyboard. The user's answer at the
-// heat exchangers' A/M prompt is taken as A, so an air conditioner is sized
-// wherever the screens can reach one; should that optional one stop the run,
-// the other figures stand as the answer M would leave them.
+// One case of a row, run by the sizing core's own case machine with the
+// row's answers standing in for the keyboard: row in, case, outcome out.
+// The core takes the A answer after the heat exchangers itself, so an air
+// conditioner is sized wherever the screens can reach one; should that
+// optional one stop, the other figures stand as the answer M leaves them.
 #pragma once
 
-#include <array>
-#include <optional>
 #include <string_view>
 
 #include "batch/case_answers.hpp"
-#include "numeric/value.hpp"
+#include "sizing/case_outcome.hpp"
 
 namespace batch {
 
-using numeric::Single;
-using numeric::Whole;
+sizing::CaseOutcome size_case(const CaseAnswers& a);
 
-using numeric::Single;
-using numeric::Whole;
+// Whether the case counts as one that could not be sized: not sized, or
+// its optional air conditioner stopped (the row then has an error beside
+// its figures).
+inline bool has_error(const sizing::CaseOutcome& o) { return o.problem.kind != sizing::Problem::Kind::none; }
+// Whether the row's figures are written (all but a case not sized).
+inline bool has_figures(const sizing::CaseOutcome& o) { return o.status != sizing::CaseStatus::not_sized; }
 
-struct HxLine {
-    Single units;  // 1 or 2
-    Single temp;
-};
-
-enum class AcResult { not_reached, low_temp_limit, high_ambient_limit, sized };
-enum class HeaterResult { not_asked, required, not_required };
-
-// Every figure the screens show for the case, as they show it.
-struct CaseFigures {
-    Single height_in, width_in, depth_in;
-    Whole total_area;
-    Whole open_area;  // as row 6 shows it: may be 0 or less, the figures then use 1
-    Single ambient_f, desired_f;
-    bool measured = false;  // the measured path
-    Single measured_f;
-    Single heat_watts;     // typed, or calculated from the measurement
-    Whole enclosure_temp;  // calculated; the heat path only
-    bool cooling = false;
-    std::array<std::optional<HxLine>, 4> hx;  // the models listed, by model
-    std::optional<Whole> air_flow;
-    std::array<std::optional<Single>, 3> fan;  // the packages listed, by package
-    AcResult ac = AcResult::not_reached;
-    Single ac_btuh;
-    std::string_view ac_model;
-    std::string_view ac_note;  // the line the screens show for a limit
-    HeaterResult heater = HeaterResult::not_asked;
-    Single heater_watts;
-    std::string_view heater_note;  // the line the screens show for no heater
-};
-
-// Why a case could not be sized and where: an input column for a field the
-// screens would not take, an output column for a figure that would stop the
-// run (the fault's own message).
-struct CaseFailure {
-    std::string_view reason;
-    std::string_view at;
-};
-
-struct CaseOutcome {
-    std::optional<CaseFailure> failure;
-    // The failure is the stop of the air conditioner asked for by the A
-    // answer alone: every other figure stands, and the case still counts as
-    // one that could not be sized.
-    bool figures_kept = false;
-    CaseFigures figures;
-};
-
-CaseOutcome size_case(const CaseAnswers& a);
+// The column a problem names in error_at: the input column of a refused
+// answer, the output column of a figure that stopped; empty for a row that
+// cannot be read (its column is the reader's).
+std::string_view problem_column(const sizing::Problem& p);
 
 }  // namespace batch

@@ -54,7 +54,7 @@ std::string describe_text() {
     for (const InputColumn& c : input_columns) {
         append_column(out, c.name, c.unit, c.required ? "" : " (optional)", c.meaning);
         if (!c.si_name.empty())
-            append_column(out, c.si_name, c.si == SiInput::millimetres ? "mm" : "C", "",
+            append_column(out, c.si_name, si_input_unit(c.si), "",
                           c.si == SiInput::millimetres ? "the same in millimetres" : "the same in degrees C");
     }
     out +=
@@ -120,7 +120,7 @@ std::string describe_json() {
         out += c.required ? "\"required\":true," : "\"required\":false,";
         if (!c.si_name.empty()) {
             append_pair(out, "si_name", c.si_name);
-            append_pair(out, "si_unit", c.si == SiInput::millimetres ? "mm" : "C");
+            append_pair(out, "si_unit", si_input_unit(c.si));
         }
         append_pair(out, "meaning", c.meaning, false);
         out += '}';

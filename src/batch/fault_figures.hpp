@@ -1,14 +1,13 @@
-// Which output column a run-time stop belongs to, from the calculation id
-// that the fault report shows as the first half of its address.
+// The output column that holds each figure of the sizing core, for the
+// error_at of a case whose figure stopped the run.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
+
+#include "sizing/case_outcome.hpp"
 
 namespace batch {
 
-// The output column whose figure a calculation belongs to, by the first half
-// of its fault place; empty for an id that is none of them.
-std::string_view figure_of_calculation(std::uint16_t id);
+std::string_view figure_column(const sizing::Figure& f);
 
 }  // namespace batch

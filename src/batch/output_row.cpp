@@ -17,47 +17,54 @@ std::string unsigned_text(std::string t) {
 std::string figure_text(numeric::Single v) { return unsigned_text(numeric::number_text(v)); }
 std::string figure_text(numeric::Whole w) { return unsigned_text(numeric::number_text(w.value)); }
 
-void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row) {
+void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, OutputRow& row) {
     for (std::string& t : row.text) t.clear();
     row[Out::line] = std::to_string(line);
     row[Out::name] = a.name;
-    if (o.failure) {
-        row[Out::error] = o.failure->reason;
-        row[Out::error_at] = a.row_problem.empty() ? o.failure->at : std::string_view(a.row_problem_at);
-        if (!o.figures_kept) return;
+    if (has_error(o)) {
+        row[Out::error] = o.problem.reason;
+        row[Out::error_at] = a.row_problem.empty() ? problem_column(o.problem) : std::string_view(a.row_problem_at);
     }
-    const CaseFigures& f = o.figures;
-    row[Out::height] = figure_text(f.height_in);
-    row[Out::width] = figure_text(f.width_in);
-    row[Out::depth] = figure_text(f.depth_in);
-    row[Out::total_area] = figure_text(f.total_area);
-    row[Out::open_area] = figure_text(f.open_area);
-    row[Out::ambient] = figure_text(f.ambient_f);
-    row[Out::desired] = figure_text(f.desired_f);
-    if (f.measured) row[Out::measured] = figure_text(f.measured_f);
-    row[Out::heat_watts] = figure_text(f.heat_watts);
-    if (!f.measured) row[Out::enclosure_temp] = figure_text(f.enclosure_temp);
+    if (!has_figures(o)) return;
+    const bool measured = o.path == sizing::TemperaturePath::measured;
+    row[Out::height] = figure_text(o.height_in);
+    row[Out::width] = figure_text(o.width_in);
+    row[Out::depth] = figure_text(o.depth_in);
+    row[Out::total_area] = figure_text(o.total_area);
+    row[Out::open_area] = figure_text(o.open_area);
+    row[Out::ambient] = figure_text(o.ambient_f);
+    row[Out::desired] = figure_text(o.desired_f);
+    if (measured) row[Out::measured] = figure_text(o.measured_f);
+    row[Out::heat_watts] = figure_text(o.heat_watts);
+    if (!measured) row[Out::enclosure_temp] = figure_text(o.enclosure_temp);
     // One character appended: assigning a literal here trips a false -Wrestrict at -O3.
-    row[Out::cooling].assign(1, f.cooling ? 'Y' : 'N');
-    for (std::size_t m = 0; m < f.hx.size(); ++m) {
-        if (!f.hx[m]) continue;
-        row[hx_units_column(m)] = figure_text(f.hx[m]->units);
-        row[hx_temp_column(m)] = figure_text(f.hx[m]->temp);
+    row[Out::cooling].assign(1, o.cooling ? 'Y' : 'N');
+    const auto& hx = o.hx.evaluation.lines;
+    for (std::size_t m = 0; m < hx.size(); ++m) {
+        if (!hx[m]) continue;
+        row[hx_units_column(m)] = figure_text(sizing::units_figure(hx[m]->units));
+        row[hx_temp_column(m)] = figure_text(hx[m]->temp);
     }
-    if (f.air_flow) row[Out::air_flow] = figure_text(*f.air_flow);
-    for (std::size_t k = 0; k < f.fan.size(); ++k)
-        if (f.fan[k]) row[fan_temp_column(k)] = figure_text(*f.fan[k]);
-    switch (f.ac) {
-        case AcResult::sized:
-            row[Out::ac_btuh] = figure_text(f.ac_btuh);
-            row[Out::ac_model] = f.ac_model;
+    if (o.fans.air_flow) row[Out::air_flow] = figure_text(*o.fans.air_flow);
+    const auto& fans = o.fans.evaluation.listed;
+    for (std::size_t k = 0; k < fans.size(); ++k)
+        if (fans[k]) row[fan_temp_column(k)] = figure_text(*fans[k]);
+    using V = sizing::AcStage::Verdict;
+    switch (o.ac.verdict) {
+        case V::sized:
+            row[Out::ac_btuh] = figure_text(o.ac.sizing.ac_btuh);
+            row[Out::ac_model] = o.ac.designation;
             break;
-        case AcResult::low_temp_limit:
-        case AcResult::high_ambient_limit: row[Out::ac_note] = f.ac_note; break;
-        case AcResult::not_reached: break;
+        case V::low_temp_limit:
+        case V::high_ambient_limit: row[Out::ac_note] = o.ac.limit_text; break;
+        case V::not_reached:
+        case V::stopped: break;
     }
-    if (f.heater == HeaterResult::required) row[Out::heater_watts] = figure_text(f.heater_watts);
-    if (f.heater == HeaterResult::not_required) row[Out::heater_note] = f.heater_note;
+    if (o.heater.asked) {
+        if (o.heater.outcome.result == sizing::HeaterResult::required)
+            row[Out::heater_watts] = figure_text(o.heater.outcome.watts);
+        else row[Out::heater_note] = sizing::catalogue.no_heater_text;
+    }
 }
 
 void name_columns_as_given(const HeaderMap& map, Units units, OutputRow& row) {

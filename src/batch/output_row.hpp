@@ -29,7 +29,7 @@ std::string figure_text(numeric::Single v);
 std::string figure_text(numeric::Whole w);
 
 // Fills every column of row (reusing its strings).
-void fill_row(long line, const CaseAnswers& a, const CaseOutcome& o, OutputRow& row);
+void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, OutputRow& row);
 
 // error_at as the columns are named: an input column as the file gives it
 // (height_mm for a refused height given in millimetres), a figure by its

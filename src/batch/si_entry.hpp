@@ -14,6 +14,9 @@ namespace batch {
 
 enum class SiInput { millimetres, celsius };
 
+// The unit's name, as --describe and the report show it.
+constexpr std::string_view si_input_unit(SiInput u) { return u == SiInput::millimetres ? "mm" : "C"; }
+
 // The entry text for a field (blanks around it already trimmed); an empty
 // field stays empty, the entry the screens read as nothing typed. Nothing
 // for a field that is not a decimal number.

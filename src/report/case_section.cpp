@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "batch/case_sizing.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
 #include "report/chart.hpp"
@@ -56,32 +57,33 @@ constexpr std::array<std::string_view, batch::output_column_count> figure_words{
     "",
 }};
 
-std::string figure_label(Out c, const batch::CaseFigures& f) {
+std::string figure_label(Out c, const sizing::CaseOutcome& o) {
     const auto i = static_cast<std::size_t>(c);
-    for (std::size_t k = 0; k < 3; ++k)
-        if (c == batch::fan_temp_column(k)) return "Enclosure temp. with the " + std::string(fan_name(k));
-    if (c == Out::heat_watts && f.measured) return "Calculated heat";
-    if (c == Out::ac_btuh && std::any_of(f.hx.begin(), f.hx.end(), [](const auto& h) { return h.has_value(); }))
-        return "Air conditioner in their place (optional)";
+    for (std::size_t k = 0; k < sizing::catalogue.fan_packages.size(); ++k)
+        if (c == batch::fan_temp_column(k))
+            return "Enclosure temp. with the " + std::string(sizing::catalogue.fan_packages[k].model);
+    if (c == Out::heat_watts && o.path == sizing::TemperaturePath::measured) return "Calculated heat";
+    if (c == Out::ac_btuh && o.ac.optional) return "Air conditioner in their place (optional)";
     return std::string(figure_words[i]);
 }
 
 // The heat-exchanger model whose temperature column c is, if any.
 std::optional<std::size_t> hx_model_of(Out c) {
-    for (std::size_t m = 0; m < 4; ++m)
+    for (std::size_t m = 0; m < sizing::catalogue.heat_exchangers.size(); ++m)
         if (c == batch::hx_temp_column(m)) return m;
     return std::nullopt;
 }
 
 bool is_hx_units(Out c) {
-    for (std::size_t m = 0; m < 4; ++m)
+    for (std::size_t m = 0; m < sizing::catalogue.heat_exchangers.size(); ++m)
         if (c == batch::hx_units_column(m)) return true;
     return false;
 }
 
 bool shown_as_figure(Out c) {
     const auto i = static_cast<std::size_t>(c);
-    return !figure_words[i].empty() || (c >= batch::hx_units_column(0) && c <= batch::fan_temp_column(2));
+    return !figure_words[i].empty() || is_hx_units(c) || hx_model_of(c) ||
+           (c >= batch::fan_temp_column(0) && c <= batch::fan_temp_column(sizing::catalogue.fan_packages.size() - 1));
 }
 
 void cell(std::string& out, std::string_view tag, std::string_view t, std::string_view attrs = {}) {
@@ -111,12 +113,14 @@ void inputs_table(const batch::SizedCase& c, std::string& out) {
         const auto at = c.map.index[i];
         if (!at) continue;
         out += "<tr>";
-        cell(out, "th", batch::input_columns[i].name);
+        const auto column = static_cast<batch::In>(i);
+        cell(out, "th", c.map.name_of(column));
         const std::string_view v = *at < c.record.count ? c.record.field(*at) : std::string_view{};
         out += "<td>";
         append_clipped(v, out);
         out += "</td>";
-        cell(out, "td", batch::input_columns[i].unit);
+        // A field given under its SI name is in SI.
+        cell(out, "td", c.map.si[i] ? batch::si_input_unit(batch::input_columns[i].si) : batch::input_columns[i].unit);
         out += "</tr>";
     }
     out += "</tbody></table>";
@@ -138,10 +142,10 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
             out += "\">";
             append_html(c.row[units], out);
             out += "</span> \u00D7 ";
-            out += hx_name(*m);
+            out += sizing::catalogue.heat_exchangers[*m].model;
             out += "</th>";
         } else {
-            cell(out, "th", figure_label(col, c.outcome.figures));
+            cell(out, "th", figure_label(col, c.outcome));
         }
         cell(out, "td", v, " data-col=\"" + std::string(batch::column_name(col)) + "\"");
         cell(out, "td", unit);
@@ -160,15 +164,16 @@ void case_heading(const batch::SizedCase& c, std::string& out) {
     out += "</small></h2>";
 }
 
-void stop_line(const batch::CaseFailure& e, std::string& out) {
+void stop_line(const sizing::Problem& p, std::string& out) {
+    const std::string_view at = batch::problem_column(p);
     out += "<p class=\"stop\"><span class=\"error-mark\">";
-    out += e.at.empty() ? "Row not read" : "Stopped";
+    out += at.empty() ? "Row not read" : "Stopped";
     out += "</span> <span data-col=\"error\">";
-    append_html(e.reason, out);
+    append_html(p.reason, out);
     out += "</span>";
-    if (!e.at.empty()) {
+    if (!at.empty()) {
         out += " at <code data-col=\"error_at\">";
-        append_html(e.at, out);
+        append_html(at, out);
         out += "</code>";
     }
     out += "</p>";
@@ -178,12 +183,12 @@ void stop_line(const batch::CaseFailure& e, std::string& out) {
 
 std::string section_id(long line) { return "case-" + std::to_string(line); }
 
-void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside, std::string& out) {
+void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_beside, std::string& out) {
     out += "<section class=\"case\" id=\"";
     out += section_id(c.record.line);
     out += "\">";
     case_heading(c, out);
-    if (c.outcome.failure) stop_line(*c.outcome.failure, out);
+    if (batch::has_error(c.outcome)) stop_line(c.outcome.problem, out);
     out += "<p class=\"decision\">";
     for (std::size_t i = 0; i < d.sentences.size(); ++i) {
         if (i) out += ' ';
@@ -197,14 +202,14 @@ void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside
     }
     out += "<div class=\"tables\">";
     inputs_table(c, out);
-    if (!c.outcome.failure || c.outcome.figures_kept) figures_table(c, si_beside, out);
+    if (batch::has_figures(c.outcome)) figures_table(c, si_beside, out);
     out += "</div>";
     append_chart(c, out);
     out += "</section>\n";
 }
 
-void append_summary_row(const batch::SizedCase& c, const Decision& d, std::string& out) {
-    const bool failed = c.outcome.failure.has_value();
+void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, std::string& out) {
+    const bool failed = batch::has_error(c.outcome);
     out += failed ? "<tr class=\"error\">" : "<tr>";
     cell(out, "td", std::to_string(c.record.line), " class=\"num\"");
     out += "<td><a href=\"#";
@@ -215,15 +220,20 @@ void append_summary_row(const batch::SizedCase& c, const Decision& d, std::strin
     cell(out, "td", d.reached);
     cell(out, "td", d.chosen);
     out += "<td>";
+    // The status as the outcome has it; a stop beside it is the optional
+    // air conditioner's when the case is sized all the same.
+    const bool not_sized = c.outcome.status == sizing::CaseStatus::not_sized;
+    if (not_sized) out += "<span class=\"error-mark\">";
+    append_html(d.status, out);
+    if (not_sized) out += "</span>";
     if (failed) {
-        out += "<span class=\"error-mark\">ERROR</span> ";
-        append_html(c.outcome.failure->reason, out);
-        if (!c.outcome.failure->at.empty()) {
+        out += not_sized ? ": " : "; the optional air conditioner: ";
+        append_html(c.outcome.problem.reason, out);
+        const std::string_view at = batch::problem_column(c.outcome.problem);
+        if (!at.empty()) {
             out += " at ";
-            append_html(c.outcome.failure->at, out);
+            append_html(at, out);
         }
-    } else {
-        out += "sized";
     }
     out += "</td></tr>\n";
 }

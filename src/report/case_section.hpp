@@ -4,14 +4,14 @@
 #include <string>
 
 #include "batch/case_observer.hpp"
-#include "report/decision.hpp"
+#include "report/outcome_words.hpp"
 
 namespace report {
 
 // The id that the summary links to: "case-" and the input line.
 std::string section_id(long line);
 
-void append_section(const batch::SizedCase& c, const Decision& d, bool si_beside, std::string& out);
-void append_summary_row(const batch::SizedCase& c, const Decision& d, std::string& out);
+void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_beside, std::string& out);
+void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, std::string& out);
 
 }  // namespace report

@@ -46,8 +46,7 @@ constexpr std::array<double, 3> widths{1.4, 2.2, 3.0};
 constexpr double chosen_extra = 0.9;
 
 struct Curve {
-    std::string id;
-    std::string label;
+    ChartCurve name;
     const Style* style;
     std::size_t width;                         // into widths
     std::vector<std::optional<double>> temps;  // one per heat sample
@@ -113,10 +112,19 @@ void width_style(std::string& out, double w) {
     out += '"';
 }
 
-// "wv6100" of "wv6100_units": the equipment's part of its column names.
-std::string column_prefix(batch::Out c) {
-    const std::string_view n = batch::column_name(c);
-    return std::string(n.substr(0, n.find('_')));
+// The marked point's words beside its figures: what holds the case when
+// the point stands on the enclosure alone.
+std::string point_note(const sizing::CaseOutcome& o, bool measured_mark, bool enough_alone) {
+    if (measured_mark) return " (measured)";
+    if (enough_alone) return "";
+    switch (o.chosen.kind) {
+        case sizing::Chosen::Kind::air_conditioner:
+        case sizing::Chosen::Kind::several_air_conditioners: return ", " + std::string(o.ac.designation);
+        case sizing::Chosen::Kind::heat_exchanger:
+        case sizing::Chosen::Kind::fan_package: return "";
+        case sizing::Chosen::Kind::none: break;
+    }
+    return ", " + std::string(sizing::status_words(o.status));
 }
 
 std::string figure(double v, int decimals) {
@@ -129,11 +137,10 @@ std::string figure(double v, int decimals) {
 
 void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width) {
     const bool by_class = chosen_width == ChosenWidth::chosen_class;
-    const batch::CaseOutcome& o = c.outcome;
-    if (o.failure && !o.figures_kept) return;
-    const batch::CaseFigures& f = o.figures;
+    const sizing::CaseOutcome& f = c.outcome;
+    if (f.status == sizing::CaseStatus::not_sized) return;
     const Family family = family_of(c);
-    const Choice choice = choice_of(o);
+    const bool measured = f.path == sizing::TemperaturePath::measured;
 
     // Heat from no heat (or from the case's, when that is below 0) to twice
     // the case's, on round ticks, with the case's own heat among the samples.
@@ -148,34 +155,25 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
     if (at == heats.end() || at->to_double() != heat) heats.insert(at, f.heat_watts);
 
     std::vector<Curve> curves;
-    curves.push_back({"alone", "Enclosure alone", &alone_style, 1, {}});
-    if (family == Family::heat_exchangers)
-        for (std::size_t m = 0; m < 4; ++m)
-            for (int n = 1; n <= 2; ++n)
-                curves.push_back({column_prefix(batch::hx_units_column(m)) + "x" + std::to_string(n),
-                                  std::to_string(n) + " \u00D7 " + std::string(hx_name(m)),
-                                  &equipment_styles[m],
-                                  n == 1 ? 0u : 2u,
-                                  {}});
-    if (family == Family::fan_packages)
-        for (std::size_t k = 0; k < 3; ++k)
-            curves.push_back(
-                {column_prefix(batch::fan_temp_column(k)), std::string(fan_name(k)), &equipment_styles[k], 1, {}});
+    for (ChartCurve& n : chart_curves(sizing::catalogue, family)) {
+        const Style* style = n.product ? &equipment_styles[*n.product % equipment_styles.size()] : &alone_style;
+        const std::size_t width = n.units == 2 ? 2 : n.units == 1 ? 0 : 1;
+        curves.push_back({std::move(n), style, width, {}});
+    }
 
     // Every point from the sizing core, under the screens' numeric rules.
-    const sizing::EnclosureCase core = core_case(f);
+    const sizing::EnclosureCase core = sizing::curve_case(f);
     for (Curve& cv : curves) cv.temps.reserve(heats.size());
     for (Single h : heats) {
         const sizing::TemperaturesAtHeat t = sizing::temperatures_at_heat(core, h);
-        std::size_t i = 0;
-        curves[i++].temps.push_back(t.alone ? std::optional(t.alone->to_double()) : std::nullopt);
-        if (family == Family::heat_exchangers)
-            for (std::size_t m = 0; m < 4; ++m)
-                for (std::size_t n = 0; n < 2; ++n)
-                    curves[i++].temps.push_back(t.hx ? std::optional((*t.hx)[m][n].to_double()) : std::nullopt);
-        if (family == Family::fan_packages)
-            for (std::size_t k = 0; k < 3; ++k)
-                curves[i++].temps.push_back(t.fan ? std::optional((*t.fan)[k].to_double()) : std::nullopt);
+        for (Curve& cv : curves) {
+            std::optional<Single> v = t.alone;
+            if (cv.name.product && family == Family::heat_exchangers && t.hx)
+                v = (*t.hx)[*cv.name.product][static_cast<std::size_t>(cv.name.units - 1)];
+            else if (cv.name.product && family == Family::fan_packages && t.fan) v = (*t.fan)[*cv.name.product];
+            else if (cv.name.product) v.reset();
+            cv.temps.push_back(v ? std::optional(v->to_double()) : std::nullopt);
+        }
     }
 
     // The marked point: the case on the curve of the equipment chosen (the
@@ -183,18 +181,20 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
     // a measured case with no equipment is its measurement.
     std::size_t chosen = 0;
     std::string_view mark_column = batch::column_name(batch::Out::enclosure_temp);
-    if (choice.kind == Choice::Kind::heat_exchanger) {
-        chosen = 1 + 2 * choice.index + static_cast<std::size_t>(choice.units - 1);
-        mark_column = batch::column_name(batch::hx_temp_column(choice.index));
-    } else if (choice.kind == Choice::Kind::fan_package) {
-        chosen = 1 + choice.index;
-        mark_column = batch::column_name(batch::fan_temp_column(choice.index));
+    const auto chosen_kind = f.chosen.kind;
+    if (chosen_kind == sizing::Chosen::Kind::heat_exchanger || chosen_kind == sizing::Chosen::Kind::fan_package) {
+        const bool hx = chosen_kind == sizing::Chosen::Kind::heat_exchanger;
+        const int units = hx ? static_cast<int>(f.chosen.units) : 0;
+        for (std::size_t i = 0; i < curves.size(); ++i)
+            if (curves[i].name.product == f.chosen.index && curves[i].name.units == units) chosen = i;
+        mark_column =
+            batch::column_name(hx ? batch::hx_temp_column(f.chosen.index) : batch::fan_temp_column(f.chosen.index));
     }
-    const bool on_curve = !(f.measured && chosen == 0);
+    const bool on_curve = !(measured && chosen == 0);
     std::optional<double> mark_temp = on_curve ? curves[chosen].temps[case_at] : f.measured_f.to_double();
     if (!on_curve) mark_column = batch::column_name(batch::Out::measured);
     // The enclosure alone is "chosen" only when it needs nothing more.
-    const bool enough_alone = choice.kind == Choice::Kind::no_cooling && on_curve;
+    const bool enough_alone = f.status == sizing::CaseStatus::sized && !f.cooling && on_curve;
     const bool emphasised = on_curve && (chosen != 0 || enough_alone);
 
     double y_lo = f.desired_f.to_double(), y_hi = y_lo;
@@ -254,7 +254,7 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
         const bool wider = i == chosen && emphasised;
         if (wider && by_class) out += " chosen";
         out += "\" data-curve=\"";
-        out += cv.id;
+        out += cv.name.id;
         out += '"';
         if (wider && !by_class) width_style(out, widths[cv.width] + chosen_extra);
         out += " d=\"";
@@ -282,7 +282,7 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
         out += 'V';
         number(out, bottom);
         out += "\"/><circle class=\"mark\" r=\"5\" data-curve=\"";
-        if (on_curve) out += curves[chosen].id;
+        if (on_curve) out += curves[chosen].name.id;
         out += "\" data-column=\"";
         out += mark_column;
         out += "\" data-temp=\"";
@@ -291,9 +291,7 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
         attr(out, "cx", mx), attr(out, "cy", my);
         out += "/>";
         const std::string label = temp + " F at " + batch::figure_text(f.heat_watts) + " W" +
-                                  (!on_curve                      ? " (measured)"
-                                   : chosen == 0 && !enough_alone ? ", no equipment"
-                                                                  : "");
+                                  (chosen == 0 ? point_note(f, !on_curve, enough_alone) : "");
         const bool to_left = mx > (left + right) / 2;
         text(out, to_left ? mx - 9 : mx + 9, std::max(top + 12, my - 9), to_left ? "label e" : "label", label);
     }
@@ -317,14 +315,28 @@ void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chose
         const bool is_chosen = i == chosen && emphasised;
         const char width_class[] = {' ', 'w', static_cast<char>('0' + curves[i].width), '\0'};
         entry(*curves[i].style, width_class, is_chosen ? widths[curves[i].width] + chosen_extra : 0,
-              is_chosen ? curves[i].label + (enough_alone ? " (enough)" : " (chosen)") : curves[i].label);
+              is_chosen ? curves[i].name.label + (enough_alone ? " (enough)" : " (chosen)") : curves[i].name.label);
     }
     entry(desired_style, "", 0, "Desired " + batch::figure_text(f.desired_f) + " F");
     out += "<circle class=\"mark\" r=\"5\"";
     attr(out, "cx", legend_x + 18), attr(out, "cy", ly);
     out += "/>";
-    text(out, legend_x + 44, ly + 4, "", f.measured ? "This case (heat found)" : "This case");
+    text(out, legend_x + 44, ly + 4, "", measured ? "This case (heat found)" : "This case");
     out += "</svg>";
+}
+
+std::vector<ChartCurve> chart_curves(const sizing::Catalogue& cat, Family family) {
+    std::vector<ChartCurve> curves;
+    curves.push_back({"alone", "Enclosure alone", std::nullopt, 0});
+    if (family == Family::heat_exchangers)
+        for (std::size_t m = 0; m < cat.heat_exchangers.size(); ++m)
+            for (int n = 1; n <= 2; ++n)
+                curves.push_back({std::string(cat.heat_exchangers[m].column) + "x" + std::to_string(n),
+                                  std::to_string(n) + " \u00D7 " + std::string(cat.heat_exchangers[m].model), m, n});
+    if (family == Family::fan_packages)
+        for (std::size_t k = 0; k < cat.fan_packages.size(); ++k)
+            curves.push_back({std::string(cat.fan_packages[k].column), std::string(cat.fan_packages[k].model), k, 0});
+    return curves;
 }
 
 void append_chart_style(std::string& out, ChosenWidth chosen_width) {

@@ -5,9 +5,14 @@
 // width as well as by colour, so the chart reads in black-and-white print.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "batch/case_observer.hpp"
+#include "report/choice.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace report {
 
@@ -15,6 +20,17 @@ namespace report {
 // report), or by the class "chosen" with the width in the stylesheet, for a
 // page whose policy forbids style attributes.
 enum class ChosenWidth { style_attribute, chosen_class };
+
+// One curve of a chart and its legend entry, from the catalogue: the
+// enclosure alone, then each product of the family (each heat exchanger at
+// one and two units).
+struct ChartCurve {
+    std::string id;                      // data-curve: "alone", "wv6100x1", "fp700"
+    std::string label;                   // the legend's words
+    std::optional<std::size_t> product;  // the catalogue index; none for the enclosure alone
+    int units;                           // heat exchangers: 1 or 2; otherwise 0
+};
+std::vector<ChartCurve> chart_curves(const sizing::Catalogue& cat, Family family);
 
 // Appends nothing for a case that was not sized.
 void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width = ChosenWidth::style_attribute);

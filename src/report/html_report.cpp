@@ -3,7 +3,7 @@
 #include "batch/version.hpp"
 #include "report/case_section.hpp"
 #include "report/chart.hpp"
-#include "report/decision.hpp"
+#include "report/outcome_words.hpp"
 #include "report/page_style.hpp"
 
 namespace report {
@@ -20,11 +20,11 @@ constexpr std::string_view head_open =
 }  // namespace
 
 void HtmlReport::add(const batch::SizedCase& c) {
-    const Decision d = decide(c);
+    const OutcomeWords d = outcome_words(c.outcome, batch::Units::screens);
     append_summary_row(c, d, summary_);
     append_section(c, d, options_.si_beside, sections_);
     ++cases_;
-    if (c.outcome.failure) ++not_sized_;
+    if (c.outcome.status == sizing::CaseStatus::not_sized) ++not_sized_;
 }
 
 bool HtmlReport::write(batch::ByteSink& sink) const {

@@ -32,6 +32,14 @@ constexpr std::optional<T> match_letter(std::string_view answer, const LetterTab
     return std::nullopt;
 }
 
+// The answer that stands for meaning, as the text typed: its capital.
+template <class T, std::size_t N>
+constexpr std::string_view letter_for(const LetterTable<T, N>& rules, T meaning) {
+    for (const LetterRule<T>& r : rules)
+        if (r.meaning == meaning) return {&r.letter, 1};
+    return {};
+}
+
 // Whether every face is free to shed heat.
 enum class Surfaces { all_free, some_covered };
 inline constexpr LetterTable<Surfaces, 2> surfaces_answers{{{'Y', Surfaces::all_free}, {'N', Surfaces::some_covered}}};

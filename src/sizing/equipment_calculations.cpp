@@ -59,11 +59,13 @@ AcSizing size_air_conditioner(const EnclosureCase& c) {
     return s;
 }
 
-std::string_view select_ac_model(Single v) {
-    for (const AcBand& b : ac_model_bands)
-        if (band_meets(b, v)) return b.model;
-    return ac_model_bands.back().model;  // unreachable: the bands cover every value
+std::size_t select_ac_band(Single v) {
+    for (std::size_t i = 0; i < ac_model_bands.size(); ++i)
+        if (band_meets(ac_model_bands[i], v)) return i;
+    return ac_model_bands.size() - 1;  // unreachable: the bands cover every value
 }
+
+std::string_view select_ac_model(Single v) { return ac_model_bands[select_ac_band(v)].designation; }
 
 HxTemps hx_temperatures(const EnclosureCase& c) {
     HxTemps t{};

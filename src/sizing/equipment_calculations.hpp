@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "numeric/value.hpp"
@@ -26,6 +27,7 @@ Single ac_wall_btuh(Single open_area, Single delta_f);
 Single ac_factor(Single delta_f);
 Single ac_btuh(Single wall_btuh, Single heat_btuh, Single factor);
 AcSizing size_air_conditioner(const EnclosureCase& c);
+std::size_t select_ac_band(Single ac_btuh);  // the index in ac_model_bands
 std::string_view select_ac_model(Single ac_btuh);
 
 // Heat exchangers: [model 0..3][units-1].

@@ -10,7 +10,10 @@ using namespace numeric::literals;
 Single units_figure(HxUnits n) { return Single::from_float(static_cast<float>(n)); }
 
 HxEvaluation evaluate_heat_exchangers(const EnclosureCase& c) {
-    const HxTemps t = hx_temperatures(c);
+    return evaluate_heat_exchangers(c, hx_temperatures(c));
+}
+
+HxEvaluation evaluate_heat_exchangers(const EnclosureCase& c, const HxTemps& t) {
     HxEvaluation e{Verdict::to_air_conditioner, {}};
     if (t[3][1] > c.desired_f) return e;
     e.verdict = Verdict::listed;
@@ -22,8 +25,9 @@ HxEvaluation evaluate_heat_exchangers(const EnclosureCase& c) {
     return e;
 }
 
-FanEvaluation evaluate_fan_packages(const EnclosureCase& c) {
-    const FanTemps t = fan_temperatures(c);
+FanEvaluation evaluate_fan_packages(const EnclosureCase& c) { return evaluate_fan_packages(c, fan_temperatures(c)); }
+
+FanEvaluation evaluate_fan_packages(const EnclosureCase& c, const FanTemps& t) {
     FanEvaluation e{Verdict::to_air_conditioner, {}};
     if (t.back() > c.desired_f || !(c.desired_f > c.ambient_f)) return e;
     e.verdict = Verdict::listed;
@@ -39,13 +43,14 @@ AcOutcome size_air_conditioner_case(const EnclosureCase& c) {
     if (c.desired_f < ac_lowest_desired) return {AcResult::low_temp_limit, {}, {}};
     if (c.ambient_f > ac_highest_ambient) return {AcResult::high_ambient_limit, {}, {}};
     const AcSizing s = size_air_conditioner(c);
-    return {AcResult::sized, s, select_ac_model(s.ac_btuh)};
+    const std::size_t band = select_ac_band(s.ac_btuh);
+    return {AcResult::sized, s, ac_model_bands[band].designation, band};
 }
 
 std::string_view ac_limit_text(AcResult r) {
     switch (r) {
-        case AcResult::low_temp_limit: return "AIR CONDITIONERS HAVE A 65 [F] LOW TEMP. LIMIT";
-        case AcResult::high_ambient_limit: return "AIR CONDITIONERS HAVE A 125 [F] HIGH AMBIENT TEMP. LIMIT";
+        case AcResult::low_temp_limit: return catalogue.ac_low_limit_text;
+        case AcResult::high_ambient_limit: return catalogue.ac_high_limit_text;
         case AcResult::sized: break;
     }
     return {};

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "sizing/answers.hpp"
+#include "sizing/catalogue.hpp"
 #include "sizing/enclosure_case.hpp"
 #include "sizing/equipment_calculations.hpp"
 
@@ -37,6 +38,8 @@ struct HxEvaluation {
 
 // The eight temperatures, then the verdict, then each model's own count.
 HxEvaluation evaluate_heat_exchangers(const EnclosureCase& c);
+// The verdict and counts from temperatures already worked out.
+HxEvaluation evaluate_heat_exchangers(const EnclosureCase& c, const HxTemps& t);
 
 // Fan packages.
 struct FanEvaluation {
@@ -51,11 +54,9 @@ struct FanEvaluation {
 // The three temperatures and the verdict. The air flow (fan_air_flow) comes
 // after, on a listed verdict only: the stage shows its label first.
 FanEvaluation evaluate_fan_packages(const EnclosureCase& c);
+FanEvaluation evaluate_fan_packages(const EnclosureCase& c, const FanTemps& t);
 
-// Air conditioner. Its working range: desired_f at least the lowest, ambient_f
-// at most the highest.
-inline constexpr Single ac_lowest_desired = Single::from_float(65.0f);
-inline constexpr Single ac_highest_ambient = Single::from_float(125.0f);
+// Air conditioner, within the catalogue's working range.
 
 enum class AcResult { low_temp_limit, high_ambient_limit, sized };
 
@@ -63,6 +64,7 @@ struct AcOutcome {
     AcResult result;
     AcSizing sizing;         // sized only
     std::string_view model;  // sized only: the catalogue designation
+    std::size_t band = 0;    // sized only: its row of ac_model_bands
 };
 
 // The low-temperature limit first, then the high-ambient one, then the sizing.
@@ -82,8 +84,5 @@ struct HeaterOutcome {
 };
 
 HeaterOutcome size_heater(const EnclosureCase& c, Insulation i);
-
-// The line that stands for a heater that is not required.
-inline constexpr std::string_view no_heater_text = "HEATER IS NOT REQUIRED";
 
 }  // namespace sizing

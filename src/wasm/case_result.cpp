@@ -7,7 +7,7 @@
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_row.hpp"
 #include "report/chart.hpp"
-#include "wasm/case_decision.hpp"
+#include "report/outcome_words.hpp"
 #include "wasm/case_screen.hpp"
 
 namespace wasm {
@@ -63,7 +63,21 @@ void append_text_row(const batch::OutputRow& row, batch::Units units, std::strin
     t += '}';
 }
 
+void append_texts(const std::vector<std::string>& texts, std::string& t) {
+    t += '[';
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i) t += ',';
+        batch::append_json_string(texts[i], t);
+    }
+    t += ']';
+}
+
 }  // namespace
+
+std::string_view status_kind(sizing::CaseStatus s) {
+    static constexpr std::array<std::string_view, 3> kinds{"sized", "beyond_equipment", "not_sized"};
+    return kinds[static_cast<std::size_t>(s)];
+}
 
 std::string case_value_json(const CaseFields& f, const batch::RunOptions& options, CasePart part) {
     const batch::CsvRecord& record = f.record;
@@ -71,7 +85,7 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     // As the batch sizes a row of a comma-separated file.
     batch::CaseAnswers answers;
     batch::read_case_row(record, map, options.decimal_comma == batch::DecimalComma::yes, answers);
-    const batch::CaseOutcome outcome = batch::size_case(answers);
+    const sizing::CaseOutcome outcome = batch::size_case(answers);
     if (part == CasePart::screen) {
         const std::optional<std::string> keys = dialogue_keys(record, map, outcome);
         return keys ? case_screen_json(*keys) : std::string("null");
@@ -81,22 +95,28 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     // The chart, as the report's, sees the screens' own figures.
     std::string chart;
     report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
-    if (outcome.failure) batch::name_columns_as_given(map, options.units, row);
+    if (batch::has_error(outcome)) batch::name_columns_as_given(map, options.units, row);
     if (options.units == batch::Units::si) batch::convert_to_si(row);
 
+    // The one set of words, the report's.
+    const report::OutcomeWords words = report::outcome_words(outcome, options.units, row[Out::error_at]);
     std::string t = "{\"status\":{\"kind\":";
-    batch::append_json_string(outcome.failure && !outcome.figures_kept ? "not_sized" : "sized", t);
+    batch::append_json_string(status_kind(outcome.status), t);
+    t += ",\"words\":";
+    batch::append_json_string(words.status, t);
     t += "},\"row\":";
     append_text_row(row, options.units, t);
     t += ",\"refused\":";
     append_refused(answers, map, t);
-    t += ",\"decision\":[";
-    const std::vector<std::string> lines = case_decision(outcome, options.units, row[Out::error_at]);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i) t += ',';
-        batch::append_json_string(lines[i], t);
-    }
-    t += "],\"chart\":";
+    t += ",\"decision\":";
+    append_texts(words.sentences, t);
+    t += ",\"notes\":";
+    append_texts(words.notes, t);
+    t += ",\"chosen\":";
+    batch::append_json_string(words.chosen, t);
+    t += ",\"reached\":";
+    batch::append_json_string(words.reached, t);
+    t += ",\"chart\":";
     if (chart.empty()) t += "null";
     else batch::append_json_string(chart, t);
     return t + "}";

@@ -52,8 +52,8 @@ private:
 }  // namespace
 
 std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch::HeaderMap& map,
-                                         const batch::CaseOutcome& o) {
-    if (o.failure) return std::nullopt;
+                                         const sizing::CaseOutcome& o) {
+    if (batch::has_error(o)) return std::nullopt;
     bool typeable = true;
     // A field given in SI is typed as a person would in the screens' units.
     const auto field = [&](In c) -> std::string {
@@ -85,17 +85,17 @@ std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch:
         if (covered.size() < 6) keys += line("");
     }
     keys += line(field(In::ambient)) + line(field(In::desired)) + line(field(In::measured));
-    if (!o.figures.measured) keys += line(field(In::watts));
-    if (o.figures.cooling) {
+    if (o.path != sizing::TemperaturePath::measured) keys += line(field(In::watts));
+    if (o.cooling) {
         keys += line(field(In::nema));
         // The heat exchangers listed, the A answer as the batch takes it.
-        for (const auto& hx : o.figures.hx)
+        for (const auto& hx : o.hx.evaluation.lines)
             if (hx) {
                 keys += line("A");
                 break;
             }
     }
-    if (o.figures.heater != batch::HeaterResult::not_asked) keys += line("H") + line(field(In::heater));
+    if (o.heater.asked) keys += line("H") + line(field(In::heater));
     if (!typeable) return std::nullopt;
     return keys;
 }

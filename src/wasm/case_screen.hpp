@@ -17,7 +17,7 @@ namespace wasm {
 // size, where the screens would ask again or stop, or for a field holding a
 // key that is no text (a control character).
 std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch::HeaderMap& map,
-                                         const batch::CaseOutcome& o);
+                                         const sizing::CaseOutcome& o);
 
 // The screen after those keys, as JSON: "text" (25 rows of 80 characters,
 // code page 437 bytes above 127 as "?") and "attr" (25 rows of 80 attribute

@@ -12,11 +12,14 @@
 #include "batch/describe.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/jsonl_writer.hpp"
+#include "batch/output_row.hpp"
 #include "batch/si_units.hpp"
 #include "batch/version.hpp"
 #include "numeric/value.hpp"
 #include "report/chart.hpp"
 #include "report/html_report.hpp"
+#include "sizing/case_outcome.hpp"
+#include "sizing/catalogue.hpp"
 #include "wasm/case_fields.hpp"
 #include "wasm/case_result.hpp"
 #include "wasm/field_units.hpp"
@@ -176,6 +179,76 @@ EMSCRIPTEN_KEEPALIVE void corv00_input_columns() {
         t += '}';
     }
     result = t + "]";
+}
+
+// The catalogue as the core defines it, for a page that names or lists its
+// products: {"heatExchangers": [{"model", "column", "designation"}],
+// "fanPackages": [{"model", "column"}], "airConditioners": [{"designation",
+// "several"}], the supply notes, and the air conditioners' working range as
+// the screens write it and in SI ({"screens": "65", "si": "18.3"}).
+EMSCRIPTEN_KEEPALIVE void corv00_catalogue() {
+    const sizing::Catalogue& c = sizing::catalogue;
+    std::string t = "{\"heatExchangers\":[";
+    for (std::size_t i = 0; i < c.heat_exchangers.size(); ++i) {
+        const sizing::HxModel& m = c.heat_exchangers[i];
+        if (i) t += ',';
+        t += "{\"model\":";
+        batch::append_json_string(m.model, t);
+        t += ",\"column\":";
+        batch::append_json_string(m.column, t);
+        t += ",\"designation\":";
+        batch::append_json_string(m.designation, t);
+        t += '}';
+    }
+    t += "],\"fanPackages\":[";
+    for (std::size_t i = 0; i < c.fan_packages.size(); ++i) {
+        const sizing::FanPackage& f = c.fan_packages[i];
+        if (i) t += ',';
+        t += "{\"model\":";
+        batch::append_json_string(f.model, t);
+        t += ",\"column\":";
+        batch::append_json_string(f.column, t);
+        t += '}';
+    }
+    t += "],\"airConditioners\":[";
+    for (std::size_t i = 0; i < c.ac_bands.size(); ++i) {
+        if (i) t += ',';
+        t += "{\"designation\":";
+        batch::append_json_string(c.ac_bands[i].designation, t);
+        t += std::string(",\"several\":") + (c.ac_bands[i].several ? "true" : "false") + "}";
+    }
+    t += "]";
+    const auto text = [&](std::string_view key, std::string_view v) {
+        t += ",\"" + std::string(key) + "\":";
+        batch::append_json_string(v, t);
+    };
+    const auto temperature = [&](std::string_view key, numeric::Single v) {
+        const std::string f = batch::figure_text(v);
+        t += ",\"" + std::string(key) + "\":{\"screens\":";
+        batch::append_json_string(f, t);
+        t += ",\"si\":";
+        batch::append_json_string(batch::si_figure(batch::Quantity::temperature, f), t);
+        t += '}';
+    };
+    text("hxSupplyNote", c.hx_supply_note);
+    text("acSupplyNote", c.ac_supply_note);
+    temperature("acLowestDesired", c.ac_lowest_desired);
+    temperature("acHighestAmbient", c.ac_highest_ambient);
+    result = t + "}";
+}
+
+// The case statuses, each the module's name for it and the core's words:
+// {"sized": "sized", "beyond_equipment": "no equipment can hold it", ...}.
+EMSCRIPTEN_KEEPALIVE void corv00_status_words() {
+    std::string t = "{";
+    for (const sizing::CaseStatus s :
+         {sizing::CaseStatus::sized, sizing::CaseStatus::beyond_equipment, sizing::CaseStatus::not_sized}) {
+        if (t.size() > 1) t += ',';
+        batch::append_json_string(wasm::status_kind(s), t);
+        t += ':';
+        batch::append_json_string(sizing::status_words(s), t);
+    }
+    result = t + "}";
 }
 
 EMSCRIPTEN_KEEPALIVE void corv00_describe() { result = batch::describe_text(); }

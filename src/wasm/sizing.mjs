@@ -43,6 +43,11 @@ function optionArgs(options) {
   return args;
 }
 
+function deepFreeze(o) {
+  for (const v of Object.values(o)) if (v && typeof v === "object") deepFreeze(v);
+  return Object.freeze(o);
+}
+
 export async function loadSizing(moduleOptions = {}) {
   const given = { ...moduleOptions };
   if (given.wasmBinary === undefined && isNode()) given.wasmBinary = await nodeWasmBinary();
@@ -122,7 +127,7 @@ export async function loadSizing(moduleOptions = {}) {
 
   // corv00-size --describe --json: every input and output column, its
   // units in both systems, its meaning.
-  const described = JSON.parse(call(() => core._corv00_describe_json()));
+  const described = deepFreeze(JSON.parse(call(() => core._corv00_describe_json())));
   // The output columns written in the units ("screens" or "si"), in their
   // order: { name, unit, type, meaning } as the rows and the table name them.
   const outputColumns = (units) => described.output
@@ -137,6 +142,8 @@ export async function loadSizing(moduleOptions = {}) {
     fieldsInUnits,
     decodeInput,
     columns,
+    catalogue: deepFreeze(JSON.parse(call(() => core._corv00_catalogue()))),
+    statusWords: Object.freeze(JSON.parse(call(() => core._corv00_status_words()))),
     describe: ({ json = false } = {}) => (json ? described : call(() => core._corv00_describe())),
     outputColumns,
     version: call(() => core._corv00_version()),

@@ -244,40 +244,71 @@ test("sizeCase's fields that make no case are a problem, a case not sized is non
   // Numbers are the texts they print as; null and undefined fields not given.
   assert.equal(value(sizing.sizeCase({ height: 36, width: "24", depth: 12, ambient: 95, desired: 80, watts: 500,
     nema: "N", covered: null, heater: undefined })).row.ac_btuh, "2037");
-  assert.deepEqual(value(sizing.sizeCase({})).status, { kind: "not_sized" });
+  assert.deepEqual(value(sizing.sizeCase({})).status, { kind: "not_sized", words: "not sized" });
 });
 
-test("sizeCase: the row, the refused fields and the decision", { skip }, () => {
+test("sizeCase: the row and the refused fields", { skip }, () => {
   const cases = [
     [{ height: "36", width: "24", depth: "12", ambient: "95", desired: "80", watts: "500", nema: "N" },
-      { enclosure_temp: "186", ac_btuh: "2037", ac_model: "QX-5303-LC" }, {},
-      ["Cooling is required: the enclosure reaches 186 F, 80 F is wanted.",
-        "Air conditioner: 2037 BTU/hr, catalog number QX-5303-LC."]],
+      { enclosure_temp: "186", ac_btuh: "2037", ac_model: "QX-5303-LC" }, {}],
     [{ height: "48", width: "36", depth: "16", covered: "TR", ambient: "90", desired: "100", watts: "300", nema: "y" },
-      { wv6300_units: "1", wv6300_temp: "100", wv6400_temp: "98", ac_btuh: "1024" }, {},
-      ["Cooling is required: the enclosure reaches 135 F, 100 F is wanted.",
-        "Heat exchanger, NEMA 12 kept: 1 WV-6300-P (100 F) or 1 WV-6400-P (98 F) holds 100 F.",
-        "An air conditioner, if wanted instead: 1024 BTU/hr, catalog number QX-5301-LC."]],
-    [{ height: "36", width: "24", depth: "12", ambient: "80", desired: "95", watts: "500", nema: "N" },
-      { air_flow: "133", fp710_temp: "88" }, {},
-      ["Cooling is required: the enclosure reaches 171 F, 95 F is wanted.",
-        "Fan package: FP-710-RS (88 F) or FP-7200-RS (84 F) holds 95 F, with 133 CFM of air flow."]],
+      { wv6300_units: "1", wv6300_temp: "100", wv6400_temp: "98", ac_btuh: "1024" }, {}],
     [{ height: "72", width: "36", depth: "24", covered: "B", ambient: "0", desired: "70", watts: "0", heater: "i" },
-      { heater_watts: "370", cooling: "N" }, {},
-      ["No cooling is required: the enclosure stays at or below 70 F.", "Heater: 370 W."]],
+      { heater_watts: "370", cooling: "N" }, {}],
     [{ height: "0", width: "2x", depth: "1e99", covered: "TQ", ambient: "", desired: "80", watts: "5,0", nema: "X" },
       { error: "not above 0", error_at: "height", total_area: null },
       { width: "Redo from start", depth: "Overflow", covered: "not a face code", watts: "Redo from start",
-        nema: "not Y or N" },
-      ["Not sized: not above 0 at height."]],
+        nema: "not Y or N" }],
   ];
-  for (const [fields, row, refused, decision] of cases) {
+  for (const [fields, row, refused] of cases) {
     const r = value(sizing.sizeCase(fields));
     for (const [k, v] of Object.entries(row)) assert.equal(r.row[k], v, `${JSON.stringify(fields)}: ${k}`);
     assert.deepEqual(r.refused, refused);
-    assert.deepEqual(r.decision, decision);
     assert.equal(r.chart === null, r.row.error !== null, `${JSON.stringify(fields)}: a chart when sized`);
   }
+});
+
+// One set of words: the page's decision, status, equipment and temperature
+// are the report's for the same row (whose words stay in the screens' units,
+// SI beside its figures).
+test("sizeCase's words are the report's", { skip }, () => {
+  const csv = `${panels}OUT-7,36,24,12,,95,60,,500,N,\nHOT-8,36,24,12,,130,80,,500,N,\n`;
+  const [names, ...rows] = csv.trim().split("\n").map((l) => l.split(/,(?![^"]*"(?:[^"]*"[^"]*")*[^"]*$)/));
+  const unescape = (t) => t.replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&quot;/g, '"')
+    .replace(/&#39;/g, "'").replace(/&amp;/g, "&");
+  const kinds = new Set();
+  for (const units of ["screens"]) {
+    const report = unescape(value(sizing.sizeCsv(csv, { report: true, units })).report);
+    for (const fields of rows) {
+      const given = Object.fromEntries(names.map((n, i) => [n, fields[i].replace(/^"(.*)"$/, "$1")]));
+      const r = value(sizing.sizeCase(given, { units }));
+      kinds.add(r.status.kind);
+      assert.equal(r.status.words, sizing.statusWords[r.status.kind]);
+      const how = `${given.name}, ${units}`;
+      assert.ok(report.includes(r.decision.join(" ")), `${how}: ${r.decision.join(" ")}`);
+      if (r.status.kind !== "not_sized") {
+        assert.ok(report.includes(`<td>${r.reached}</td><td>${r.chosen}</td><td>${r.status.words}</td>`),
+          `${how}: the summary's row`);
+      }
+    }
+  }
+  assert.deepEqual([...kinds].sort(), ["beyond_equipment", "not_sized", "sized"]);
+  assert.deepEqual(sizing.statusWords,
+    { sized: "sized", beyond_equipment: "no equipment can hold it", not_sized: "not sized" });
+});
+
+// The catalogue the page names its products from is the rows' own: each
+// model's columns are in the output, each model in its words.
+test("the catalogue is the core's", { skip }, () => {
+  const columns = sizing.outputColumns("screens").map((c) => c.name);
+  for (const m of sizing.catalogue.heatExchangers) {
+    assert.ok(columns.includes(`${m.column}_units`) && columns.includes(`${m.column}_temp`), m.model);
+  }
+  for (const f of sizing.catalogue.fanPackages) assert.ok(columns.includes(`${f.column}_temp`), f.model);
+  const rows = value(sizing.sizeCsv(panels, { json: true })).output.trim().split("\n").map((l) => JSON.parse(l));
+  assert.ok(sizing.catalogue.airConditioners.some((a) => a.designation === rows[0].ac_model));
+  assert.deepEqual(sizing.catalogue.acLowestDesired, { screens: "65", si: "18.3" });
+  assert.deepEqual(sizing.catalogue.acHighestAmbient, { screens: "125", si: "51.7" });
 });
 
 // The page's policy forbids style attributes: sizeCase's chart gives the
@@ -344,13 +375,12 @@ test("sizeCase and resultScreen in SI", { skip }, () => {
     ["914.4", "2.044", "25.0", "85.6"]);
   assert.deepEqual([r.row.ac_btuh, r.row.ac_watts, r.row.ac_model], ["2313", "678", "QX-5303-LC"]);
   assert.equal(r.row.enclosure_temp, undefined);
-  assert.deepEqual(r.decision, ["Cooling is required: the enclosure reaches 85.6 C, 25.0 C is wanted.",
-    "Air conditioner: 678 W, catalog number QX-5303-LC."]);
+  assert.match(r.decision.join(" "), /37\.2 C.*25\.0 C.*678 W, QX-5303-LC/);
   assert.match(r.chart, /^<svg class="chart"/);
   const refused = value(sizing.sizeCase({ ...si, desired_c: "25x" }, { units: "si" }));
   assert.deepEqual(refused.refused, { desired_c: "Redo from start" });
   assert.deepEqual([refused.row.error, refused.row.error_at], ["Redo from start", "desired_c"]);
-  assert.deepEqual(refused.decision, ["Not sized: Redo from start at desired_c."]);
+  assert.match(refused.decision.join(" "), /desired_c/);
   // The input's units are its columns': in the screens' units out, the screens' figures.
   assert.equal(value(sizing.sizeCase(si)).row.enclosure_temp, "186");
   const screens = { height: "36", width: "24", depth: "12", ambient: "95", desired: "77", watts: "500", nema: "N" };
