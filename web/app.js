@@ -25,12 +25,12 @@ function sizeTheCase() {
   const fields = caseFields();
   const answer = state.sizing.sizeCase(fields, { units: state.units });
   const result = answer.ok ? answer.value
-    : { row: {}, refused: {}, decision: [answer.problem.message], chart: null, charts: [] };
+    : { row: {}, refused: {}, decision: [answer.problem.message], notes: [], chart: null, charts: [] };
   state.result = result;
   const empty = caseIsEmpty();
-  showDecision(result.decision, empty ? EMPTY_HINT : null);
+  showDecision(result.decision, result.notes ?? [], empty ? EMPTY_HINT : null);
   showFieldErrors(result);
-  showFigures(state.sizing, empty ? null : result.row, state.units);
+  showFigures(state.sizing, empty ? null : result, state.units);
   scheduleChart(empty ? null : result.chart, result.charts ? (empty ? [] : result.charts) : null);
   if ($("screen-box").open) showScreen(resultScreen(fields));
   return result;

@@ -40,10 +40,11 @@ function figureList(sizing, units) {
   return list;
 }
 
-// What a case comes to: the first line of the decision is the sentence a
-// screen reader announces, the others say why.
-export function showDecision(lines, hint) {
-  const [sentence = "", ...why] = hint ? [hint] : lines;
+// What a case comes to: the decision's sentences (what is needed and why)
+// are what a screen reader announces; the notes (supply notes) are not.
+export function showDecision(sentences, notes, hint) {
+  const sentence = hint ?? sentences.join(" ");
+  const why = hint ? [] : notes;
   const verdict = $("verdict");
   setText(verdict, sentence);
   if (hint) verdict.className = "hint";
@@ -54,9 +55,13 @@ export function showDecision(lines, hint) {
   else list.replaceChildren(...why.map((line) => element("li", line)));
 }
 
-export function showFigures(sizing, row, units) {
+export function showFigures(sizing, result, units) {
   const list = $("figures");
+  const row = result?.row;
   const shown = [];
+  // The case's status and the equipment chosen, in the core's words.
+  if (result?.status) shown.push(["status", "Status", result.status.words, result.status.kind]);
+  if (result?.chosen && result.status?.kind !== "not_sized") shown.push(["chosen", "Chosen", result.chosen, result.chosen]);
   for (const { name, label, unit, count } of figureList(sizing, units)) {
     const value = row?.[name];
     if (value === null || value === undefined) continue;

@@ -3,7 +3,6 @@
 // keyboard alone.
 import { state } from "./state.js";
 import { $, element, setText } from "./dom.js";
-import { csvRecords } from "./table.js";
 import { project, stored, addCase, removeCase, setDetail, projectCsv, importCsv, reportOptions,
   PROJECT_FIELDS } from "./project.js";
 import { download } from "./download.js";
@@ -22,22 +21,16 @@ function say(text) {
   setText($("project-status"), stored ? text : `${text} This browser does not keep it: it lasts as long as the page.`);
 }
 
-// Each enclosure's status from one run of them all, as corv00-size sizes
-// the project's CSV: its row's error, or sized.
+// Each enclosure's status in the core's words, with what was chosen or
+// why it was not sized.
 function statuses() {
-  if (project.cases.length === 0) return [];
-  const run = state.sizing.sizeCsv(projectCsv(state.sizing), { units: state.units });
-  if (!run.ok) return project.cases.map(() => `not sized: ${run.problem.message}`);
-  const { header, rows } = csvRecords(run.value.output);
-  const line = header.indexOf("line");
-  const error = header.indexOf("error");
-  const errorAt = header.indexOf("error_at");
-  const found = project.cases.map(() => null);
-  for (const r of rows) {
-    const at = Number(r[line]) - 2;
-    if (at >= 0 && at < found.length) found[at] = r[error] ? `not sized: ${r[error]} (${r[errorAt]})` : "sized";
-  }
-  return found.map((s) => s ?? "not sized");
+  return project.cases.map((fields) => {
+    const answer = state.sizing.sizeCase(fields, { units: state.units });
+    if (!answer.ok) return `not sized: ${answer.problem.message}`;
+    const { status, chosen, row } = answer.value;
+    if (status.kind === "not_sized") return `${status.words}: ${row.error ?? ""} (${row.error_at ?? ""})`;
+    return chosen ? `${status.words}: ${chosen}` : status.words;
+  });
 }
 
 export function render() {

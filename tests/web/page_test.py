@@ -187,8 +187,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.figure("enclosure_temp"), "186 F")
         self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
         self.assertEqual(self.figure("ac_model"), "QX-5303-LC")
-        decision = self.decision()
-        self.assertIn("2037 BTU/hr, catalog number QX-5303-LC", decision)
+        self.assertIn("2037 BTU/hr, QX-5303-LC", self.decision())
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
         # The report's chart of the case under the results, drawn at its width.
         chart = self.chart_with("186")
@@ -255,7 +254,7 @@ class PageTest(unittest.TestCase):
                              ("ac_watts", "W")):
             self.assertEqual(self.figure(column), f"{want[column]} {unit}", column)
         self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
-        self.assertIn("the enclosure reaches 85.6 C, 26.7 C is wanted", self.decision())
+        self.assertIn("26.7 C wanted", self.decision())
         # A field edited is the SI text typed, and sized as such.
         self.type_case({"desired_c": "26.7x"})
         self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "Redo from start")
@@ -431,8 +430,8 @@ class PageTest(unittest.TestCase):
             self.assertEqual(case["back"], case["screens"], case["name"])
             for units in ("screens", "si"):
                 row = want[units][case["name"]]
-                self.assertEqual(case[units]["figures"], {k: row[k] for k in case[units]["figures"]},
-                                 (case["name"], units))
+                figures = {k: v for k, v in case[units]["figures"].items() if k not in ("status", "chosen")}
+                self.assertEqual(figures, {k: row[k] for k in figures}, (case["name"], units))
                 # Every figure of the row the page lists is shown.
                 self.assertTrue(case[units]["figures"] or row["error"], case["name"])
 
@@ -444,10 +443,21 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#figures dd"), [])
         self.assertEqual(self.driver.execute_script(
             "return [...document.querySelectorAll('[aria-live]')].map(e => e.id)"), ["verdict"])
-        self.type_case({"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80",
-                        "watts": "500"})
-        self.assertEqual(self.driver.find_element(By.ID, "verdict").text,
-                         "Cooling is required: the enclosure reaches 186 F, 80 F is wanted.")
+        # Once typed, what is needed and why, in the page's units: the best
+        # product's temperature against the one wanted.
+        readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
+        for case, nema, said in ((readme, "N", {"screens": ["99 F", "80 F wanted", "2037 BTU/hr"],
+                                                "si": ["37.2 C", "26.7 C wanted", "597 W"]}),
+                                 ({**readme, "desired": "100", "watts": "300"}, "Y",
+                                  {"screens": ["heat exchangers leave the enclosure at 101 F", "100 F wanted"]})):
+            self.driver.find_element(By.CSS_SELECTOR, f'#case-form [name="nema"][value="{nema}"]').click()
+            self.type_case(case)
+            for units, words in said.items():
+                self.driver.find_element(By.CSS_SELECTOR, f'input[name="units"][value="{units}"]').click()
+                verdict = self.driver.find_element(By.ID, "verdict").text
+                for w in words:
+                    self.assertIn(w, verdict, (units, case))
+            self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').click()
 
     # ---- the chart ----
 
@@ -628,7 +638,7 @@ class PageTest(unittest.TestCase):
         rows = self.driver.find_elements(By.CSS_SELECTOR, "#project-cases tbody tr")
         self.assertEqual([r.find_element(By.TAG_NAME, "th").text for r in rows], ["MCC-1", "DRV-3", 'BAD, "quoted"'])
         statuses = [r.find_elements(By.TAG_NAME, "td")[1].text for r in rows]
-        self.assertEqual(statuses[:2], ["sized", "sized"])
+        self.assertEqual([s.split(":")[0] for s in statuses], ["sized", "sized", "not sized"])
         self.assertIn("Redo from start", statuses[2])
         # Export: corv00-size input, each case as typed (desired_c given in
         # SI by one and in F by none else, so the other cases convert).
