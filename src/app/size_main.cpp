@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -142,6 +143,8 @@ int main(int argc, char** argv) {
         return print(options.format == batch::Format::json_lines ? batch::describe_json() : batch::describe_text());
     const std::optional<std::string>& report_path = line.report;
     if (paths.empty()) paths.emplace_back("-");
+    // Every header is read before the first row: a second - would start in the middle of the first.
+    if (std::count(paths.begin(), paths.end(), "-") > 1) return usage_error("standard input (-) given more than once");
 
     // The same evaluator choice as the screens; nothing is echoed, the
     // output is data.

@@ -168,7 +168,11 @@ bool Run::start_output(const std::vector<std::unique_ptr<OpenInput>>& inputs) {
             mark |= input->decoded.had_mark() || input->decoded.not_utf8() || input->header_1252;
     }
     if (mark) buf_ += "\xEF\xBB\xBF";
-    if (first.reader.separator_line()) (buf_ += "sep=") += layout_->separator, buf_ += layout_->line_end;
+    if (first.reader.separator_line()) {
+        buf_ += "sep=";
+        buf_ += layout_->separator;
+        buf_ += layout_->line_end;
+    }
     append_csv_header(*layout_, buf_);
     return true;
 }

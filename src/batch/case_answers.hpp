@@ -13,18 +13,19 @@
 #include "batch/csv_reader.hpp"
 #include "batch/input_columns.hpp"
 #include "numeric/single.hpp"
+#include "sizing/case_run.hpp"
 
 namespace batch {
 
 // The refusal texts beside the entry's own (numeric::refusal_reason): the
-// answers the screens ask again for without a message, and a field too long
-// to type.
+// answers the screens ask again for without a message (the sizing core's
+// own), and a field too long to type.
 namespace refusal {
-inline constexpr std::string_view not_above_zero = "not above 0";
-inline constexpr std::string_view not_a_face = "not a face code";
+inline constexpr std::string_view not_above_zero = sizing::rule_of(sizing::Question::height).refusal;
+inline constexpr std::string_view not_a_face = sizing::rule_of(sizing::Question::cover_code).refusal;
 inline constexpr std::string_view too_many_faces = "more than six face codes";
-inline constexpr std::string_view not_y_or_n = "not Y or N";
-inline constexpr std::string_view not_i_or_u = "not I or U";
+inline constexpr std::string_view not_y_or_n = sizing::rule_of(sizing::Question::nema).refusal;
+inline constexpr std::string_view not_i_or_u = sizing::rule_of(sizing::Question::heater).refusal;
 inline constexpr std::string_view too_long = "longer than an entry line (255 characters)";
 }  // namespace refusal
 

@@ -36,7 +36,7 @@ void CsvRecord::replace_field(std::size_t i, std::string_view text) {
     fields[i] = replaced_[i];
 }
 
-CsvReader::CsvReader(ByteSource& src, char separator) : src_(src), sep_(separator), buf_(initial_buffer) {}
+CsvReader::CsvReader(ByteSource& src, char separator) : src_(src), sep_(separator), buf_(initial_buffer + 1, '\n') {}
 
 bool CsvReader::more() {
     if (eof_) return false;
@@ -44,20 +44,21 @@ bool CsvReader::more() {
     const std::size_t kept = w_ - rec_, unread = end_ - pos_;
     if (rec_ > 0) {
         std::memmove(buf_.data(), buf_.data() + rec_, kept);
-        for (std::size_t& s : starts_) s -= rec_;
+        for (Span& s : spans_) s.start -= rec_;
     }
     if (unread > 0 && pos_ != kept) std::memmove(buf_.data() + kept, buf_.data() + pos_, unread);
     rec_ = 0;
     w_ = pos_ = kept;
     end_ = kept + unread;
-    if (buf_.size() - end_ < min_read) buf_.resize(buf_.size() * 2);
-    const std::ptrdiff_t k = src_.read(buf_.data() + end_, buf_.size() - end_);
+    if (buf_.size() - 1 - end_ < min_read) buf_.resize(buf_.size() * 2);
+    const std::ptrdiff_t k = src_.read(buf_.data() + end_, buf_.size() - 1 - end_);
+    if (k > 0) end_ += static_cast<std::size_t>(k);
+    buf_[end_] = '\n';
     if (k <= 0) {
         eof_ = true;
         failed_ = k < 0;
         return false;
     }
-    end_ += static_cast<std::size_t>(k);
     return true;
 }
 
@@ -122,8 +123,7 @@ bool CsvReader::next(CsvRecord& r) {
         r.quote_line = r.quote_end_line = 0;
         r.line = line_;
         content_ = ended_line_ = spilling_ = false;
-        starts_.clear();
-        sizes_.clear();
+        spans_.clear();
         rec_ = w_ = pos_;
         if (!available()) return false;
         read_record(r);
@@ -139,12 +139,13 @@ bool CsvReader::next(CsvRecord& r) {
             else first_end_ = available() && buf_[pos_] == '\n' ? "\r\n" : "\r";
         }
         r.fields.resize(r.count);
-        for (std::size_t i = 0; i < r.count; ++i) r.fields[i] = {buf_.data() + starts_[i], sizes_[i]};
+        for (std::size_t i = 0; i < r.count; ++i) r.fields[i] = {buf_.data() + spans_[i].start, spans_[i].size};
         return true;
     }
 }
 
-void CsvReader::start_field(CsvRecord& r) {
+// Inlined: these two run for every field.
+[[gnu::always_inline]] inline void CsvReader::start_field(CsvRecord& r) {
     if (r.count == max_fields) {
         if (r.problem == CsvRecord::Problem::none) {
             r.problem = CsvRecord::Problem::too_many_fields;
@@ -155,15 +156,16 @@ void CsvReader::start_field(CsvRecord& r) {
         return;
     }
     limit_ = r.count < whole_.size() && whole_[r.count] ? max_whole_field_bytes : max_field_bytes;
-    starts_.push_back(w_);
-    sizes_.push_back(0);
+    // A field starts where its bytes are: only quotes written twice move any.
+    w_ = pos_;
+    spans_.push_back({w_, 0});
     ++r.count;
 }
 
 // n bytes of the field from buf_[from], moved down to its end (w_) up to its limit.
-void CsvReader::keep(CsvRecord& r, std::size_t from, std::size_t n) {
+[[gnu::always_inline]] inline void CsvReader::keep(CsvRecord& r, std::size_t from, std::size_t n) {
     if (spilling_ || n == 0) return;
-    std::size_t& size = sizes_.back();
+    std::size_t& size = spans_.back().size;
     const std::size_t k = std::min(n, limit_ - size);
     if (k > 0 && from != w_) std::memmove(buf_.data() + w_, buf_.data() + from, k);
     w_ += k;
@@ -249,7 +251,7 @@ void CsvReader::read_record(CsvRecord& r) {
         for (;;) {
             const char* b = buf_.data();
             std::size_t p = pos_;
-            while (p < end_ && !stop_[static_cast<unsigned char>(b[p])]) ++p;
+            while (!stop_[static_cast<unsigned char>(b[p])]) ++p;  // buf_[end_] stops it
             for (std::size_t i = pos_; !content_ && i < p; ++i) content_ = !is_blank(b[i]);
             keep(r, pos_, p - pos_);
             pos_ = p;

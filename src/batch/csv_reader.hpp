@@ -88,10 +88,14 @@ private:
     std::string_view first_end_;
     bool first_done_ = false;
     std::vector<char> buf_;
-    // Unread input is buf_[pos_, end_); the record being read keeps its
-    // fields' bytes in buf_[rec_, w_), each field at starts_[i], sizes_[i].
+    // Unread input is buf_[pos_, end_), and buf_[end_] is a line end that
+    // stops a scan; the record being read keeps its fields' bytes in
+    // buf_[rec_, w_), each field in spans_.
+    struct Span {
+        std::size_t start, size;
+    };
     std::size_t pos_ = 0, end_ = 0, rec_ = 0, w_ = 0;
-    std::vector<std::size_t> starts_, sizes_;
+    std::vector<Span> spans_;
     bool eof_ = false, failed_ = false, started_ = false;
     bool spilling_ = false;  // past max_fields: the field is dropped
     long line_ = 1;

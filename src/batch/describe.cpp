@@ -1,5 +1,6 @@
 #include "batch/describe.hpp"
 
+#include "batch/case_answers.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_columns.hpp"
@@ -72,29 +73,41 @@ std::string describe_text() {
                                             (si.decimals == 1 ? " decimal)" : " decimals)");
         append_column(out, c.name, c.unit, extra, c.meaning);
     }
-    out +=
-        "\nThe heat exchangers are followed by an air conditioner, as the answer A\n"
-        "at the screens' A/M question would; beside a heat exchanger that is\n"
-        "enough it is an option, not a requirement. Should that optional one stop\n"
-        "the run, ac_btuh and ac_model are empty, error and error_at name the stop,\n"
-        "and the other figures stand as the answer M leaves them (the case still\n"
-        "counts as not sized).\n\n"
-        "Reasons in error besides the entry's own: not above 0 (a dimension), not\n"
-        "a face code, more than six face codes (the screens take both without\n"
-        "effect; in a file they are a slip), not Y or N, not I or U, longer than\n"
-        "an entry line (255 characters), and for a row that cannot be read:\n"
-        "quoted field not closed (to the end of the input), text after a closing\n"
-        "quote, field longer than 16 MiB (the name and carried columns), more\n"
-        "than 1024 fields, or a field count that is not the header's. error_at\n"
-        "names the column of each, or field N past the header's last.\n\n"
-        "An input in mm or C is converted exactly (mm / 25.4, C x 9/5 + 32),\n"
-        "rounded to 7 significant digits, ties to even, and read as the screens\n"
-        "read that entry (an empty field as an empty entry), so 25.4 mm is 1 in\n"
-        "and 35 C is 95 F. Semicolon and tab files read a decimal comma.\n\n"
-        "With --units si the figures are converted exactly from the screens'\n"
-        "text and rounded, ties to even, to the decimals shown above; ac_watts\n"
-        "stands beside ac_btuh (International Table BTU). In JSON figures and\n"
-        "counts are numbers, texts strings, and an empty field null.\n";
+    using sizing::AfterHeatExchangers;
+    const std::string a(
+        sizing::letter_for(sizing::after_heat_exchangers_answers, AfterHeatExchangers::air_conditioner));
+    const std::string m(sizing::letter_for(sizing::after_heat_exchangers_answers, AfterHeatExchangers::menu));
+    out += "\nThe heat exchangers are followed by an air conditioner, as the answer " + a +
+           "\n"
+           "at the screens' " +
+           a + "/" + m +
+           " question would; beside a heat exchanger that is\n"
+           "enough it is an option, not a requirement. Should that optional one stop\n"
+           "the run, ac_btuh and ac_model are empty, error and error_at name the stop,\n"
+           "and the other figures stand as the answer " +
+           m +
+           " leaves them (the case still\n"
+           "counts as not sized).\n\n"
+           "Reasons in error besides the entry's own: " +
+           std::string(refusal::not_above_zero) + " (a dimension), not\n" + std::string(refusal::not_a_face.substr(4)) +
+           ", " + std::string(refusal::too_many_faces) +
+           " (the screens take both without\n"
+           "effect; in a file they are a slip), " +
+           std::string(refusal::not_y_or_n) + ", " + std::string(refusal::not_i_or_u) +
+           ", longer than\n"
+           "an entry line (255 characters), and for a row that cannot be read:\n"
+           "quoted field not closed (to the end of the input), text after a closing\n"
+           "quote, field longer than 16 MiB (the name and carried columns), more\n"
+           "than 1024 fields, or a field count that is not the header's. error_at\n"
+           "names the column of each, or field N past the header's last.\n\n"
+           "An input in mm or C is converted exactly (mm / 25.4, C x 9/5 + 32),\n"
+           "rounded to 7 significant digits, ties to even, and read as the screens\n"
+           "read that entry (an empty field as an empty entry), so 25.4 mm is 1 in\n"
+           "and 35 C is 95 F. Semicolon and tab files read a decimal comma.\n\n"
+           "With --units si the figures are converted exactly from the screens'\n"
+           "text and rounded, ties to even, to the decimals shown above; ac_watts\n"
+           "stands beside ac_btuh (International Table BTU). In JSON figures and\n"
+           "counts are numbers, texts strings, and an empty field null.\n";
     return out;
 }
 

@@ -357,7 +357,199 @@ bool scaled_rounded(U128 a, int shift, U128 d, U128& q) {
     return true;
 }
 
+constexpr std::array<std::uint64_t, 19> powers_64 = [] {
+    std::array<std::uint64_t, 19> p{};
+    p[0] = 1;
+    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+    return p;
+}();
+
+// A figure as the screens write it, [-+]digits[.digits][E|D[-+]d[d]] with at
+// most 18 digits, as m x 10^e with m below 2^62 and e in -18..0; false for
+// anything else, which the general ways take.
+bool parse_figure(std::string_view t, bool& negative, std::uint64_t& m, int& e) {
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    negative = false;
+    if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
+    m = 0;
+    e = 0;
+    int digits = 0;
+    bool point = false;
+    for (; p != end; ++p) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+        if (d < 10) {
+            m = m * 10 + d;
+            e -= point;
+            if (++digits > 18) return false;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (p != end) {
+        if (*p != 'E' && *p != 'e' && *p != 'D' && *p != 'd') return false;
+        ++p;
+        bool neg = false;
+        if (p != end && (*p == '+' || *p == '-')) neg = *p++ == '-';
+        if (p == end || end - p > 2) return false;
+        int x = 0;
+        for (; p != end; ++p) {
+            const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+            if (d >= 10) return false;
+            x = x * 10 + static_cast<int>(d);
+        }
+        e += neg ? -x : x;
+    }
+    if (e > 0) {
+        if (e > 18 || __builtin_mul_overflow(m, powers_64[static_cast<std::size_t>(e)], &m)) return false;
+        e = 0;
+    }
+    return e >= -18 && m < (std::uint64_t{1} << 62);
+}
+
+// The numerator of a conversion for x = (negative ? -m : m) / 10^scale:
+// (x + pre) x mul x 10^mul_exp10 + post x den = +-n / 10^z; false where a
+// step would leave 64 bits.
+bool figure_numerator(bool negative, std::uint64_t m, int scale, const Conversion& c, bool& below, std::uint64_t& n,
+                      int& z) {
+    z = scale - c.mul_exp10;
+    if (z < 0 || z > 18 || scale > 18) return false;
+    std::int64_t x = negative ? -static_cast<std::int64_t>(m) : static_cast<std::int64_t>(m);  // m < 2^62
+    std::int64_t t;
+    if (__builtin_mul_overflow(static_cast<std::int64_t>(c.pre), powers_64[static_cast<std::size_t>(scale)], &t) ||
+        __builtin_add_overflow(x, t, &x) || __builtin_mul_overflow(x, c.mul, &t))
+        return false;
+    if (c.post != 0) {
+        std::int64_t p;
+        if (__builtin_mul_overflow(c.post, static_cast<std::int64_t>(c.den), &p) ||
+            __builtin_mul_overflow(p, powers_64[static_cast<std::size_t>(z)], &p) || __builtin_add_overflow(t, p, &t))
+            return false;
+    }
+    below = t < 0;
+    n = below ? -static_cast<std::uint64_t>(t) : static_cast<std::uint64_t>(t);
+    return true;
+}
+
+// round(n x 10^k / den), ties to even, in one 64-bit division; false where
+// an operand would not fit.
+bool rounded_64(std::uint64_t n, int k, std::uint64_t den, std::uint64_t& q) {
+    if (k > 18 || k < -18) return false;
+    std::uint64_t a = n, b = den;
+    if (k >= 0 ? __builtin_mul_overflow(n, powers_64[static_cast<std::size_t>(k)], &a)
+               : __builtin_mul_overflow(den, powers_64[static_cast<std::size_t>(-k)], &b))
+        return false;
+    q = a / b;
+    const std::uint64_t r = a % b;
+    if (r > b - r || (r == b - r && (q & 1))) ++q;
+    return true;
+}
+
+int digit_count_64(std::uint64_t v) {
+    int n = 1;
+    while (n < 19 && v >= powers_64[static_cast<std::size_t>(n)]) ++n;
+    return n;
+}
+
+// The decimal digits of v, at least `at_least` of them (leading zeros),
+// most significant first.
+int put_digits(std::uint64_t v, int at_least, char* d) {
+    char rev[24];
+    int count = 0;
+    do {
+        rev[count++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (count < at_least) rev[count++] = '0';
+    for (int i = 0; i < count; ++i) d[i] = rev[count - 1 - i];
+    return count;
+}
+
 }  // namespace
+
+char* put_fixed_text(std::string_view t, const Conversion& c, int decimals, char* out) {
+    bool negative, below;
+    std::uint64_t m, n, q;
+    int e, z;
+    if (!parse_figure(t, negative, m, e) || !figure_numerator(negative, m, -e, c, below, n, z)) return nullptr;
+    if (!rounded_64(n, decimals - z, c.den, q)) return nullptr;
+    // A rounded zero has no sign.
+    if (below && q != 0) *out++ = '-';
+    char d[24];
+    const int count = put_digits(q, decimals + 1, d);
+    for (int i = 0; i < count - decimals; ++i) *out++ = d[i];
+    if (decimals > 0) {
+        *out++ = '.';
+        for (int i = count - decimals; i < count; ++i) *out++ = d[i];
+    }
+    return out;
+}
+
+char* put_significant_text(std::string_view t, const Conversion& c, int significant, char* out) {
+    bool negative, below;
+    std::uint64_t m, n, q = 0;
+    int e, z;
+    if (significant < 1 || significant > 18 || !parse_figure(t, negative, m, e) ||
+        !figure_numerator(negative, m, -e, c, below, n, z))
+        return nullptr;
+    if (n == 0) {
+        *out++ = '0';
+        return out;
+    }
+    // value = n x 10^-z / den; q = round(value x 10^s) with `significant`
+    // digits, the first guess at most one off.
+    const std::uint64_t lowest = powers_64[static_cast<std::size_t>(significant - 1)];
+    const std::uint64_t above = powers_64[static_cast<std::size_t>(significant)];
+    int s = significant - (digit_count_64(n) - digit_count_64(c.den)) + z;
+    for (int tries = 0;; ++tries) {
+        if (tries == 3 || !rounded_64(n, s - z, c.den, q)) return nullptr;
+        if (q == above) {  // rounded up to the next power of ten
+            q /= 10, --s;
+            break;
+        }
+        if (q > above) --s;
+        else if (q < lowest) ++s;
+        else break;
+    }
+    // q x 10^-s, its trailing zeros dropped, in the screens' form.
+    long exp10 = -s;
+    while (q % 10 == 0) q /= 10, ++exp10;
+    char d[24];
+    const int count = put_digits(q, 1, d);
+    const long point = count + exp10;  // the power of ten just above the leading digit
+    if (below) *out++ = '-';
+    if (point <= 7 && count - point <= 7) {
+        if (point <= 0) {
+            *out++ = '0';
+            *out++ = '.';
+            for (long i = 0; i < -point; ++i) *out++ = '0';
+            for (int i = 0; i < count; ++i) *out++ = d[i];
+        } else if (point >= count) {
+            for (int i = 0; i < count; ++i) *out++ = d[i];
+            for (long i = count; i < point; ++i) *out++ = '0';
+        } else {
+            for (long i = 0; i < point; ++i) *out++ = d[i];
+            *out++ = '.';
+            for (long i = point; i < count; ++i) *out++ = d[i];
+        }
+        return out;
+    }
+    *out++ = d[0];
+    if (count > 1) {
+        *out++ = '.';
+        for (int i = 1; i < count; ++i) *out++ = d[i];
+    }
+    long x = point - 1;
+    *out++ = 'E';
+    *out++ = x < 0 ? '-' : '+';
+    if (x < 0) x = -x;
+    char xd[24];
+    const int xn = put_digits(static_cast<std::uint64_t>(x), 2, xd);
+    for (int i = 0; i < xn; ++i) *out++ = xd[i];
+    return out;
+}
 
 std::optional<std::string> fast_significant_text(std::string_view text, const Conversion& c, int significant) {
     bool negative;

@@ -48,6 +48,15 @@ ExactDecimal round_to_significant(const ExactDecimal& n, std::uint32_t den, int 
 std::optional<std::string> fast_significant_text(std::string_view text, const Conversion& c, int significant);
 std::optional<std::string> fast_fixed_text(std::string_view text, const Conversion& c, int decimals);
 
+// fast_fixed_text's common case, in 64-bit integers and written at out
+// (room for fixed_text_max bytes): a figure of at most 18 digits whose
+// conversion fits. Returns the end of the text, or nullptr where it does not
+// apply and the caller takes fast_fixed_text.
+inline constexpr std::size_t fixed_text_max = 32;
+char* put_fixed_text(std::string_view text, const Conversion& c, int decimals, char* out);
+// fast_significant_text's, alike (significant at most 18).
+char* put_significant_text(std::string_view text, const Conversion& c, int significant, char* out);
+
 // Fixed text with exactly `decimals` places ("914.4", "-3.0", "597"); a
 // rounded zero has no sign.
 std::string fixed_text(const ExactDecimal& v, int decimals);

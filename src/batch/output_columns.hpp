@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/si_units.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace batch {
 
@@ -27,19 +28,10 @@ enum class Out : std::uint8_t {
     heat_watts,
     enclosure_temp,
     cooling,
-    wv6100_units,
-    wv6100_temp,
-    wv6200_units,
-    wv6200_temp,
-    wv6300_units,
-    wv6300_temp,
-    wv6400_units,
-    wv6400_temp,
-    air_flow,
-    fp700_temp,
-    fp710_temp,
-    fp7200_temp,
-    ac_btuh,
+    hx_first,  // each heat exchanger of the catalogue: its units, then its temperature
+    air_flow = hx_first + 2 * sizing::hx_model_count,
+    fan_first,  // each fan package's temperature
+    ac_btuh = fan_first + sizing::fan_package_count,
     ac_model,
     ac_note,
     heater_watts,
@@ -48,19 +40,24 @@ enum class Out : std::uint8_t {
     error_at,
     ac_watts,  // with --units si alone, written beside ac_btuh; last so the others keep their numbers
 };
-inline constexpr std::size_t output_column_count = 33;
+inline constexpr std::size_t output_column_count = static_cast<std::size_t>(Out::ac_watts) + 1;
 
 struct OutputColumn {
-    std::string_view name;
+    std::string name;
     std::string_view unit;
-    std::string_view meaning;
+    std::string meaning;
     bool number = false;           // a JSON number (a figure, a count), not a string
     Quantity si = Quantity::none;  // what --units si converts it as
     bool si_only = false;          // written with --units si alone
 };
 
-// Indexed by Out.
-extern const std::array<OutputColumn, output_column_count> output_columns;
+// The columns for a catalogue, in their order: the case's own, each heat
+// exchanger's count and temperature, the air flow, each fan package's
+// temperature, then the air conditioner, the heater and the error.
+std::vector<OutputColumn> derive_output_columns(const sizing::Catalogue& cat);
+
+// Those of sizing::catalogue, indexed by Out.
+extern const std::vector<OutputColumn> output_columns;
 
 inline std::string_view column_name(Out c) { return output_columns[static_cast<std::size_t>(c)].name; }
 
@@ -72,8 +69,8 @@ const std::vector<Out>& output_columns_for(Units u);
 std::string column_name(Out c, Units u);
 std::string_view column_unit(Out c, Units u);
 
-// The heat-exchanger columns of model m (0..3) and the fan-package column of
-// package k (0..2), in catalogue order.
+// The heat-exchanger columns of model m and the fan-package column of
+// package k, in catalogue order.
 Out hx_units_column(std::size_t m);
 Out hx_temp_column(std::size_t m);
 Out fan_temp_column(std::size_t k);

@@ -27,6 +27,9 @@ struct OutputRow {
 // The number as write_number shows it, less the sign blank and the blank after.
 std::string figure_text(numeric::Single v);
 std::string figure_text(numeric::Whole w);
+// The same text into t, in its own storage: no string made for a figure.
+void assign_figure(std::string& t, numeric::Single v);
+void assign_figure(std::string& t, numeric::Whole w);
 
 // Fills every column of row (reusing its strings).
 void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, OutputRow& row);

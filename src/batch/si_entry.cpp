@@ -19,6 +19,9 @@ constexpr Conversion celsius_to_fahrenheit{0, 9, 0, 5, 32};
 std::optional<std::string> si_entry_text(SiInput unit, std::string_view field) {
     if (field.empty()) return std::string{};
     const Conversion& c = unit == SiInput::millimetres ? millimetres_to_inches : celsius_to_fahrenheit;
+    char buf[fixed_text_max];
+    if (const char* end = put_significant_text(field, c, entry_digits, buf))
+        return std::string(buf, static_cast<std::size_t>(end - buf));
     if (auto fast = fast_significant_text(field, c, entry_digits)) return fast;
     std::optional<ExactDecimal> x = parse_exact_decimal(field);
     if (!x) return std::nullopt;

@@ -32,11 +32,25 @@ SiUnit si_unit(Quantity q) { return conversions[static_cast<std::size_t>(q)].uni
 std::string si_figure(Quantity q, std::string_view figure) {
     if (q == Quantity::none || q == Quantity::watts) return std::string(figure);
     const SiConversion& c = conversions[static_cast<std::size_t>(q)];
+    char buf[fixed_text_max];
+    if (const char* end = put_fixed_text(figure, c.exact, c.unit.decimals, buf))
+        return std::string(buf, static_cast<std::size_t>(end - buf));
     if (auto fast = fast_fixed_text(figure, c.exact, c.unit.decimals)) return *fast;
     const std::optional<ExactDecimal> x = parse_exact_decimal(figure);
     if (!x) return std::string(figure);
     return fixed_text(round_to_decimals(conversion_numerator(*x, c.exact), c.exact.den, c.unit.decimals),
                       c.unit.decimals);
+}
+
+void convert_figure(Quantity q, std::string& figure) {
+    if (q == Quantity::none || q == Quantity::watts) return;
+    const SiConversion& c = conversions[static_cast<std::size_t>(q)];
+    char buf[fixed_text_max];
+    if (const char* end = put_fixed_text(figure, c.exact, c.unit.decimals, buf)) {
+        figure.assign(buf, static_cast<std::size_t>(end - buf));
+        return;
+    }
+    figure = si_figure(q, figure);
 }
 
 }  // namespace batch

@@ -34,5 +34,7 @@ SiUnit si_unit(Quantity q);
 
 // The figure in SI; a text that is no number (none shown) is given back as it is.
 std::string si_figure(Quantity q, std::string_view figure);
+// The same, the figure's text replaced in its own storage.
+void convert_figure(Quantity q, std::string& figure);
 
 }  // namespace batch

@@ -45,12 +45,26 @@ inline long double load(Ext80 e) { return std::bit_cast<long double>(e); }
 inline Ext80 keep(long double x) { return std::bit_cast<Ext80>(x); }
 }  // namespace detail
 
+// The conversions on a value in the unit, so that a calculation's operands
+// can stay in its registers.
+inline std::uint32_t single_bits_of(long double x) { return std::bit_cast<std::uint32_t>(static_cast<float>(x)); }
+// The nearest whole number in the unit's rounding (to nearest, ties to even),
+// converted by the unit itself; anything outside the 64-bit range, a NaN or
+// an encoding the unit refuses gives the integer indefinite, which lies
+// outside -32768..32767 as well.
+inline std::optional<std::int16_t> whole_of(long double x) {
+    long long r;
+    asm("fistpll %0" : "=m"(r) : "t"(x) : "st");
+    if (r < -32768 || r > 32767) return std::nullopt;
+    return static_cast<std::int16_t>(r);
+}
+
 inline Ext80 add(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) + detail::load(b)); }
 inline Ext80 sub(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) - detail::load(b)); }
 inline Ext80 mul(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) * detail::load(b)); }
 inline Ext80 div(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) / detail::load(b)); }
-std::uint32_t to_single_bits(Ext80 a);
-std::optional<std::int16_t> to_whole(Ext80 a);
+inline std::uint32_t to_single_bits(Ext80 a) { return single_bits_of(detail::load(a)); }
+inline std::optional<std::int16_t> to_whole(Ext80 a) { return whole_of(detail::load(a)); }
 inline ext80::Order compare(Ext80 a, Ext80 b) {
     const long double x = detail::load(a), y = detail::load(b);
     if (x < y) return ext80::Order::less;

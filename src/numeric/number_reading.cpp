@@ -237,7 +237,6 @@ std::string_view refusal_reason(Refusal r) {
 bool decimal_to_double(unsigned long long digits, int exp10, double& out) {
     out = 0;
     if (digits == 0) return true;
-    const int count = decimal_digit_count(digits);
     // Both operands exact and one correctly rounded operation give the
     // nearest double, as the exact route below does, at a fraction of its cost.
     static_assert(FLT_EVAL_METHOD == 0, "double operations must round to double");
@@ -248,6 +247,7 @@ bool decimal_to_double(unsigned long long digits, int exp10, double& out) {
         out = exp10 < 0 ? d / exact_powers[-exp10] : d * exact_powers[exp10];
         return true;
     }
+    const int count = decimal_digit_count(digits);
     // At least 10^309: beyond the largest double whatever the digits.
     if (exp10 + count - 1 > 308) return false;
     // Below 10^-324: under half the smallest subnormal, so it rounds to zero.
@@ -315,6 +315,29 @@ TextField read_text_field(std::string_view line) {
 }
 
 NumberField read_number_field(std::string_view line) {
+    // The common field first: a sign, digits and at most one point, no blank
+    // and no more than 18 digits, so that every digit is significant; it
+    // reads as read_decimal reads it.
+    {
+        DecimalText t;
+        const char* p = line.data();
+        const char* const end = p + line.size();
+        if (p != end && (*p == '-' || *p == '+')) t.negative = *p++ == '-';
+        int digits = 0;
+        for (; p != end; ++p) {
+            const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
+            if (d < 10) {
+                t.significand = t.significand * 10 + d;
+                ++digits;
+                t.exp10 -= t.point;
+            } else if (*p == '.' && !t.point) {
+                t.point = true;
+            } else {
+                break;
+            }
+        }
+        if (p == end && digits <= 18) return nearest_single(t);
+    }
     std::size_t i = 0;
     while (i < line.size() && is_field_blank(static_cast<unsigned char>(line[i]))) ++i;
     if (i < line.size() && line[i] == '&') return read_prefixed(line, i + 1);

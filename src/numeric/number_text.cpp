@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <string_view>
 
 namespace numeric {
 namespace {
@@ -101,19 +102,51 @@ SixteenDigits sixteen_digits(Single v) {
     return {n16, p};
 }
 
-std::string number_text(Single v) {
+namespace {
+
+// The decimal digits of n, at least one, at out.
+char* put_whole(std::uint32_t n, char* out) {
+    char d[10];
+    int k = 0;
+    do {
+        d[k++] = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    while (k > 0) *out++ = d[--k];
+    return out;
+}
+
+// A whole number below 10^7 is its own seven digits, so its text is its
+// decimal digits: the common figure skips the exact digit generation.
+bool small_whole(std::uint32_t biased, std::uint32_t frac, std::uint32_t& n) {
+    if (biased < 127 || biased > 150) return false;  // below 1, or at least 2^24
+    const std::uint32_t m = frac | 0x800000u;
+    const std::uint32_t shift = 150 - biased;
+    if ((m & ((std::uint32_t{1} << shift) - 1)) != 0) return false;
+    n = m >> shift;
+    return n < 10'000'000u;
+}
+
+}  // namespace
+
+char* put_number_text(Single v, char* out) {
     const std::uint32_t bits = v.bits();
     const std::uint32_t biased = (bits >> 23) & 0xFF;
     const std::uint32_t frac = bits & 0x7FFFFF;
-    char buf[16];
-    char* out = buf;
-    *out++ = (bits >> 31) ? '-' : ' ';
+    const bool negative = (bits >> 31) != 0;
 
     if (biased == 0xFF) {
-        if (frac != 0) return " NAN";
-        return std::string(buf, 1) + "INF";
+        const std::string_view t = frac != 0 ? " NAN" : negative ? "-INF" : " INF";
+        for (char c : t) *out++ = c;
+        return out;
     }
-    if (biased == 0 && frac == 0) return " 0";  // minus zero too
+    if (biased == 0 && frac == 0) {  // minus zero too
+        *out++ = ' ';
+        *out++ = '0';
+        return out;
+    }
+    *out++ = negative ? '-' : ' ';
+    if (std::uint32_t n; small_whole(biased, frac, n)) return put_whole(n, out);
 
     // Seven digits, rounded on the eighth of the sixteen alone.
     auto [n16, p] = sixteen_digits(v);
@@ -159,19 +192,22 @@ std::string number_text(Single v) {
         *out++ = static_cast<char>('0' + ex / 10);
         *out++ = static_cast<char>('0' + ex % 10);
     }
-    return std::string(buf, static_cast<std::size_t>(out - buf));
+    return out;
+}
+
+char* put_number_text(std::int16_t v, char* out) {
+    *out++ = v < 0 ? '-' : ' ';
+    return put_whole(static_cast<std::uint32_t>(v < 0 ? -static_cast<int>(v) : v), out);
+}
+
+std::string number_text(Single v) {
+    char buf[number_text_max];
+    return std::string(buf, put_number_text(v, buf));
 }
 
 std::string number_text(std::int16_t v) {
-    char buf[8];
-    char* out = buf + sizeof buf;
-    int a = v < 0 ? -static_cast<int>(v) : v;
-    do {
-        *--out = static_cast<char>('0' + a % 10);
-        a /= 10;
-    } while (a != 0);
-    *--out = v < 0 ? '-' : ' ';
-    return std::string(out, static_cast<std::size_t>(buf + sizeof buf - out));
+    char buf[number_text_max];
+    return std::string(buf, put_number_text(v, buf));
 }
 
 }  // namespace numeric

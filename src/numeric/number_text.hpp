@@ -3,6 +3,7 @@
 // form would need more than seven digits before or after the point.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,13 @@ std::string number_text(Single v);
 // Same text as the Single of the same value: the sign character and the
 // plain decimal digits.
 std::string number_text(std::int16_t v);
+
+// The same texts written at out, which has room for number_text_max bytes;
+// each returns the end of what it wrote. For callers that keep many figures
+// and want no string for each.
+inline constexpr std::size_t number_text_max = 13;
+char* put_number_text(Single v, char* out);
+char* put_number_text(std::int16_t v, char* out);
 
 // The first step of number_text, apart so that its rounding can be checked on
 // its own: for a finite nonzero v, |v| = 0.d1...d16 * 10^point with d1 not 0,

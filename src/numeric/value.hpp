@@ -1,6 +1,9 @@
 // The value type of every calculation: values in the 80-bit evaluation
-// format, one rounding per operation, faults thrown as Fault. A formula written with these types keeps its order of
-// operations and cannot mix in float or double arithmetic.
+// format, one rounding per operation, faults thrown as Fault. A formula
+// written with these types keeps its order of operations and cannot mix in
+// float or double arithmetic. The operations are inline: with the x87 unit a
+// Value is the unit's own long double, so a formula's operands stay in its
+// registers, each operation still rounded once (-ffp-contract=off).
 //
 //   Value                    a value in the evaluation format (64-bit significand)
 //   Value(Single)            exact widening, implicit
@@ -25,10 +28,14 @@
 // A double, float or integer operand does not compile: write a literal as 72_s.
 #pragma once
 
+#include <bit>
+#include <cfloat>
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 
 #include "numeric/ext80.hpp"
+#include "numeric/ext80_x87.hpp"
 #include "numeric/fault.hpp"
 #include "numeric/single.hpp"
 
@@ -45,15 +52,33 @@ struct Whole {
 
 class Value {
 public:
+#if CORV00_X87
+    // The unit's format, which has the same bits as Ext80.
+    using Held = long double;
+#else
+    using Held = Ext80;
+#endif
+
     constexpr Value() = default;
-    constexpr Value(Single s) : e_(ext80::from_single_bits(s.bits())) {}  // NOLINT(google-explicit-constructor)
-    constexpr Value(Whole w) : e_(ext80::from_int(w.value)) {}            // NOLINT(google-explicit-constructor)
-    static constexpr Value from_ext(Ext80 e) {
+#if CORV00_X87
+    // Both exact: a float or a 16-bit integer widened by the unit (a NaN
+    // comes out quiet, as ext80::from_single_bits makes it).
+    constexpr Value(Single s) : h_(static_cast<long double>(s.to_float())) {}  // NOLINT(google-explicit-constructor)
+    constexpr Value(Whole w) : h_(static_cast<long double>(w.value)) {}        // NOLINT(google-explicit-constructor)
+    static Value from_ext(Ext80 e) { return from_held(std::bit_cast<long double>(e)); }
+    Ext80 ext() const { return std::bit_cast<Ext80>(h_); }
+#else
+    constexpr Value(Single s) : h_(ext80::from_single_bits(s.bits())) {}  // NOLINT(google-explicit-constructor)
+    constexpr Value(Whole w) : h_(ext80::from_int(w.value)) {}            // NOLINT(google-explicit-constructor)
+    static constexpr Value from_ext(Ext80 e) { return from_held(e); }
+    constexpr Ext80 ext() const { return h_; }
+#endif
+    static constexpr Value from_held(Held h) {
         Value v;
-        v.e_ = e;
+        v.h_ = h;
         return v;
     }
-    constexpr Ext80 ext() const { return e_; }
+    constexpr Held held() const { return h_; }
 
     // Deleted so that a stray double, float or integer never becomes an
     // operand: a constant of a formula is a Single literal (72_s).
@@ -62,49 +87,8 @@ public:
     = delete;
 
 private:
-    Ext80 e_{};
+    Held h_{};
 };
-
-Value operator+(Value a, Value b);
-Value operator-(Value a, Value b);
-Value operator*(Value a, Value b);
-Value operator/(Value a, Value b);
-bool operator<(Value a, Value b);
-bool operator<=(Value a, Value b);
-bool operator>(Value a, Value b);
-bool operator>=(Value a, Value b);
-bool operator==(Value a, Value b);
-bool operator!=(Value a, Value b);
-
-// Exact in both forms: only the sign changes.
-constexpr Value operator-(Value a) {
-    Ext80 e = a.ext();
-    e.sign_exp ^= ext80::sign_bit;
-    return Value::from_ext(e);
-}
-constexpr Single operator-(Single s) { return Single::from_bits(s.bits() ^ 0x80000000u); }
-
-Single store(Value v);
-Whole to_whole(Value v);
-
-// Names the calculation that the following operations belong to. Every
-// +, -, *, /, store and to_whole counts as one step; a fault reports
-// {id, step of the faulting operation}. Scopes nest: the outer id and
-// step are back when the inner scope ends.
-class Calculation {
-public:
-    explicit Calculation(std::uint16_t id);
-    ~Calculation();
-    Calculation(const Calculation&) = delete;
-    Calculation& operator=(const Calculation&) = delete;
-
-private:
-    std::uint16_t saved_id_;
-    std::uint16_t saved_step_;
-};
-
-// The place a fault would report now (the current id and the last step).
-FaultPlace current_place();
 
 // Which form provides the evaluation format. Both give the same results;
 // hardware is the default where it exists. Asking for hardware where it
@@ -117,5 +101,149 @@ bool hardware_evaluator_available();
 // The fixed fault texts.
 inline constexpr const char* overflow_message = "Overflow";
 inline constexpr const char* division_by_zero_message = "Division by zero";
+
+namespace detail {
+// One thread: the numeric state is plain globals.
+inline bool use_soft = !ext80_x87::available;
+inline std::uint16_t calc_id = 0;
+inline std::uint16_t calc_step = 0;
+
+[[noreturn, gnu::cold]] void fault(const char* message);
+
+// The software form, out of line: it is the rare one where the unit exists.
+Value soft_add(Value a, Value b);
+Value soft_sub(Value a, Value b);
+Value soft_mul(Value a, Value b);
+Value soft_div(Value a, Value b);
+ext80::Order soft_order(Value a, Value b);
+inline bool soft_at_most(Value a, Value b) {
+    const ext80::Order o = soft_order(a, b);
+    return o == ext80::Order::less || o == ext80::Order::equal;
+}
+Single soft_store(Value v);
+Whole soft_to_whole(Value v);
+
+#if CORV00_X87
+// The result of an operation must be a number: an infinity or NaN (from an
+// operand that was one, or from the format's own limit) is an overflow.
+inline Value checked(long double r) {
+    if (!(__builtin_fabsl(r) <= LDBL_MAX)) [[unlikely]]
+        fault(overflow_message);
+    return Value::from_held(r);
+}
+
+inline Value hard_div(long double a, long double b) {
+    if (b == 0.0L) [[unlikely]] {
+        // 0 / 0 has no result at all; anything else over zero is a division by zero.
+        fault(a == 0.0L || !(__builtin_fabsl(a) <= LDBL_MAX) ? overflow_message : division_by_zero_message);
+    }
+    return checked(a / b);
+}
+#endif
+}  // namespace detail
+
+// Each operation: the unit's where it is in use, else the software form's.
+#if CORV00_X87
+#define CORV00_EVALUATE(hard, soft) return detail::use_soft ? (soft) : (hard)
+#else
+#define CORV00_EVALUATE(hard, soft) return (soft)
+#endif
+
+inline Value operator+(Value a, Value b) {
+    ++detail::calc_step;
+    CORV00_EVALUATE(detail::checked(a.held() + b.held()), detail::soft_add(a, b));
+}
+inline Value operator-(Value a, Value b) {
+    ++detail::calc_step;
+    CORV00_EVALUATE(detail::checked(a.held() - b.held()), detail::soft_sub(a, b));
+}
+inline Value operator*(Value a, Value b) {
+    ++detail::calc_step;
+    CORV00_EVALUATE(detail::checked(a.held() * b.held()), detail::soft_mul(a, b));
+}
+inline Value operator/(Value a, Value b) {
+    ++detail::calc_step;
+    CORV00_EVALUATE(detail::hard_div(a.held(), b.held()), detail::soft_div(a, b));
+}
+
+// Exact comparisons; a NaN is unordered with everything.
+inline bool operator<(Value a, Value b) {
+    CORV00_EVALUATE(a.held() < b.held(), detail::soft_order(a, b) == ext80::Order::less);
+}
+inline bool operator>(Value a, Value b) {
+    CORV00_EVALUATE(a.held() > b.held(), detail::soft_order(a, b) == ext80::Order::greater);
+}
+inline bool operator==(Value a, Value b) {
+    CORV00_EVALUATE(a.held() == b.held(), detail::soft_order(a, b) == ext80::Order::equal);
+}
+inline bool operator!=(Value a, Value b) { return !(a == b); }
+inline bool operator<=(Value a, Value b) { CORV00_EVALUATE(a.held() <= b.held(), detail::soft_at_most(a, b)); }
+inline bool operator>=(Value a, Value b) { CORV00_EVALUATE(a.held() >= b.held(), detail::soft_at_most(b, a)); }
+
+// Exact in both forms: only the sign changes (the unit's fchs keeps a NaN's
+// other bits as the software form does).
+constexpr Value operator-(Value a) {
+#if CORV00_X87
+    return Value::from_held(-a.held());
+#else
+    Ext80 e = a.ext();
+    e.sign_exp ^= ext80::sign_bit;
+    return Value::from_ext(e);
+#endif
+}
+constexpr Single operator-(Single s) { return Single::from_bits(s.bits() ^ 0x80000000u); }
+
+#if CORV00_X87
+namespace detail {
+inline Single hard_store(long double x) {
+    const std::uint32_t bits = ext80_x87::single_bits_of(x);
+    if ((bits & 0x7F800000u) == 0x7F800000u) [[unlikely]]
+        fault(overflow_message);
+    return Single::from_bits(bits);
+}
+inline Whole hard_to_whole(long double x) {
+    const std::optional<std::int16_t> w = ext80_x87::whole_of(x);
+    if (!w) [[unlikely]]
+        fault(overflow_message);
+    return Whole{*w};
+}
+}  // namespace detail
+#endif
+
+inline Single store(Value v) {
+    ++detail::calc_step;
+    CORV00_EVALUATE(detail::hard_store(v.held()), detail::soft_store(v));
+}
+inline Whole to_whole(Value v) {
+    ++detail::calc_step;
+    CORV00_EVALUATE(detail::hard_to_whole(v.held()), detail::soft_to_whole(v));
+}
+
+#undef CORV00_EVALUATE
+
+// Names the calculation that the following operations belong to. Every
+// +, -, *, /, store and to_whole counts as one step; a fault reports
+// {id, step of the faulting operation}. Scopes nest: the outer id and
+// step are back when the inner scope ends.
+class Calculation {
+public:
+    explicit Calculation(std::uint16_t id) : saved_id_(detail::calc_id), saved_step_(detail::calc_step) {
+        detail::calc_id = id;
+        detail::calc_step = 0;
+    }
+    ~Calculation() {
+        detail::calc_id = saved_id_;
+        detail::calc_step = saved_step_;
+    }
+    Calculation(const Calculation&) = delete;
+    Calculation& operator=(const Calculation&) = delete;
+
+private:
+    std::uint16_t saved_id_;
+    std::uint16_t saved_step_;
+};
+
+// The place a fault would report now (the current id and the last step).
+inline FaultPlace current_place() { return {detail::calc_id, detail::calc_step}; }
 
 }  // namespace numeric

@@ -22,49 +22,41 @@ using batch::Out;
 // a reader knows them by; the equipment's rows are named from the catalogue.
 // Columns without words here are shown elsewhere (name, notes, error) or not
 // at all (line).
-constexpr std::array<std::string_view, batch::output_column_count> figure_words{{
-    "",
-    "",
-    "Height (A)",
-    "Width (B)",
-    "Depth (C)",
-    "Total surface area",
-    "Surface area available to dissipate heat",
-    "Ambient temperature",
-    "Desired enclosure temperature",
-    "Measured enclosure temperature",
-    "Heat dissipated",
-    "Calculated enclosure temperature",
-    "Requires cooling",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",
-    "",  // heat exchangers
-    "Required air flow",
-    "",
-    "",
-    "",  // fan packages
-    "Air conditioning required",
-    "Air conditioner, catalog number",
-    "",
-    "Required heat",
-    "",
-    "",
-    "",
+struct FigureWords {
+    Out column;
+    std::string_view words;
+};
+constexpr std::array<FigureWords, 15> figure_words_table{{
+    {Out::height, "Height (A)"},
+    {Out::width, "Width (B)"},
+    {Out::depth, "Depth (C)"},
+    {Out::total_area, "Total surface area"},
+    {Out::open_area, "Surface area available to dissipate heat"},
+    {Out::ambient, "Ambient temperature"},
+    {Out::desired, "Desired enclosure temperature"},
+    {Out::measured, "Measured enclosure temperature"},
+    {Out::heat_watts, "Heat dissipated"},
+    {Out::enclosure_temp, "Calculated enclosure temperature"},
+    {Out::cooling, "Requires cooling"},
+    {Out::air_flow, "Required air flow"},
+    {Out::ac_btuh, "Air conditioning required"},
+    {Out::ac_model, "Air conditioner, catalog number"},
+    {Out::heater_watts, "Required heat"},
 }};
 
+std::string_view figure_words(Out c) {
+    for (const FigureWords& w : figure_words_table)
+        if (w.column == c) return w.words;
+    return {};
+}
+
 std::string figure_label(Out c, const sizing::CaseOutcome& o) {
-    const auto i = static_cast<std::size_t>(c);
     for (std::size_t k = 0; k < sizing::catalogue.fan_packages.size(); ++k)
         if (c == batch::fan_temp_column(k))
             return "Enclosure temp. with the " + std::string(sizing::catalogue.fan_packages[k].model);
     if (c == Out::heat_watts && o.path == sizing::TemperaturePath::measured) return "Calculated heat";
     if (c == Out::ac_btuh && o.ac.optional) return "Air conditioner in their place (optional)";
-    return std::string(figure_words[i]);
+    return std::string(figure_words(c));
 }
 
 // The heat-exchanger model whose temperature column c is, if any.
@@ -81,8 +73,7 @@ bool is_hx_units(Out c) {
 }
 
 bool shown_as_figure(Out c) {
-    const auto i = static_cast<std::size_t>(c);
-    return !figure_words[i].empty() || is_hx_units(c) || hx_model_of(c) ||
+    return !figure_words(c).empty() || is_hx_units(c) || hx_model_of(c) ||
            (c >= batch::fan_temp_column(0) && c <= batch::fan_temp_column(sizing::catalogue.fan_packages.size() - 1));
 }
 

@@ -22,7 +22,7 @@ Step air_conditioner_stage(Dialogue& d) {
             // The limit lines keep the colour in force at entry.
             con.move_cursor(12, 20);
             con.write_text(ac_limit_text(ac.result), line_end);
-            return Step::menu_with_blanking;
+            return step_after(sizing::Next::work(sizing::Stage::air_conditioner));
         case AcResult::sized: break;
     }
 
@@ -37,8 +37,8 @@ Step air_conditioner_stage(Dialogue& d) {
 
     con.set_colour(15, 0);
     con.move_cursor(16, 14);
-    con.write_text("FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", line_end);
-    return Step::menu_with_blanking;
+    con.write_text(sizing::catalogue.ac_supply_note, line_end);
+    return step_after(sizing::Next::work(sizing::Stage::air_conditioner));
 }
 
 }  // namespace selection

@@ -8,7 +8,6 @@
 namespace selection {
 
 using sizing::cooling_needed;
-using sizing::CoolingEquipment;
 using sizing::match_letter;
 using sizing::nema_answers;
 
@@ -16,17 +15,9 @@ using console::Console;
 using console::line_end;
 using console::QuestionMark;
 
-namespace {
-Step stage_for(CoolingEquipment e) {
-    switch (e) {
-        case CoolingEquipment::heat_exchangers: return Step::heat_exchanger;
-        case CoolingEquipment::fan_packages: break;
-    }
-    return Step::fan_package;
+Step cooling_check(Dialogue& d) {
+    return step_after(sizing::Next::work(sizing::Stage::cooling), {.cooling = cooling_needed(d.enclosure)});
 }
-}  // namespace
-
-Step cooling_check(Dialogue& d) { return cooling_needed(d.enclosure) ? Step::nema_question : Step::menu_with_blanking; }
 
 Step nema_question(Dialogue& d) {
     Console& con = d.console;
@@ -35,7 +26,8 @@ Step nema_question(Dialogue& d) {
     const std::string a = con.prompted_entry_text("", QuestionMark::yes);
     clear_work_rows(con);
     const auto equipment = match_letter(a, nema_answers);
-    return equipment ? stage_for(*equipment) : Step::nema_question;
+    if (!equipment) return Step::nema_question;
+    return step_after(sizing::Next::ask(sizing::Question::nema), {.equipment = *equipment});
 }
 
 }  // namespace selection

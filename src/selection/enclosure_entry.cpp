@@ -52,16 +52,17 @@ Single ask_dimension(Console& con, const DimensionQuestion& q) {
     }
 }
 
-constexpr int max_cover_codes = 6;
-
-// Up to six codes, one per row from row 20; an empty entry ends the list.
-// Entries that reach row 24 scroll the screen with their line end.
+// Codes one per row from row 20, as long as the case asks for them (an
+// empty entry ends the list). Entries that reach row 24 scroll the screen
+// with their line end.
 void take_cover_codes(Dialogue& d) {
-    for (int i = 0; i < max_cover_codes; ++i) {
+    const sizing::Next code_question = sizing::Next::ask(sizing::Question::cover_code);
+    sizing::CaseFacts f{.surfaces = Surfaces::some_covered};
+    do {
         std::string code = d.console.prompted_entry_text("", QuestionMark::yes);
-        if (code.empty()) return;
-        d.enclosure.cover_codes[static_cast<std::size_t>(i)] = std::move(code);
-    }
+        if (code.empty()) f.codes_ended = true;
+        else d.enclosure.cover_codes[static_cast<std::size_t>(f.codes++)] = std::move(code);
+    } while (sizing::follows(code_question, f) == code_question);
 }
 
 Surfaces ask_all_free(Console& con) {
@@ -107,7 +108,7 @@ Step dimension_entry(Dialogue& d) {
     con.write_text("TOTAL SURFACE AREA =", no_line_end);
     con.write_number(c.total_area);
     con.write_text("[sq. ft.]  ", line_end);
-    return Step::surfaces;
+    return step_after(sizing::Next::work(sizing::Stage::enclosure));
 }
 
 Step surface_entry(Dialogue& d) {
@@ -117,7 +118,9 @@ Step surface_entry(Dialogue& d) {
     clear_work_rows(con);
     clear_covered_areas(c);
 
-    if (ask_all_free(con) == Surfaces::some_covered) {
+    const Surfaces surfaces = ask_all_free(con);
+    if (sizing::follows(sizing::Next::ask(sizing::Question::surfaces), {.surfaces = surfaces}).kind ==
+        sizing::Next::Kind::question) {
         clear_work_rows(con);
         clear_cover_codes(c);
         con.move_cursor(14, 1);
@@ -139,7 +142,7 @@ Step surface_entry(Dialogue& d) {
     con.write_text("[sq. ft.]", line_end);
     // Row 6 keeps the value as worked out; every later figure uses at least 1.
     c.open_area = usable_open_area(c.open_area);
-    return Step::temperatures;
+    return step_after(sizing::Next::work(sizing::Stage::surfaces));
 }
 
 }  // namespace selection

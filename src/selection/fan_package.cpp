@@ -10,7 +10,6 @@ using sizing::evaluate_fan_packages;
 using sizing::fan_air_flow;
 using sizing::fan_packages;
 using sizing::FanEvaluation;
-using sizing::Verdict;
 
 using console::line_end;
 using console::no_line_end;
@@ -22,7 +21,9 @@ Step fan_package_stage(Dialogue& d) {
     const FanEvaluation fans = evaluate_fan_packages(d.enclosure);
     con.move_cursor(12, 20);
     con.write_text(std::string(57, ' '), line_end);
-    if (fans.verdict == Verdict::to_air_conditioner) return Step::air_conditioner;
+    const sizing::Next next =
+        sizing::follows(sizing::Next::work(sizing::Stage::fan_packages), {.verdict = fans.verdict});
+    if (next != sizing::Next::work(sizing::Stage::air_flow)) return step_for(next);
 
     con.set_colour(14, 0);
     con.move_cursor(12, 26);
@@ -39,7 +40,7 @@ Step fan_package_stage(Dialogue& d) {
     }
 
     con.set_colour(15, 0);
-    return Step::menu_with_blanking;
+    return step_after(sizing::Next::work(sizing::Stage::air_flow));
 }
 
 }  // namespace selection

@@ -8,7 +8,6 @@
 namespace selection {
 
 using sizing::after_heat_exchangers_answers;
-using sizing::AfterHeatExchangers;
 using sizing::evaluate_heat_exchangers;
 using sizing::hx_models;
 using sizing::HxEvaluation;
@@ -16,7 +15,6 @@ using sizing::HxLine;
 using sizing::HxUnits;
 using sizing::match_letter;
 using sizing::units_figure;
-using sizing::Verdict;
 
 using console::line_end;
 using console::no_line_end;
@@ -24,14 +22,6 @@ using console::QuestionMark;
 
 namespace {
 const std::string am_prompt = "ENTER 'A' TO SIZE AIR CONDITIONER" + std::string(47, ' ') + "ENTER 'M' FOR MENU";
-
-Step step_after(AfterHeatExchangers a) {
-    switch (a) {
-        case AfterHeatExchangers::air_conditioner: return Step::air_conditioner;
-        case AfterHeatExchangers::menu: break;
-    }
-    return Step::menu_with_blanking;
-}
 }  // namespace
 
 Step heat_exchanger_stage(Dialogue& d) {
@@ -42,7 +32,9 @@ Step heat_exchanger_stage(Dialogue& d) {
     con.set_colour(14, 0);
 
     const HxEvaluation hx = evaluate_heat_exchangers(d.enclosure);
-    if (hx.verdict == Verdict::to_air_conditioner) return Step::air_conditioner;
+    const sizing::Next next =
+        sizing::follows(sizing::Next::work(sizing::Stage::heat_exchangers), {.verdict = hx.verdict});
+    if (next != sizing::Next::ask(sizing::Question::after_heat_exchangers)) return step_for(next);
 
     for (std::size_t m = 0; m < hx_models.size(); ++m) {
         if (!hx.lines[m]) continue;
@@ -59,12 +51,13 @@ Step heat_exchanger_stage(Dialogue& d) {
     }
 
     con.move_cursor(19, 1);
-    con.write_text("FOR OTHER THAN 115 VAC, REFER TO CATALOG.", line_end);
+    con.write_text(sizing::catalogue.hx_supply_note, line_end);
     for (;;) {
         con.move_cursor(21, 1);
         con.write_text(am_prompt, line_end);
         std::string am_answer = con.prompted_entry_text("", QuestionMark::yes);
-        if (auto a = match_letter(am_answer, after_heat_exchangers_answers)) return step_after(*a);
+        if (auto a = match_letter(am_answer, after_heat_exchangers_answers))
+            return step_after(sizing::Next::ask(sizing::Question::after_heat_exchangers), {.after = *a});
     }
 }
 

@@ -12,7 +12,6 @@ using sizing::HeaterResult;
 using sizing::Insulation;
 using sizing::insulation_answers;
 using sizing::match_letter;
-using sizing::no_heater_text;
 using sizing::size_heater;
 
 using console::line_end;
@@ -46,10 +45,10 @@ Step heater_stage(Dialogue& d) {
             break;
         case HeaterResult::not_required:
             con.move_cursor(12, 28);
-            con.write_text(no_heater_text, line_end);
+            con.write_text(sizing::catalogue.no_heater_text, line_end);
             break;
     }
-    return Step::menu_without_blanking;
+    return step_after(sizing::Next::work(sizing::Stage::heater));
 }
 
 }  // namespace selection

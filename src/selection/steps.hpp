@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/console.hpp"
+#include "sizing/case_run.hpp"
 #include "sizing/enclosure_case.hpp"
 
 namespace selection {
@@ -34,6 +35,12 @@ struct Dialogue {
     console::Console& console;
     EnclosureCase& enclosure;
 };
+
+// The steps follow the sizing core's order of a case (case_order.cpp): the
+// step that asks or works out each point of it, and the step after a point
+// finished with the facts it turns on.
+Step step_for(const sizing::Next& n);
+Step step_after(const sizing::Next& finished, const sizing::CaseFacts& facts = {});
 
 // Helpers that blank rows or codes (clearing.cpp).
 void clear_work_rows(console::Console& con);   // rows 13..23, columns 1..79

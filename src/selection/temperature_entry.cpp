@@ -12,7 +12,6 @@ using sizing::apply_heat_path;
 using sizing::apply_measured_path;
 using sizing::EnclosureCase;
 using sizing::temperature_path;
-using sizing::TemperaturePath;
 
 using console::Console;
 using console::line_end;
@@ -89,14 +88,14 @@ Step temperature_entry(Dialogue& d) {
                               "ENTER THE MEASURED ENCLOSURE TEMPERATURE IN DEGREES F WHEN THE AMBIENT           "
                               "TEMPERATURE IS AT MAXIMUM.      (IF NOT KNOWN TYPE ENTER)");
 
-    switch (temperature_path(c.measured_f)) {
-        case TemperaturePath::measured: measured_path(con, c); break;
-        case TemperaturePath::heat: heat_path(con, c); break;
-    }
+    const sizing::Next path =
+        sizing::follows(sizing::Next::ask(sizing::Question::measured), {.path = temperature_path(c.measured_f)});
+    if (path == sizing::Next::work(sizing::Stage::measured_path)) measured_path(con, c);
+    else heat_path(con, c);
 
     con.move_cursor(11, 1);
     con.write_text(std::string_view(closing_line.data(), closing_line.size()), line_end);
-    return Step::cooling_check;
+    return step_after(sizing::Next::work(sizing::Stage::heat_path));
 }
 
 }  // namespace selection

@@ -7,7 +7,8 @@ namespace sizing {
 using namespace numeric::literals;
 using B = AcBand::Bound;
 
-const std::array<AcBand, 10> ac_model_bands{{
+// Constant-initialized, so that tables derived from them at start-up see them whole.
+constinit const std::array<AcBand, 10> ac_model_bands{{
     {B::none, {}, B::closed, 1200_s, "QX-5301-LC"},
     {B::open, 1200_s, B::open, 2000_s, "QX-5302-LC OR QX-5802-TC (TOP-MOUNT)"},
     {B::closed, 2000_s, B::open, 3000_s, "QX-5303-LC"},
@@ -22,24 +23,21 @@ const std::array<AcBand, 10> ac_model_bands{{
     {B::open, 12000_s, B::none, {}, "Multiple A/C are required", true},
 }};
 
-const std::array<HxModel, 4> hx_models{{
+constinit const std::array<HxModel, hx_model_count> hx_models{{
     {"WV-6100-P", "wv6100", "WV-6100-P HEAT EXCHANGER", {10_s, 20_s}, {1.8_s, 3.6_s}, 15},
     {"WV-6200-P", "wv6200", "WV-6200-P HEAT EXCHANGER", {20.4_s, 40.8_s}, {1.8_s, 3.6_s}, 16},
     {"WV-6300-P", "wv6300", "WV-6300-P HEAT EXCHANGER", {46_s, 92_s}, {1.26_s, 2.52_s}, 17},
     {"WV-6400-P", "wv6400", "WV-6400-P HEAT EXCHANGER", {64_s, 128_s}, {0.9_s, 1.8_s}, 18},
 }};
 
-const std::array<FanPackage, 3> fan_packages{{
+constinit const std::array<FanPackage, fan_package_count> fan_packages{{
     {"FP-700-RS", "fp700", 100_s, 15,
      "Enclosure temp. when FP-700-RS fan package is used=", "[F]                     "},
     {"FP-710-RS", "fp710", 240_s, 16, "Enclosure temp. when FP-710-RS  fan package is used=", "[F]"},
     {"FP-7200-RS", "fp7200", 560_s, 17, "Enclosure temp. when FP-7200-RS fan package is used=", "[F]"},
 }};
 
-static_assert(std::tuple_size_v<decltype(hx_models)> == hx_model_count);
-static_assert(std::tuple_size_v<decltype(fan_packages)> == fan_package_count);
-
-const Catalogue catalogue{
+constinit const Catalogue catalogue{
     .heat_exchangers = hx_models,
     .fan_packages = fan_packages,
     .ac_bands = ac_model_bands,

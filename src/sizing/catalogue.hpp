@@ -62,13 +62,13 @@ struct Catalogue {
     std::string_view no_heater_text;  // a heater asked for and not required
 };
 
-// Nine bands and the one value that none of them meets (see catalogue.cpp).
-extern const std::array<AcBand, 10> ac_model_bands;
-extern const std::array<HxModel, 4> hx_models;
-extern const std::array<FanPackage, 3> fan_packages;
-
 inline constexpr std::size_t hx_model_count = 4;
 inline constexpr std::size_t fan_package_count = 3;
+
+// Nine bands and the one value that none of them meets (see catalogue.cpp).
+extern const std::array<AcBand, 10> ac_model_bands;
+extern const std::array<HxModel, hx_model_count> hx_models;
+extern const std::array<FanPackage, fan_package_count> fan_packages;
 
 // The working range and the heater's line, for the catalogue below and for
 // constant expressions.

@@ -89,14 +89,22 @@ export interface SizeCsvProblem extends Problem {
  *  enclosure_temp_c, ..., ac_watts): the text of its CSV field, or null where that is empty. */
 export type OutputRow = { line: number } & Record<string, string | null>;
 
+export type StatusKind = "sized" | "beyond_equipment" | "not_sized";
+
 export interface CaseValue {
-  status: { kind: "sized" | "not_sized" };
+  /** The case's status and the core's words for it ("sized", "no equipment can hold it", "not sized"). */
+  status: { kind: StatusKind; words: string };
   /** The row corv00-size gives for the case. */
   row: OutputRow;
   /** Every field whose text the screens' entry would refuse, with its message, keyed by its name. */
   refused: Record<string, string>;
-  /** What the case comes to, in lines of words, its figures in the units asked for. */
+  /** What the case comes to and why, the report's sentences, its figures in the units asked for. */
   decision: string[];
+  /** The screens' own notes for it ("FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG."). */
+  notes: string[];
+  /** The report summary's short forms: the equipment chosen, the temperature reached (or heat load). */
+  chosen: string;
+  reached: string;
   /** The report's SVG chart of the case, null where it is not sized; the chosen curve's wider line
    *  by the class "chosen": style it with chartStyle or chart.css. */
   chart: string | null;
@@ -115,6 +123,17 @@ export interface OutputColumn {
   unit: string;
   type: "number" | "text";
   meaning: string;
+}
+
+export interface Catalogue {
+  heatExchangers: { model: string; column: string; designation: string }[];
+  fanPackages: { model: string; column: string }[];
+  airConditioners: { designation: string; several: boolean }[];
+  hxSupplyNote: string;
+  acSupplyNote: string;
+  /** The air conditioners' working range, as the screens write it and in SI. */
+  acLowestDesired: { screens: string; si: string };
+  acHighestAmbient: { screens: string; si: string };
 }
 
 export interface Decoded {
@@ -141,6 +160,10 @@ export interface Sizing {
   fieldsInUnits(fields: CaseFields, units: "screens" | "si"): Result<CaseFields>;
   decodeInput: typeof decodeInput;
   columns: readonly ColumnInfo[];
+  /** The core's catalogue, every product once. */
+  catalogue: Catalogue;
+  /** The core's words for each status. */
+  statusWords: Record<StatusKind, string>;
   /** The output columns in those units, in their order. */
   outputColumns(units: "screens" | "si"): OutputColumn[];
   /** corv00-size --describe (with { json: true }, --describe --json parsed). */

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <string_view>
 
 #include "pty_session.hpp"
 
@@ -42,28 +43,59 @@ TEST(SizeStream, ATerminalSeesTheFirstRowsBeforeTheInputEnds) {
 }
 
 // A run of over a second with standard error on a terminal: a line of
-// cases and cases per second there while it runs, gone at the end.
+// cases and cases per second there while it runs (one redraw, at 8192
+// cases, shown while the input pauses), kept on one line however narrow the terminal, gone at the end.
+// With the rows on that terminal too there is none: it would break into them.
 TEST(SizeStream, ALongRunShowsItsProgressOnTheTerminal) {
     char name[] = "/tmp/corv00-size-progress-XXXXXX";
     const int fd = mkstemp(name);
     ASSERT_GE(fd, 0);
     std::string rows = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
-    for (int i = 0; i < 20000; ++i) rows += "36,24,12,,95,80,,500,N,\n";
+    for (int i = 0; i < 8200; ++i) rows += "36,24,12,,95,80,,500,N,\n";
     ASSERT_EQ(write(fd, rows.data(), rows.size()), static_cast<ssize_t>(rows.size()));
     close(fd);
     const std::string file = name;
-    e2e::PtySession s;
-    s.spawn({"/bin/sh", "-c",
-             "(head -5000 '" + file + "'; sleep 1.5; tail -n +5001 '" + file +
-                 "') | '" CORV00_SIZE_BINARY "' - > /dev/null"});
-    const auto shown = [](const e2e::PtySession& p) { return p.text(1).find(" cases/s") != std::string::npos; };
-    EXPECT_TRUE(s.wait_for(shown, 10s)) << s.dump();
-    EXPECT_EQ(s.text(1).rfind("corv00-size: ", 0), 0u) << s.text(1);
-    const auto end = s.wait_exit(10s);
+    struct Case {
+        const char* name;
+        int cols;
+        const char* redirect;
+        std::string_view shown;  // how the line begins; empty for none
+    } const cases[] = {
+        {"wide", 80, " > /dev/null", "corv00-size: 8192 cases, "},
+        {"narrow", 20, " > /dev/null", "8192 cases"},
+        {"the rows on the same terminal", 200, "", ""},
+    };
+    for (const Case& k : cases) {
+        e2e::PtySession s;
+        e2e::SpawnOptions size;
+        size.cols = k.cols;
+        s.spawn({"/bin/sh", "-c",
+                 "(head -5000 '" + file + "'; sleep 1.5; tail -n +5001 '" + file +
+                     "'; sleep 0.5) | '" CORV00_SIZE_BINARY "' -" + k.redirect},
+                size);
+        const auto shown = [](const e2e::PtySession& p) {
+            for (int r = 1; r <= p.rows(); ++r)
+                if (p.text(r).find(" cases") != std::string::npos) return true;
+            return false;
+        };
+        if (!k.shown.empty()) {
+            EXPECT_TRUE(s.wait_for(shown, 10s)) << k.name << s.dump();
+            EXPECT_EQ(s.text(1).rfind(k.shown, 0), 0u) << k.name << s.dump();
+            EXPECT_EQ(s.text(2).find_first_not_of(' '), std::string::npos) << k.name << ": wrapped\n" << s.dump();
+        }
+        const auto end = s.wait_exit(10s);
+        ASSERT_TRUE(end) << k.name;
+        EXPECT_EQ(end->code, 0) << k.name;
+        if (!k.shown.empty()) {
+            for (int r = 1; r <= s.rows(); ++r)
+                EXPECT_EQ(s.text(r).find_first_not_of(' '), std::string::npos) << k.name << s.dump();
+        } else {
+            EXPECT_FALSE(shown(s)) << k.name << s.dump();
+            // The last rows, each on a line of its own from the first column.
+            EXPECT_EQ(s.text(s.rows() - 1).rfind("8201,,36,24,12,", 0), 0u) << k.name << s.dump();
+        }
+    }
     unlink(name);
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->code, 0);
-    EXPECT_EQ(s.text(1).find_first_not_of(' '), std::string::npos) << s.dump();
 }
 
 TEST(SizeStream, APipeThatWouldWaitGetsTheRowsSoFar) {

@@ -292,4 +292,251 @@ TEST(BatchRun, JsonLines) {
     EXPECT_NE(second.find("\"error\":\"Redo from start\",\"error_at\":\"measured\"}\n"), std::string::npos);
 }
 
+// ------------------------------------------------ each file as it is alone
+
+TEST(CsvReader, TheSepLineAndTheFirstLineEnd) {
+    struct Case {
+        std::string text;
+        char separator;
+        bool sep_line;
+        std::string_view line_end;
+        long header_line;
+    } const cases[] = {
+        {"a;b;c,d\n", ';', false, "\n", 1},
+        {"a,b\r\n", ',', false, "\r\n", 1},
+        {"a\tb\r", '\t', false, "\r", 1},
+        {"a,b", ',', false, "", 1},
+        {"sep=;\r\na,b;c\r\n", ';', true, "\r\n", 2},
+        {"sep=\t\na,b\n", '\t', true, "\n", 2},
+        {"sep=|\na\n", ',', false, "\n", 1},  // none of the three: a record like any
+    };
+    for (const Case& k : cases) {
+        for (std::size_t chunk : {std::string::npos, std::size_t{1}}) {
+            ChunkSource src(k.text, chunk);
+            CsvReader reader(src);
+            CsvRecord r;
+            ASSERT_TRUE(reader.next(r)) << k.text;
+            EXPECT_EQ(reader.separator(), k.separator) << k.text;
+            EXPECT_EQ(reader.separator_line(), k.sep_line) << k.text;
+            EXPECT_EQ(reader.first_line_end(), k.line_end) << k.text;
+            EXPECT_EQ(r.line, k.header_line) << k.text;
+        }
+    }
+}
+
+std::string utf16le(std::string_view ascii, bool mark) {
+    std::string t = mark ? "\xFF\xFE" : "";
+    for (char c : ascii) (t += c) += '\0';
+    return t;
+}
+
+const std::string named = "name," + header;
+const std::string case_row = "MCC-1,36,24,12,,95,80,,500,N,\n";
+const std::string sized_row = "2,MCC-1,36,24,12,22,22,95,80,,500,186,Y,";  // how case_row's row begins
+
+// Several inputs, each a text in memory named a.csv, b.csv, ...
+Outcome run_files(const std::vector<std::string>& texts, RunOptions o = {}) {
+    std::vector<StringSource> sources(texts.begin(), texts.end());
+    std::vector<NamedSource> inputs;
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        inputs.push_back({&sources[i], std::string(1, static_cast<char>('a' + i)) + ".csv"});
+    StringSink sink;
+    RunResult r = run_batch(inputs, sink, o);
+    return {r, sink.text};
+}
+
+RunOptions forced(std::string encoding) {
+    RunOptions o;
+    o.encoding = std::move(encoding);
+    return o;
+}
+
+// One repro a fault: the input, and what the run must give.
+TEST(BatchRun, EachFileIsReadAsItWouldBeAlone) {
+    using S = RunResult::Status;
+    const std::string semicolons = "name;height;width;depth;covered;ambient;desired;measured;watts;nema;heater\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        RunOptions options;
+        S status;
+        std::string message;  // the whole message
+        std::string out_has;  // in the output
+    } const cases[] = {
+        {"CR-only lines, a carried column last",
+         {"name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater,notes\r"
+          "MCC-1,36,24,12,,95,80,,500,N,,east\rMCC-2,36,24,12,,95,80,,500,N,,west\r"},
+         {},
+         S::all_sized,
+         "",
+         "line,name,notes,height,"},
+        {"CR-only lines, an input column last",
+         {"name," + header.substr(0, header.size() - 1) + "\r" + case_row.substr(0, case_row.size() - 1) + "\r"},
+         {},
+         S::all_sized,
+         "",
+         "\n" + sized_row},
+        {"a semicolon file's decimal comma after a comma file",
+         {named + case_row, semicolons + "MCC-1;36,5;24;12;;95;80;;500;N;\n"},
+         {},
+         S::all_sized,
+         "",
+         "b.csv,2,MCC-1,36.5,24,"},
+        {"a comma file's quoted comma after a semicolon file",
+         {semicolons + "MCC-1;36,5;24;12;;95;80;;500;N;\n", named + "MCC-1,\"36,5\",24,12,,95,80,,500,N,\n"},
+         {},
+         S::some_not_sized,
+         "",
+         "Redo from start;height"},
+        {"UTF-16 of odd length",
+         {utf16le(named + case_row, true) + "x"},
+         {},
+         S::failed,
+         "'a.csv' is cut short: it ends inside a UTF-16LE character (line 3, byte offset 212)",
+         ""},
+        {"UTF-16 cut inside a surrogate pair",
+         {utf16le(named + case_row, true) + "\x3D\xD8"},
+         {},
+         S::failed,
+         "'a.csv' is cut short: it ends inside a UTF-16LE character (line 3, byte offset 212)",
+         ""},
+        {"a forced encoding refuses what it cannot decode",
+         {named + "M\xC3\xBC,36\n"},
+         forced("ASCII"),
+         S::failed,
+         "cannot read 'a.csv' as ASCII: line 2, byte offset 76 (0xC3)",
+         ""},
+        {"a forced UTF-16LE drops the mark",
+         {utf16le(named + case_row, true)},
+         forced("UTF-16LE"),
+         S::all_sized,
+         "",
+         "\n" + sized_row},
+        {"UTF-16 without a mark", {utf16le(named, false)}, {}, S::failed, "", ""},
+        {"a bad second header before any row",
+         {named + case_row, "name,height\n"},
+         {},
+         S::failed,
+         "b.csv: missing columns 'width', 'depth', 'covered', 'ambient', 'desired', 'measured', 'watts', 'nema', "
+         "'heater'",
+         ""},
+        {"height with height_mm",
+         {"height_mm," + header},
+         {},
+         S::failed,
+         "column 'height' (as 'height_mm', 'height') given twice",
+         ""},
+        {"a stray quote that swallows lines",
+         {named + "\"MCC-1,36\n" + case_row + "MCC 2\" deep,36\n"},
+         {},
+         S::some_not_sized,
+         "",
+         "text after a closing quote: the quote opened on line 2 held 3 lines,name"},
+        {"a row problem names the column in lower case",
+         {"NAME,HEIGHT" + header.substr(6) + "MCC-1\n"},
+         {},
+         S::some_not_sized,
+         "",
+         "1 field where the header has 11,height\n"},
+    };
+    for (const Case& k : cases) {
+        const Outcome r = run_files(k.files, k.options);
+        EXPECT_EQ(r.result.status, k.status) << k.name;
+        if (!k.message.empty()) {
+            EXPECT_EQ(r.result.message, k.message) << k.name;
+        }
+        EXPECT_NE(r.out.find(k.out_has), std::string::npos) << k.name << "\n" << r.out;
+        if (k.status == S::failed && k.files.size() > 1) {
+            EXPECT_EQ(r.out, "") << k.name;
+        }
+    }
+    // The hint for UTF-16 without its mark.
+    const Outcome r = run_files({utf16le(named, false)});
+    EXPECT_NE(r.result.message.find("it looks like UTF-16 without a byte-order mark: try --encoding UTF-16LE"),
+              std::string::npos)
+        << r.result.message;
+}
+
+TEST(BatchRun, TheUndefinedWindows1252BytesReadAlikeFoundOrNamed) {
+    const std::string in = named + "\x81\x8D\x8F\x90\x9D\x80," + case_row.substr(6);
+    const Outcome found = run_files({in}), named_1252 = run_files({in}, forced("CP1252"));
+    EXPECT_EQ(found.result.status, RunResult::Status::all_sized);
+    // The C1 controls of the same numbers, then the euro sign.
+    EXPECT_NE(found.out.find("\n2,\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xE2\x82\xAC,36,"), std::string::npos);
+    // Named, the output gets the mark of a file that was not UTF-8; the rows are the same.
+    EXPECT_EQ(named_1252.out, "\xEF\xBB\xBF" + found.out);
+}
+
+// As a spreadsheet wrote it, so it comes back: the mark, the line ends, the "sep=" line.
+TEST(BatchRun, TheOutputTakesTheFormOfTheInput) {
+    const std::string crlf = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\r\n" +
+                             case_row.substr(0, case_row.size() - 1) + "\r\n";
+    std::string semicolons = crlf;
+    std::replace(semicolons.begin(), semicolons.end(), ',', ';');
+    RunOptions no_mark, mark;
+    no_mark.bom = Bom::no;
+    mark.bom = Bom::yes;
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        RunOptions options;
+        std::string begins;  // the output
+    } const cases[] = {
+        {"plain UTF-8", {named + case_row}, {}, "line,"},
+        {"a UTF-8 mark", {"\xEF\xBB\xBF" + named + case_row}, {}, "\xEF\xBB\xBFline,"},
+        {"UTF-16", {utf16le(named + case_row, true)}, {}, "\xEF\xBB\xBFline,"},
+        {"named other than UTF-8", {named + case_row}, forced("ISO-8859-1"), "\xEF\xBB\xBFline,"},
+        {"a header in Windows-1252", {"n\xE4me," + named + "x," + case_row}, {}, "\xEF\xBB\xBFline,"},
+        {"--bom=no", {"\xEF\xBB\xBF" + named + case_row}, no_mark, "line,"},
+        {"--bom=yes", {named + case_row}, mark, "\xEF\xBB\xBFline,"},
+        {"CR LF", {crlf}, {}, "line,name,"},
+        {"a sep= line", {"sep=;\r\n" + semicolons}, {}, "sep=;\r\nline;name;"},
+        {"the first file decides the line ends", {crlf, named + case_row}, {}, "file,line,"},
+    };
+    for (const Case& k : cases) {
+        const Outcome r = run_files(k.files, k.options);
+        EXPECT_EQ(r.result.status, RunResult::Status::all_sized) << k.name;
+        EXPECT_EQ(r.out.substr(0, k.begins.size()), k.begins) << k.name;
+        // Every line ends as the first file's header line does.
+        const bool cr_lf = k.files[0].find("\r\n") != std::string::npos;
+        std::size_t lf = 0, cr_lfs = 0;
+        for (std::size_t i = 0; i < r.out.size(); ++i)
+            if (r.out[i] == '\n') ++lf, cr_lfs += i > 0 && r.out[i - 1] == '\r';
+        EXPECT_EQ(cr_lfs, cr_lf ? lf : 0) << k.name;
+    }
+    // JSON Lines never has a mark.
+    RunOptions json = mark;
+    json.format = Format::json_lines;
+    EXPECT_EQ(run_files({"\xEF\xBB\xBF" + named + case_row}, json).out.substr(0, 9), "{\"line\":2");
+}
+
+TEST(BatchRun, CarriedColumnsKeepTheirNames) {
+    struct Case {
+        std::vector<std::string> files;
+        std::string begins;
+    } const cases[] = {
+        {{"room,room,room_2," + named + ",,," + case_row}, "line,name,room,room_2,room_2_2,height,"},
+        {{"file,line," + named + ",," + case_row}, "line,name,input_file,input_line,height,"},
+        {{"file,line," + named + ",," + case_row, "file,line," + named + ",," + case_row},
+         "file,line,name,input_file,input_line,height,"},
+    };
+    for (const Case& k : cases) {
+        const Outcome r = run_files(k.files);
+        EXPECT_EQ(r.result.status, RunResult::Status::all_sized) << k.begins;
+        EXPECT_EQ(r.out.substr(0, k.begins.size()), k.begins);
+    }
+}
+
+TEST(BatchRun, AFigureThatStopsTheCaseIsNamedByItsColumnInTheUnitsWritten) {
+    RunOptions si;
+    si.units = Units::si;
+    const std::string row = "1000,1000,1000,,95,80,,500,N,\n";
+    EXPECT_NE(run_files({header + row}, si).out.find(",Overflow,total_area_m2\n"), std::string::npos);
+    EXPECT_NE(run_files({header + "36,24,12,,95,95.001,,10,N,\n"}, si).out.find(",Overflow,air_flow_m3h\n"),
+              std::string::npos);
+    // An input column keeps the name the file gives it, whatever the units written.
+    EXPECT_NE(run_files({header + "0,24,12,,95,80,,500,N,\n"}, si).out.find(",not above 0,height\n"),
+              std::string::npos);
+}
+
 }  // namespace

@@ -7,9 +7,13 @@
 #include <gmp.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 
+#include "batch/output_row.hpp"
 #include "batch/si_entry.hpp"
 
 using namespace batch;
@@ -184,6 +188,31 @@ TEST(SiFigure, StatedDecimalsFromTheScreensText) {
         if (k.q != Quantity::none && k.q != Quantity::watts) {
             EXPECT_EQ(si_figure(k.q, wide), k.si) << wide;
         }
+    }
+}
+
+// Every figure text the screens can show, converted the short way and the
+// general way (which the same value with more digits than 128-bit
+// arithmetic takes leads to), for each quantity.
+TEST(SiFigure, ScreensTextsAgreeWithTheGeneralWay) {
+    std::mt19937 rng(2401);
+    const Quantity quantities[] = {Quantity::length, Quantity::area, Quantity::temperature, Quantity::air_flow,
+                                   Quantity::btu_per_hour};
+    for (int i = 0; i < 20000; ++i) {
+        // Ordinary figures mostly, any finite Single now and then.
+        float v;
+        if (i % 4 == 0) {
+            do v = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+            while (!std::isfinite(v));
+        } else {
+            v = static_cast<float>(static_cast<int>(rng() % 400000) - 100000) / static_cast<float>(1 << (rng() % 12));
+        }
+        const std::string figure = batch::figure_text(numeric::Single::from_float(v));
+        const auto e = figure.find('E');
+        const std::string mantissa = figure.substr(0, e);
+        const std::string wide = mantissa + (mantissa.find('.') == std::string::npos ? "." : "") +
+                                 "000000000000000000000" + (e == std::string::npos ? "" : figure.substr(e));
+        for (const Quantity q : quantities) ASSERT_EQ(si_figure(q, figure), si_figure(q, wide)) << figure;
     }
 }
 

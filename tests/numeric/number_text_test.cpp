@@ -235,6 +235,25 @@ TEST(NumberText, SubnormalsAndBinaryBoundariesMatchReference) {
             ASSERT_NO_FATAL_FAILURE(expect_matches_reference(ex << 23 | frac));
 }
 
+// Whole values below 10^7 take a shorter road than the rest; around its
+// edges (each binade up to 2^24, the last values below 10^7, a half beside
+// each whole number) both roads must give the reference text.
+TEST(NumberText, WholeValuesAndTheirNeighboursMatchReference) {
+    std::vector<float> values;
+    for (int e = 0; e <= 24; ++e) {
+        const float p = std::ldexp(1.0f, e);
+        for (float v : {p, p - 1, p + 1, p + 2}) values.push_back(v);
+    }
+    for (float v = 9'999'990; v <= 10'000'010; ++v) values.push_back(v);
+    std::mt19937 rng(24);
+    for (int i = 0; i < 20'000; ++i) values.push_back(static_cast<float>(rng() % 12'000'000));
+    for (const float v : values)
+        for (const float x : {v, -v, v + 0.5f, v - 0.25f}) {
+            if (x == 0) continue;
+            ASSERT_NO_FATAL_FAILURE(expect_matches_reference(Single::from_float(x).bits()));
+        }
+}
+
 TEST(NumberText, NearPowersOfTenMatchReference) {
     for (int k = -45; k <= 38; ++k) {
         const std::string lit = "1e" + std::to_string(k);
