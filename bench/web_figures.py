@@ -112,10 +112,10 @@ def main():
             times.push(performance.now() - t0);
           }
           const t0 = performance.now();
-          const r = window.corv00.sizing.sizeCsv(text);
+          const r = window.corv00.sizing.sizeCsv(text).value;
           const sizing = performance.now() - t0;
           const t1 = performance.now();
-          const report = window.corv00.sizing.sizeCsv(text, { report: true }).reportBytes.length;
+          const report = window.corv00.sizing.sizeCsv(text, { report: true }).value.reportBytes.length;
           const reporting = performance.now() - t1;
           times.sort((a, b) => a - b);
           return [times[2], times[4], sizing, r.bytes.length, reporting, report];""", csv)

@@ -1,7 +1,7 @@
 // The case's charts at the next frame: drawn from the module's chart data
 // where it gives them, else its SVG, changed in place when a key changes
 // only its numbers.
-import { $, setText } from "./dom.js";
+import { $ } from "./dom.js";
 import { drawCharts } from "./chart_draw.js";
 
 // The chart follows at the next frame, before it is painted: the figures
@@ -50,22 +50,16 @@ export function wireCharts() {
   }).observe($("chart-box"));
 }
 
-// The module's own SVG, parsed as SVG (never as HTML) and shown only when it
-// is one well-formed svg element.
-let chartShown = null; // { svgText, pieces } of the drawing shown
+// The module's own SVG, where it gives no chart data: parsed as SVG (never
+// as HTML) and shown only when it is one well-formed svg element; the same
+// drawing with other numbers (a key typed) changes only what changed.
+let chartShown = null; // the SVG text shown
 function showChart(svgText) {
   dataShown = null;
   const figure = $("chart");
   const box = $("chart-box");
   const shown = box.firstElementChild;
-  if (chartShown && shown) {
-    if (svgText === chartShown.svgText) return;
-    const pieces = sourcePieces(svgText ?? "");
-    if (patchFromSource(shown, chartShown.pieces, pieces)) {
-      chartShown = { svgText, pieces };
-      return;
-    }
-  }
+  if (shown && svgText === chartShown) return;
   const doc = svgText ? new DOMParser().parseFromString(svgText, "image/svg+xml") : null;
   const svg = doc?.documentElement;
   if (!svg || svg.localName !== "svg" || doc.querySelector("parsererror, script, foreignObject")) {
@@ -75,117 +69,8 @@ function showChart(svgText) {
     return;
   }
   if (!shown || !patchInPlace(shown, svg)) box.replaceChildren(document.importNode(svg, true));
-  chartShown = { svgText, pieces: sourcePieces(svgText) };
+  chartShown = svgText;
   figure.hidden = false;
-}
-
-// The source text cut before each start tag: after what comes before the
-// root, one piece an element, in document order.
-function sourcePieces(svgText) {
-  return svgText.split(/(?=<[^/?!])/);
-}
-
-// The same drawing with other numbers (a key typed), as most keys give it,
-// read from its source without parsing it whole: only the pieces that
-// changed are read, and only in the plainest XML (no references but the
-// five named ones, no comments, no prefixed or xmlns attributes), each with
-// the element, end tags and self-closing of the piece shown, so it is as
-// well-formed as the drawing shown and holds no other element. False, and
-// nothing touched, for anything else: the drawing is then parsed.
-const VALUE = String.raw`"[^"<&\t\n\r]*(?:&(?:amp|lt|gt|quot|apos);[^"<&\t\n\r]*)*"`;
-const START_TAG = new RegExp(String.raw`^<([A-Za-z_][\w.-]*)((?:\s+[A-Za-z_][\w.-]*=${VALUE})*)\s*(\/?)>`);
-const ATTRIBUTE = /\s+([A-Za-z_][\w.-]*)="([^"]*)"/g;
-const REST = /^([^<&\r]*(?:&(?:amp|lt|gt|quot|apos);[^<&\r]*)*)((?:<\/[A-Za-z_][\w.-]*\s*>[^<&\r]*)*)$/;
-const ENTITY = { "&amp;": "&", "&lt;": "<", "&gt;": ">", "&quot;": '"', "&apos;": "'" };
-const unescapeXml = (text) => text.replace(/&(?:amp|lt|gt|quot|apos);/g, (e) => ENTITY[e]);
-
-function readPiece(piece) {
-  if (/[\x00-\x08\x0b\x0c\x0e-\x1f\ufffe\uffff]|\]\]>/.test(piece)) return null; // not XML's characters
-  const start = START_TAG.exec(piece);
-  const rest = start && REST.exec(piece.slice(start[0].length));
-  if (!rest) return null;
-  const attributes = new Map();
-  for (const [, name, value] of start[2].matchAll(ATTRIBUTE)) {
-    if (attributes.has(name) || name.startsWith("xmlns") || name.startsWith("on")) return null;
-    attributes.set(name, unescapeXml(value));
-  }
-  return { tag: start[1], attributes, selfClosing: start[3] === "/", text: rest[1], ends: rest[2] };
-}
-
-const tagOf = (piece) => /^<([^\s/>]+)/.exec(piece)?.[1];
-// A leaf that closes itself alone (a tick's label): the one kind of element
-// a drawing gains or loses in place.
-const lonePiece = (piece) => {
-  const read = readPiece(piece);
-  return read && !read.selfClosing && read.ends === `</${read.tag}>` ? read : null;
-};
-
-function patchFromSource(shown, oldPieces, newPieces) {
-  const elements = [shown, ...shown.getElementsByTagName("*")];
-  const lead = oldPieces.length - elements.length;
-  if ((lead !== 0 && lead !== 1) || newPieces.length <= lead || (lead === 1 && newPieces[0] !== oldPieces[0])) {
-    return false;
-  }
-  // The pieces before and after those added or taken away (ticks, with
-  // another range) pair up.
-  const oldCount = oldPieces.length;
-  const newCount = newPieces.length;
-  let before = lead;
-  while (before < oldCount && before < newCount && tagOf(oldPieces[before]) === tagOf(newPieces[before])) ++before;
-  let after = 0;
-  while (after < oldCount - before && after < newCount - before &&
-         tagOf(oldPieces[oldCount - 1 - after]) === tagOf(newPieces[newCount - 1 - after])) ++after;
-  const pairs = [];
-  for (let i = lead; i < before; ++i) pairs.push([i, i]);
-  for (let j = 1; j <= after; ++j) pairs.push([oldCount - j, newCount - j]);
-
-  const changes = [];
-  for (const [o, n] of pairs) {
-    if (newPieces[n] === oldPieces[o]) continue;
-    const was = readPiece(oldPieces[o]);
-    const now = readPiece(newPieces[n]);
-    const el = elements[o - lead];
-    if (!was || !now || now.tag !== was.tag || now.tag !== el.tagName || now.selfClosing !== was.selfClosing ||
-        now.ends !== was.ends) return false;
-    // Only a leaf's own text may change: any other text is its parent's.
-    const leaf = !now.selfClosing && now.ends !== "" && el.childElementCount === 0;
-    if (now.text !== was.text && !leaf) return false;
-    changes.push([el, now, leaf]);
-  }
-
-  // Those between: lone leaves on both sides, under the element before them
-  // or beside it.
-  const gone = elements.slice(before - lead, oldCount - after - lead);
-  const added = newPieces.slice(before, newCount - after).map(lonePiece);
-  let place = null;
-  if (gone.length || added.length) {
-    const lone = added.every(Boolean) && oldPieces.slice(before, oldCount - after).every(lonePiece);
-    if (before === lead || !lone) return false;
-    const prior = readPiece(oldPieces[before - 1]);
-    const el = elements[before - 1 - lead];
-    if (!prior) return false;
-    if (!prior.selfClosing && prior.ends === "") place = { parent: el, at: (nodes) => el.prepend(...nodes) };
-    else if (prior.ends === (prior.selfClosing ? "" : `</${prior.tag}>`)) {
-      place = { parent: el.parentElement, at: (nodes) => el.after(...nodes) };
-    } else return false;
-  }
-
-  for (const [el, { attributes, text }, leaf] of changes) {
-    setAttributes(el, attributes);
-    if (leaf) setText(el, unescapeXml(text));
-  }
-  if (place) {
-    const namespace = place.parent.lookupNamespaceURI(null);
-    const made = added.map(({ tag, attributes, text }) => {
-      const el = document.createElementNS(namespace, tag);
-      for (const [name, value] of attributes) el.setAttribute(name, value);
-      if (text !== "") el.textContent = unescapeXml(text);
-      return el;
-    });
-    for (const el of gone) el.remove();
-    place.at(made);
-  }
-  return true;
 }
 
 // An element's attributes made those given (a Map), touching only those that differ.
