@@ -3,7 +3,7 @@
 import { state } from "./state.js";
 import { $, element, setText } from "./dom.js";
 
-const PAGE_ROWS = 200;
+const PAGE_ROWS = 100;
 // Longer texts are cut in the table, whole on hover and focus.
 const CUT_AT = 24;
 // The error beside the name, where it is seen without scrolling; the
