@@ -143,7 +143,9 @@ function wireTable() {
 
 async function start() {
   try {
+    performance.mark("corv00-start");
     state.sizing = await loadSizing();
+    performance.mark("corv00-loaded");
   } catch (e) {
     $("load-status").textContent = `The sizing could not be loaded: ${e.message}`;
     return;

@@ -16,11 +16,15 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(self.clients.claim());
 });
 
+// The cache opened once for every request of a load, not once a request.
+let cacheOpened = null;
+const opened = () => (cacheOpened ??= caches.open(CACHE));
+
 // Answered from the cache at once; the network only for what it lacks.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then(async (cache) => {
+  event.respondWith(opened().then(async (cache) => {
     const cached = await cache.match(request, { ignoreSearch: true });
     if (cached) return cached;
     const response = await fetch(request);
