@@ -4,7 +4,7 @@
 // as corv00-size. User text reaches the page only through textContent and
 // form values.
 import { loadSizing, decodeInput } from "./module/sizing.mjs";
-import { state, switchUnits, caseFields, caseIsEmpty, loadCase } from "./state.js";
+import { state, switchUnits, caseFields, caseIsEmpty, loadCase, inputColumns } from "./state.js";
 import { $, setText } from "./dom.js";
 import { readForm, readInput, writeForm, showFieldErrors, showUnitNames, showUnitChoices, showHints } from "./form.js";
 import { showDecision, showFigures } from "./figures.js";
@@ -161,6 +161,7 @@ async function start() {
   for (const m of ["case", "table", "project"]) $(`mode-${m}`).addEventListener("click", () => setMode(m));
 
   showHints();
+  $("input-columns").textContent = inputColumns.join(",");
   wireCase();
   wireCharts();
   wireTable();

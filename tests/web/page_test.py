@@ -778,6 +778,14 @@ class PageTest(unittest.TestCase):
                                            self.driver.find_element(By.ID, "csv-text"), PANELS)
                 self.driver.find_element(By.ID, "size-table").click()
                 self.driver.save_screenshot(str(folder / f"table-{width}.png"))
+                # A long file opened: the box shows its first line.
+                long_file = folder / "long.csv"
+                long_file.write_text(PANELS + "".join(f"ROW-{i},36,24,12,,95,80,,{i},N,\n" for i in range(400)))
+                self.driver.find_element(By.ID, "csv-file").send_keys(str(long_file))
+                WebDriverWait(self.driver, 10).until(lambda d: "ROW-399" in d.execute_script(
+                    "return document.getElementById('csv-text').value"))
+                self.assertEqual(self.driver.execute_script(
+                    "const t = document.getElementById('csv-text'); return [t.scrollTop, t.scrollLeft]"), [0, 0])
         finally:
             self.driver.set_window_size(1280, 1000)
         print(f"screenshots in {folder}", file=sys.stderr)
