@@ -19,35 +19,6 @@ Answer letter(const LetterAnswer& a) {
     return Answer::of_text(a.letter == 0 ? std::string_view{} : std::string_view(&a.letter, 1));
 }
 
-// The row's answer to each question the case machine asks.
-struct RowAnswers {
-    const CaseAnswers& a;
-    std::size_t code = 0;
-
-    Answer operator()(Question q) {
-        switch (q) {
-            case Question::height: return number(a.height);
-            case Question::width: return number(a.width);
-            case Question::depth: return number(a.depth);
-            case Question::surfaces:
-                if (!a.covered.refused.empty()) return Answer::refusal(a.covered.refused);
-                return Answer::of_text(sizing::letter_for(
-                    sizing::surfaces_answers,
-                    a.covered.codes[0].empty() ? sizing::Surfaces::all_free : sizing::Surfaces::some_covered));
-            case Question::cover_code:
-                return Answer::of_text(code < a.covered.codes.size() ? a.covered.codes[code++] : "");
-            case Question::ambient: return number(a.ambient);
-            case Question::desired: return number(a.desired);
-            case Question::measured: return number(a.measured);
-            case Question::watts: return number(a.watts);
-            case Question::nema: return letter(a.nema);
-            case Question::heater: return letter(a.heater);
-            case Question::after_heat_exchangers: break;  // the core answers it unattended
-        }
-        return Answer::of_text({});
-    }
-};
-
 // The input column of each question's answer.
 In column_of(Question q) {
     switch (q) {
@@ -68,6 +39,33 @@ In column_of(Question q) {
 }
 
 }  // namespace
+
+Answer RowAnswers::operator()(Question q) {
+    switch (q) {
+        case Question::height: return number(a.height);
+        case Question::width: return number(a.width);
+        case Question::depth: return number(a.depth);
+        case Question::surfaces:
+            if (!a.covered.refused.empty()) return Answer::refusal(a.covered.refused);
+            return Answer::of_text(sizing::letter_for(sizing::surfaces_answers, a.covered.codes[0].empty()
+                                                                                    ? sizing::Surfaces::all_free
+                                                                                    : sizing::Surfaces::some_covered));
+        case Question::cover_code: return Answer::of_text(code < a.covered.codes.size() ? a.covered.codes[code++] : "");
+        case Question::ambient: return number(a.ambient);
+        case Question::desired: return number(a.desired);
+        case Question::measured: return number(a.measured);
+        case Question::watts: return number(a.watts);
+        case Question::nema: return letter(a.nema);
+        case Question::heater: return letter(a.heater);
+        case Question::after_heat_exchangers: break;  // the core answers it unattended
+    }
+    return Answer::of_text({});
+}
+
+std::optional<In> answer_column(Question q) {
+    if (q == Question::after_heat_exchangers) return std::nullopt;
+    return column_of(q);
+}
 
 sizing::CaseOutcome size_case(const CaseAnswers& a) {
     sizing::CaseRun run{sizing::Attendance::unattended};

@@ -5,14 +5,29 @@
 // optional one stop, the other figures stand as the answer M leaves them.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "batch/case_answers.hpp"
 #include "sizing/case_outcome.hpp"
+#include "sizing/case_run.hpp"
 
 namespace batch {
 
 sizing::CaseOutcome size_case(const CaseAnswers& a);
+
+// The row's answer to each question the case machine asks, in the order it
+// asks them (each cover code once).
+struct RowAnswers {
+    const CaseAnswers& a;
+    std::size_t code = 0;
+    sizing::Answer operator()(sizing::Question q);
+};
+
+// The input column that answers a question; none for the one the core
+// answers itself.
+std::optional<In> answer_column(sizing::Question q);
 
 // Whether the case counts as one that could not be sized: not sized, or
 // its optional air conditioner stopped (the row then has an error beside

@@ -1,6 +1,7 @@
 // The choice menu at the end of every case, by its three ways in.
 #include <string>
 
+#include "selection/dialogue.hpp"
 #include "selection/steps.hpp"
 #include "sizing/answers.hpp"
 
@@ -21,6 +22,8 @@ constexpr LetterTable<Step, 4> menu_answers{{
     {'Q', Step::end},
 }};
 }  // namespace
+
+std::string_view heater_choice_letter() { return sizing::letter_for(menu_answers, Step::heater); }
 
 Step choice_menu(Dialogue& d, Step way_in) {
     Console& con = d.console;

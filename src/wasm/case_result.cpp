@@ -87,7 +87,7 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     batch::read_case_row(record, map, options.decimal_comma == batch::DecimalComma::yes, answers);
     const sizing::CaseOutcome outcome = batch::size_case(answers);
     if (part == CasePart::screen) {
-        const std::optional<std::string> keys = dialogue_keys(record, map, outcome);
+        const std::optional<std::string> keys = dialogue_keys(record, map, answers, outcome);
         return keys ? case_screen_json(*keys) : std::string("null");
     }
     batch::OutputRow row;

@@ -2,12 +2,14 @@
 
 #include <deque>
 
+#include "batch/case_sizing.hpp"
 #include "batch/jsonl_writer.hpp"
 #include "batch/si_entry.hpp"
 #include "console/console.hpp"
 #include "console/run_ended.hpp"
 #include "keys/terminal_port.hpp"
 #include "selection/dialogue.hpp"
+#include "sizing/case_run.hpp"
 
 namespace wasm {
 
@@ -52,10 +54,10 @@ private:
 }  // namespace
 
 std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch::HeaderMap& map,
-                                         const sizing::CaseOutcome& o) {
+                                         const batch::CaseAnswers& answers, const sizing::CaseOutcome& o) {
     if (batch::has_error(o)) return std::nullopt;
     bool typeable = true;
-    // A field given in SI is typed as a person would in the screens' units.
+    // A field as a person types it, in the screens' units.
     const auto field = [&](In c) -> std::string {
         const auto at = map[c];
         std::string t = at && *at < r.count ? std::string(r.field(*at)) : std::string();
@@ -69,33 +71,40 @@ std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch:
             if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) typeable = false;
         return t;
     };
-    const auto line = [](const std::string& t) { return t + "\r"; };
 
     // The notice and title screens, each until a key.
     std::string keys = "  ";
-    keys += line(field(In::height)) + line(field(In::width)) + line(field(In::depth));
-    std::string covered;
-    for (char ch : field(In::covered))
-        if (ch != ' ') covered += ch;
-    if (covered.empty()) {
-        keys += line("Y");
-    } else {
-        keys += line("N");
-        for (char code : covered) keys += line(std::string(1, code));
-        if (covered.size() < 6) keys += line("");
+    const auto line = [&](std::string_view t) { (keys += t) += '\r'; };
+    // The core's case machine, as a person answers it, says what is asked
+    // next; each question gets the row's answer, typed as its field holds it.
+    sizing::CaseRun run{sizing::Attendance::person};
+    batch::RowAnswers row{answers};
+    for (;;) {
+        const sizing::Next n = run.next();
+        if (n.kind == sizing::Next::Kind::done) break;
+        if (n.kind == sizing::Next::Kind::stage) {
+            if (run.compute() != sizing::Status::ok) return std::nullopt;
+            continue;
+        }
+        const sizing::Question q = n.question;
+        const sizing::QuestionRule& rule = sizing::rule_of(q);
+        sizing::Answer a = row(q);
+        if (rule.unattended_letter) {
+            // Asked of a person alone: the letter a row stands for.
+            a = sizing::Answer::of_text(std::string_view(&rule.unattended_letter, 1));
+            line(a.text);
+        } else if (rule.empty_is_none) {
+            // Reached from the menu, and only when the row asks for it.
+            if (a.text.empty()) break;
+            line(selection::heater_choice_letter());
+            line(field(*batch::answer_column(q)));
+        } else if (rule.kind == sizing::QuestionRule::Kind::number || q == sizing::Question::nema) {
+            line(field(*batch::answer_column(q)));
+        } else {
+            line(a.text);
+        }
+        if (run.answer(a) != sizing::Status::ok) return std::nullopt;
     }
-    keys += line(field(In::ambient)) + line(field(In::desired)) + line(field(In::measured));
-    if (o.path != sizing::TemperaturePath::measured) keys += line(field(In::watts));
-    if (o.cooling) {
-        keys += line(field(In::nema));
-        // The heat exchangers listed, the A answer as the batch takes it.
-        for (const auto& hx : o.hx.evaluation.lines)
-            if (hx) {
-                keys += line("A");
-                break;
-            }
-    }
-    if (o.heater.asked) keys += line("H") + line(field(In::heater));
     if (!typeable) return std::nullopt;
     return keys;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "batch/case_answers.hpp"
 #include "batch/case_sizing.hpp"
 #include "batch/csv_reader.hpp"
 #include "batch/input_columns.hpp"
@@ -13,11 +14,12 @@
 namespace wasm {
 
 // The keys a user types for the record's case, up to the menu (the heater
-// asked for when the row asks for one). None for a case the batch could not
-// size, where the screens would ask again or stop, or for a field holding a
-// key that is no text (a control character).
+// asked for when the row asks for one), in the order the core's case machine
+// asks for them. None for a case the batch could not size, where the screens
+// would ask again or stop, or for a field holding a key that is no text (a
+// control character).
 std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch::HeaderMap& map,
-                                         const sizing::CaseOutcome& o);
+                                         const batch::CaseAnswers& answers, const sizing::CaseOutcome& o);
 
 // The screen after those keys, as JSON: "text" (25 rows of 80 characters,
 // code page 437 bytes above 127 as "?") and "attr" (25 rows of 80 attribute

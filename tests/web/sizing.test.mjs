@@ -414,3 +414,27 @@ test("resultScreen is the README's capture of the program", { skip }, () => {
   // None where the screens would ask again.
   assert.equal(value(sizing.resultScreen({ height: "36x" })), null);
 });
+
+// The keys typed into the dialogue follow the core's case machine: every
+// way through it ends on the screen with the row's own figures.
+test("resultScreen reaches the row's figures on every way through a case", { skip }, () => {
+  const base = { height: "36", width: "24", depth: "12", ambient: "95", desired: "80", watts: "500" };
+  const cases = [
+    [{ ...base, nema: "n" }, ["enclosure_temp", "ac_btuh", "ac_model"]],
+    [{ ...base, covered: "T S R F B O", desired: "100", watts: "300", nema: "Y" }, ["open_area", "ac_btuh"]],
+    [{ ...base, covered: "tr", ambient: "90", desired: "100", watts: "300", nema: "Y" }, ["ac_btuh", "ac_model"]],
+    [{ ...base, ambient: "80", desired: "95", nema: "N" }, ["air_flow", "fp710_temp"]],
+    [{ ...base, desired: "100", measured: "110", nema: "Y", heater: "I" }, ["heat_watts", "heater_watts"]],
+    [{ ...base, ambient: "0", desired: "70", watts: "0", heater: "u" }, ["enclosure_temp", "heater_watts"]],
+  ];
+  for (const [fields, columns] of cases) {
+    const row = value(sizing.sizeCase(fields)).row;
+    const screen = value(sizing.resultScreen(fields)).text.join("\n");
+    for (const c of columns) {
+      assert.ok(row[c], `${JSON.stringify(fields)}: ${c} in the row`);
+      assert.match(screen, new RegExp(`(^|[^0-9.])${row[c].replace(/[.]/g, "\\.")}([^0-9.]|$)`, "m"),
+        `${JSON.stringify(fields)}: ${c} ${row[c]} on the screen`);
+    }
+    assert.match(screen, /CHOOSE ONE/, `${JSON.stringify(fields)}: at the menu`);
+  }
+});
