@@ -122,6 +122,10 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma,
     a.watts = number(field(In::watts), map, In::watts, decimal_comma);
     a.nema = letter(field(In::nema), sizing::nema_answers, refusal::not_y_or_n);
     a.heater = letter(field(In::heater), sizing::insulation_answers, refusal::not_i_or_u);
+    // An empty field is no minimum ambient, not the empty entry's 0.
+    a.min_ambient_given = !trimmed(field(In::min_ambient)).empty();
+    a.min_ambient =
+        a.min_ambient_given ? number(field(In::min_ambient), map, In::min_ambient, decimal_comma) : NumberAnswer{};
 }
 
 }  // namespace batch

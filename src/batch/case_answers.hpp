@@ -52,6 +52,9 @@ struct CaseAnswers {
     CoverAnswer covered;
     NumberAnswer ambient, desired, measured, watts;
     LetterAnswer nema, heater;
+    // The heater's ambient when given apart from the cooling's one.
+    bool min_ambient_given = false;
+    NumberAnswer min_ambient;
     // The record itself cannot be read (bad quoting, wrong field count),
     // and the column where that shows.
     std::string row_problem;

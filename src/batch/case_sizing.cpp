@@ -32,6 +32,7 @@ In column_of(Question q) {
         case Question::measured: return In::measured;
         case Question::watts: return In::watts;
         case Question::nema: return In::nema;
+        case Question::min_ambient: return In::min_ambient;
         case Question::after_heat_exchangers:
         case Question::heater: break;
     }
@@ -57,6 +58,7 @@ Answer RowAnswers::operator()(Question q) {
         case Question::watts: return number(a.watts);
         case Question::nema: return letter(a.nema);
         case Question::heater: return letter(a.heater);
+        case Question::min_ambient: return a.min_ambient_given ? number(a.min_ambient) : Answer::of_text({});
         case Question::after_heat_exchangers: break;  // the core answers it unattended
     }
     return Answer::of_text({});

@@ -17,7 +17,7 @@ const std::array<InputColumn, input_column_count> input_columns{{
      "covered faces, one letter each: T top, S side, R rear, F front, B bottom, O opposite side (either case, "
      "at most six, blanks between them ignored); empty when every face is free",
      {}},
-    {"ambient", true, "F", "maximum ambient temperature (the minimum one when sizing a heater)", "ambient_c",
+    {"ambient", true, "F", "maximum ambient temperature (the heater's too, without min_ambient)", "ambient_c",
      SiInput::celsius, true},
     {"desired", true, "F", "temperature wanted inside the enclosure", "desired_c", SiInput::celsius, true},
     {"measured", true, "F", "measured enclosure temperature; empty, 0 F or below when not measured", "measured_c",
@@ -25,6 +25,10 @@ const std::array<InputColumn, input_column_count> input_columns{{
     {"watts", true, "W", "heat given off inside; read only when nothing is measured", {}, SiInput::millimetres, true},
     {"nema", true, "", "Y or N: NEMA 12 integrity required; read only when the enclosure needs cooling", {}},
     {"heater", true, "", "I insulated or U uninsulated to size a heater; empty for no heater", {}},
+    {"min_ambient", false, "F",
+     "minimum ambient temperature the heater is sized at; read only when a heater is sized; empty or absent: at "
+     "ambient",
+     "min_ambient_c", SiInput::celsius, true},
 }};
 
 namespace {

@@ -17,8 +17,21 @@
 
 namespace batch {
 
-enum class In : std::uint8_t { name, height, width, depth, covered, ambient, desired, measured, watts, nema, heater };
-inline constexpr std::size_t input_column_count = 11;
+enum class In : std::uint8_t {
+    name,
+    height,
+    width,
+    depth,
+    covered,
+    ambient,
+    desired,
+    measured,
+    watts,
+    nema,
+    heater,
+    min_ambient,
+};
+inline constexpr std::size_t input_column_count = 12;
 
 struct InputColumn {
     std::string_view name;

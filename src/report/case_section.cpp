@@ -195,7 +195,7 @@ void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_be
     inputs_table(c, out);
     if (batch::has_figures(c.outcome)) figures_table(c, si_beside, out);
     out += "</div>";
-    append_chart(c, out);
+    append_charts(c, out, ChosenWidth::style_attribute, si_beside ? ChartUnits::si : ChartUnits::screens);
     out += "</section>\n";
 }
 

@@ -1,27 +1,18 @@
 #include "report/chart.hpp"
 
-#include <algorithm>
 #include <array>
-#include <cmath>
-#include <optional>
-#include <vector>
 
-#include "batch/output_columns.hpp"
-#include "report/choice.hpp"
 #include "report/html_text.hpp"
-#include "sizing/heat_curves.hpp"
 
 namespace report {
 
 namespace {
 
-using numeric::Single;
-
-// The drawing area inside the view box; the legend stands to its right.
-constexpr double view_w = 740, view_h = 372;
-constexpr double left = 62, right = 488, top = 16, bottom = 330;
+// The view box; the plot area (plot_box) leaves room for the tick labels to
+// its left and below, and the legend stands to its right.
+constexpr double view_w = 740;
 constexpr double legend_x = 506;
-constexpr int intervals = 10;  // the curves are straight but for rounding
+constexpr double below_plot = 42;
 
 struct Style {
     std::string_view name;  // the class
@@ -31,48 +22,18 @@ struct Style {
 
 // Colours from a palette that colour-blind readers tell apart, each with its
 // own dash pattern for print.
-constexpr std::array<Style, 4> equipment_styles{{
+constexpr std::array<Style, 6> styles{{
     {"e0", "#E69F00", "9 4"},
     {"e1", "#009E73", "3 3"},
     {"e2", "#0072B2", "12 3 3 3"},
     {"e3", "#CC79A7", "1.5 3"},
+    {"alone", "#000", ""},
+    {"desired", "#555", "7 3 1.5 3"},
 }};
-constexpr Style alone_style{"alone", "#000", ""};
-constexpr Style desired_style{"desired", "#555", "7 3 1.5 3"};
 
-// Line widths: one heat exchanger, a fan package or the enclosure alone,
-// two heat exchangers; the chosen curve one step wider.
+// Line widths w0..w2; the chosen curve one step wider.
 constexpr std::array<double, 3> widths{1.4, 2.2, 3.0};
 constexpr double chosen_extra = 0.9;
-
-struct Curve {
-    ChartCurve name;
-    const Style* style;
-    std::size_t width;                         // into widths
-    std::vector<std::optional<double>> temps;  // one per heat sample
-};
-
-// A step of 1, 2 or 5 times a power of ten, near span / 6.
-double nice_step(double span) {
-    const double raw = span / 6;
-    const double p = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0})
-        if (m * p >= raw) return m * p;
-    return 10 * p;
-}
-
-struct Axis {
-    double lo, hi, step;
-    double to(double v, double a, double b) const { return a + (v - lo) / (hi - lo) * (b - a); }
-};
-
-Axis axis_over(double lo, double hi) {
-    if (!(hi - lo > 1e-9)) lo -= 5, hi += 5;
-    const double step = nice_step(hi - lo);
-    return {std::floor(lo / step) * step, std::ceil(hi / step) * step, step};
-}
-
-int decimals_for(double step) { return step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step))); }
 
 void number(std::string& out, double v) { append_fixed(v, 1, out); }
 
@@ -91,7 +52,15 @@ void attr(std::string& out, std::string_view name, double v) {
     out += '"';
 }
 
-// anchor: the class "m" (middle), "e" (end) or none (start).
+void attr(std::string& out, std::string_view name, std::string_view v) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    append_html(v, out);
+    out += '"';
+}
+
+// cls: "m" (middle), "e" (end), "b" (bold), "label"... or none (start).
 void text(std::string& out, double x, double y, std::string_view cls, std::string_view t) {
     out += "<text";
     attr(out, "x", x);
@@ -106,248 +75,210 @@ void text(std::string& out, double x, double y, std::string_view cls, std::strin
     out += "</text>";
 }
 
-void width_style(std::string& out, double w) {
-    out += " style=\"stroke-width:";
-    number(out, w);
-    out += '"';
-}
-
-// The marked point's words beside its figures: what holds the case when
-// the point stands on the enclosure alone.
-std::string point_note(const sizing::CaseOutcome& o, bool measured_mark, bool enough_alone) {
-    if (measured_mark) return " (measured)";
-    if (enough_alone) return "";
-    switch (o.chosen.kind) {
-        case sizing::Chosen::Kind::air_conditioner:
-        case sizing::Chosen::Kind::several_air_conditioners: return ", " + std::string(o.ac.designation);
-        case sizing::Chosen::Kind::heat_exchanger:
-        case sizing::Chosen::Kind::fan_package: return "";
-        case sizing::Chosen::Kind::none: break;
-    }
-    return ", " + std::string(sizing::status_words(o.status));
-}
-
-std::string figure(double v, int decimals) {
+std::string tick_text(double v, int decimals) {
     std::string t;
     append_fixed(v, decimals, t);
     return t;
 }
 
+std::string axis_title(const ChartAxis& a) { return a.title + " (" + a.unit + ")"; }
+
 }  // namespace
 
-void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width) {
+void append_chart_svg(const ChartData& chart, std::string_view name, std::string& out, ChosenWidth chosen_width) {
     const bool by_class = chosen_width == ChosenWidth::chosen_class;
-    const sizing::CaseOutcome& f = c.outcome;
-    if (f.status == sizing::CaseStatus::not_sized) return;
-    const Family family = family_of(c);
-    const bool measured = f.path == sizing::TemperaturePath::measured;
-
-    // Heat from no heat (or from the case's, when that is below 0) to twice
-    // the case's, on round ticks, with the case's own heat among the samples.
-    const double heat = f.heat_watts.to_double();
-    const Axis x_axis = axis_over(std::min(0.0, 2 * heat), std::max(heat > 0 ? 2 * heat : 100.0, 0.0));
-    std::vector<Single> heats;
-    for (int i = 0; i <= intervals; ++i)
-        heats.push_back(Single::from_float(static_cast<float>(x_axis.lo + (x_axis.hi - x_axis.lo) * i / intervals)));
-    auto at = std::lower_bound(heats.begin(), heats.end(), f.heat_watts,
-                               [](Single a, Single b) { return a.to_double() < b.to_double(); });
-    std::size_t case_at = static_cast<std::size_t>(at - heats.begin());
-    if (at == heats.end() || at->to_double() != heat) heats.insert(at, f.heat_watts);
-
-    std::vector<Curve> curves;
-    for (ChartCurve& n : chart_curves(sizing::catalogue, family)) {
-        const Style* style = n.product ? &equipment_styles[*n.product % equipment_styles.size()] : &alone_style;
-        const std::size_t width = n.units == 2 ? 2 : n.units == 1 ? 0 : 1;
-        curves.push_back({std::move(n), style, width, {}});
-    }
-
-    // Every point from the sizing core, under the screens' numeric rules.
-    const sizing::EnclosureCase core = sizing::curve_case(f);
-    for (Curve& cv : curves) cv.temps.reserve(heats.size());
-    for (Single h : heats) {
-        const sizing::TemperaturesAtHeat t = sizing::temperatures_at_heat(core, h);
-        for (Curve& cv : curves) {
-            std::optional<Single> v = t.alone;
-            if (cv.name.product && family == Family::heat_exchangers && t.hx)
-                v = (*t.hx)[*cv.name.product][static_cast<std::size_t>(cv.name.units - 1)];
-            else if (cv.name.product && family == Family::fan_packages && t.fan) v = (*t.fan)[*cv.name.product];
-            else if (cv.name.product) v.reset();
-            cv.temps.push_back(v ? std::optional(v->to_double()) : std::nullopt);
-        }
-    }
-
-    // The marked point: the case on the curve of the equipment chosen (the
-    // enclosure alone when none is, or when only an air conditioner will do);
-    // a measured case with no equipment is its measurement.
-    std::size_t chosen = 0;
-    std::string_view mark_column = batch::column_name(batch::Out::enclosure_temp);
-    const auto chosen_kind = f.chosen.kind;
-    if (chosen_kind == sizing::Chosen::Kind::heat_exchanger || chosen_kind == sizing::Chosen::Kind::fan_package) {
-        const bool hx = chosen_kind == sizing::Chosen::Kind::heat_exchanger;
-        const int units = hx ? static_cast<int>(f.chosen.units) : 0;
-        for (std::size_t i = 0; i < curves.size(); ++i)
-            if (curves[i].name.product == f.chosen.index && curves[i].name.units == units) chosen = i;
-        mark_column =
-            batch::column_name(hx ? batch::hx_temp_column(f.chosen.index) : batch::fan_temp_column(f.chosen.index));
-    }
-    const bool on_curve = !(measured && chosen == 0);
-    std::optional<double> mark_temp = on_curve ? curves[chosen].temps[case_at] : f.measured_f.to_double();
-    if (!on_curve) mark_column = batch::column_name(batch::Out::measured);
-    // The enclosure alone is "chosen" only when it needs nothing more.
-    const bool enough_alone = f.status == sizing::CaseStatus::sized && !f.cooling && on_curve;
-    const bool emphasised = on_curve && (chosen != 0 || enough_alone);
-
-    double y_lo = f.desired_f.to_double(), y_hi = y_lo;
-    for (const Curve& cv : curves)
-        for (const auto& t : cv.temps)
-            if (t) y_lo = std::min(y_lo, *t), y_hi = std::max(y_hi, *t);
-    if (mark_temp) y_lo = std::min(y_lo, *mark_temp), y_hi = std::max(y_hi, *mark_temp);
-    const Axis y_axis = axis_over(y_lo, y_hi);
-    const auto px = [&](double h) { return x_axis.to(h, left, right); };
-    const auto py = [&](double t) { return y_axis.to(t, bottom, top); };
+    const PlotBox box = plot_box(chart.kind);
+    const double view_h = box.bottom + below_plot;
+    const auto px = [&](double v) {
+        return box.left + (v - chart.x.lo) / (chart.x.hi - chart.x.lo) * (box.right - box.left);
+    };
+    const auto py = [&](double v) {
+        return box.bottom - (v - chart.y.lo) / (chart.y.hi - chart.y.lo) * (box.bottom - box.top);
+    };
+    bool any_chosen = false;
+    for (const PlottedCurve& cv : chart.curves) any_chosen |= cv.chosen;
 
     out += "<svg class=\"chart\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 ";
     append_fixed(view_w, 0, out);
     out += ' ';
     append_fixed(view_h, 0, out);
-    out += "\" role=\"img\"><title>Enclosure temperature against the heat inside: ";
-    append_html(c.answers.name, out);
+    out += "\" role=\"img\" data-kind=\"";
+    out += chart.kind == ChartData::Kind::heater ? "heater" : "cooling";
+    out += "\"><title>";
+    append_html(chart.title, out);
+    out += ": ";
+    append_html(name, out);
     out += "</title>";
 
     // Grid, ticks and axes.
     out += "<path class=\"grid\" d=\"";
-    for (double v = x_axis.lo; v <= x_axis.hi + x_axis.step / 2; v += x_axis.step) {
-        point(out, 'M', px(v), top);
+    for (double v : chart.x.ticks) {
+        point(out, 'M', px(v), box.top);
         out += 'V';
-        number(out, bottom);
+        number(out, box.bottom);
     }
-    for (double v = y_axis.lo; v <= y_axis.hi + y_axis.step / 2; v += y_axis.step) {
-        point(out, 'M', left, py(v));
+    for (double v : chart.y.ticks) {
+        point(out, 'M', box.left, py(v));
         out += 'H';
-        number(out, right);
+        number(out, box.right);
     }
     out += "\"/>";
-    for (double v = x_axis.lo; v <= x_axis.hi + x_axis.step / 2; v += x_axis.step)
-        text(out, px(v), bottom + 14, "m", figure(v, decimals_for(x_axis.step)));
-    for (double v = y_axis.lo; v <= y_axis.hi + y_axis.step / 2; v += y_axis.step)
-        text(out, left - 5, py(v) + 4, "e", figure(v, decimals_for(y_axis.step)));
+    for (double v : chart.x.ticks) text(out, px(v), box.bottom + 14, "m", tick_text(v, chart.x.decimals));
+    for (double v : chart.y.ticks) text(out, box.left - 5, py(v) + 4, "e", tick_text(v, chart.y.decimals));
     out += "<rect class=\"frame\"";
-    attr(out, "x", left), attr(out, "y", top), attr(out, "width", right - left), attr(out, "height", bottom - top);
+    attr(out, "x", box.left), attr(out, "y", box.top), attr(out, "width", box.right - box.left),
+        attr(out, "height", box.bottom - box.top);
     out += "/>";
-    text(out, (left + right) / 2, bottom + 32, "m", "Heat inside the enclosure [W]");
+    text(out, (box.left + box.right) / 2, box.bottom + 32, "m", axis_title(chart.x));
     out += "<text class=\"m\" transform=\"translate(16 ";
-    number(out, (top + bottom) / 2);
-    out += ") rotate(-90)\">Enclosure temperature [F]</text>";
+    number(out, (box.top + box.bottom) / 2);
+    out += ") rotate(-90)\">";
+    append_html(axis_title(chart.y), out);
+    out += "</text>";
 
-    // The desired temperature, then the curves, the chosen one last (on top).
-    out += "<path class=\"desired\" d=\"";
-    point(out, 'M', left, py(f.desired_f.to_double()));
-    out += 'H';
-    number(out, right);
-    out += "\"/>";
-    const auto draw = [&](std::size_t i) {
-        const Curve& cv = curves[i];
+    // The levels, then the curves, the chosen one last (on top).
+    for (const ChartLevel& l : chart.levels) {
         out += "<path class=\"";
-        out += cv.style->name;
-        out += " w";
-        out += static_cast<char>('0' + cv.width);
-        const bool wider = i == chosen && emphasised;
-        if (wider && by_class) out += " chosen";
-        out += "\" data-curve=\"";
-        out += cv.name.id;
-        out += '"';
-        if (wider && !by_class) width_style(out, widths[cv.width] + chosen_extra);
-        out += " d=\"";
-        bool pen_down = false;
-        for (std::size_t k = 0; k < heats.size(); ++k) {
-            if (!cv.temps[k]) {
-                pen_down = false;  // a point that would stop the run is left out
-                continue;
-            }
-            point(out, pen_down ? 'L' : 'M', px(heats[k].to_double()), py(*cv.temps[k]));
-            pen_down = true;
+        out += l.style;
+        out += "\" data-level=\"";
+        out += l.id;
+        out += "\" d=\"";
+        if (l.on_x) {
+            point(out, 'M', px(l.value), box.top);
+            out += 'V';
+            number(out, box.bottom);
+        } else {
+            point(out, 'M', box.left, py(l.value));
+            out += 'H';
+            number(out, box.right);
         }
         out += "\"/>";
+    }
+    const auto classes = [&](const PlottedCurve& cv) {
+        out += "<path class=\"";
+        out += cv.style;
+        out += " w";
+        out += static_cast<char>('0' + cv.width);
+        if (cv.chosen && by_class) out += " chosen";
+        if (!cv.chosen && any_chosen) out += " other";
+        out += '"';
     };
-    for (std::size_t i = 0; i < curves.size(); ++i)
-        if (i != chosen) draw(i);
-    draw(chosen);
+    const auto wider = [&](const PlottedCurve& cv) {
+        if (!cv.chosen || by_class) return;
+        out += " style=\"stroke-width:";
+        number(out, widths[static_cast<std::size_t>(cv.width)] + chosen_extra);
+        out += '"';
+    };
+    const auto draw = [&](const PlottedCurve& cv) {
+        classes(cv);
+        attr(out, "data-curve", cv.id);
+        wider(cv);
+        out += " d=\"";
+        for (const auto& seg : cv.segments)
+            for (std::size_t k = 0; k < seg.size(); ++k) point(out, k == 0 ? 'M' : 'L', px(seg[k].x), py(seg[k].y));
+        out += "\"/>";
+    };
+    for (const PlottedCurve& cv : chart.curves)
+        if (!cv.chosen) draw(cv);
+    for (const PlottedCurve& cv : chart.curves)
+        if (cv.chosen) draw(cv);
 
     // The case.
-    if (mark_temp) {
-        const double mx = px(heat), my = py(*mark_temp);
-        const std::string temp = batch::figure_text(Single::from_float(static_cast<float>(*mark_temp)));
+    if (chart.mark) {
+        const ChartMark& m = *chart.mark;
+        const double mx = px(m.x), my = py(m.y);
         out += "<path class=\"guide\" d=\"";
-        point(out, 'M', mx, top);
+        point(out, 'M', mx, box.top);
         out += 'V';
-        number(out, bottom);
-        out += "\"/><circle class=\"mark\" r=\"5\" data-curve=\"";
-        if (on_curve) out += curves[chosen].name.id;
-        out += "\" data-column=\"";
-        out += mark_column;
-        out += "\" data-temp=\"";
-        append_html(temp, out);
-        out += '"';
+        number(out, box.bottom);
+        out += "\"/><circle class=\"mark\" r=\"5\"";
+        attr(out, "data-curve", m.curve);
+        attr(out, "data-column", m.column);
+        attr(out, chart.kind == ChartData::Kind::heater ? "data-watts" : "data-temp", m.figure);
         attr(out, "cx", mx), attr(out, "cy", my);
         out += "/>";
-        const std::string label = temp + " F at " + batch::figure_text(f.heat_watts) + " W" +
-                                  (chosen == 0 ? point_note(f, !on_curve, enough_alone) : "");
-        const bool to_left = mx > (left + right) / 2;
-        text(out, to_left ? mx - 9 : mx + 9, std::max(top + 12, my - 9), to_left ? "label e" : "label", label);
+        const double lx = px(m.label_x);
+        double ly = py(m.label_y);
+        std::string_view rest = m.label;
+        while (true) {
+            const std::size_t nl = rest.find('\n');
+            text(out, lx, ly, m.label_end ? "label e" : "label", rest.substr(0, nl));
+            if (nl == std::string_view::npos) break;
+            rest.remove_prefix(nl + 1);
+            ly += box.label_size * 1.25;
+        }
     }
 
-    // Legend: a sample of each line beside its name.
-    double ly = top + 8;
-    const auto entry = [&](const Style& s, std::string_view width_class, double chosen_line, std::string_view label) {
-        out += "<path class=\"";
-        out += s.name;
-        out += width_class;
-        if (chosen_line > 0 && by_class) out += " chosen";
-        out += '"';
-        if (chosen_line > 0 && !by_class) width_style(out, chosen_line);
+    // Legend: a sample of each line drawn beside its name.
+    double ly = box.top + 8;
+    const auto sample = [&](double y) {
         out += " d=\"";
-        point(out, 'M', legend_x, ly);
+        point(out, 'M', legend_x, y);
         out += "h36\"/>";
-        text(out, legend_x + 44, ly + 4, chosen_line > 0 ? "b" : "", label);
-        ly += 19;
     };
-    for (std::size_t i = 0; i < curves.size(); ++i) {
-        const bool is_chosen = i == chosen && emphasised;
-        const char width_class[] = {' ', 'w', static_cast<char>('0' + curves[i].width), '\0'};
-        entry(*curves[i].style, width_class, is_chosen ? widths[curves[i].width] + chosen_extra : 0,
-              is_chosen ? curves[i].name.label + (enough_alone ? " (enough)" : " (chosen)") : curves[i].name.label);
+    for (const PlottedCurve& cv : chart.curves) {
+        classes(cv);
+        wider(cv);
+        sample(ly);
+        text(out, legend_x + 44, ly + 4, cv.chosen ? "b" : "", cv.label);
+        ly += 19;
     }
-    entry(desired_style, "", 0, "Desired " + batch::figure_text(f.desired_f) + " F");
-    out += "<circle class=\"mark\" r=\"5\"";
-    attr(out, "cx", legend_x + 18), attr(out, "cy", ly);
-    out += "/>";
-    text(out, legend_x + 44, ly + 4, "", measured ? "This case (heat found)" : "This case");
+    for (const ChartLevel& l : chart.levels) {
+        out += "<path class=\"";
+        out += l.style;
+        out += '"';
+        sample(ly);
+        text(out, legend_x + 44, ly + 4, "", l.label);
+        ly += 19;
+    }
+    if (chart.mark) {
+        out += "<circle class=\"mark\" r=\"5\"";
+        attr(out, "cx", legend_x + 18), attr(out, "cy", ly);
+        out += "/>";
+        text(out, legend_x + 44, ly + 4, "", chart.mark->legend);
+        ly += 19;
+    }
+    // The notes under the legend, a line each, wrapped at the view's edge.
+    for (const std::string& n : chart.notes) {
+        std::string_view rest = n;
+        constexpr std::size_t per_line = 36;
+        ly += 4;
+        while (!rest.empty()) {
+            std::size_t cut = rest.size();
+            if (cut > per_line) {
+                cut = rest.rfind(' ', per_line);
+                if (cut == std::string_view::npos || cut == 0) cut = per_line;
+            }
+            text(out, legend_x, ly + 4, "note", rest.substr(0, cut));
+            rest.remove_prefix(cut);
+            while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+            ly += 15;
+        }
+    }
     out += "</svg>";
 }
 
-std::vector<ChartCurve> chart_curves(const sizing::Catalogue& cat, Family family) {
-    std::vector<ChartCurve> curves;
-    curves.push_back({"alone", "Enclosure alone", std::nullopt, 0});
-    if (family == Family::heat_exchangers)
-        for (std::size_t m = 0; m < cat.heat_exchangers.size(); ++m)
-            for (int n = 1; n <= 2; ++n)
-                curves.push_back({std::string(cat.heat_exchangers[m].column) + "x" + std::to_string(n),
-                                  std::to_string(n) + " \u00D7 " + std::string(cat.heat_exchangers[m].model), m, n});
-    if (family == Family::fan_packages)
-        for (std::size_t k = 0; k < cat.fan_packages.size(); ++k)
-            curves.push_back({std::string(cat.fan_packages[k].column), std::string(cat.fan_packages[k].model), k, 0});
-    return curves;
+void append_charts(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width, ChartUnits units) {
+    for (const ChartData& chart : case_charts(c, units)) append_chart_svg(chart, c.answers.name, out, chosen_width);
+}
+
+void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width, ChartUnits units) {
+    const std::vector<ChartData> charts = case_charts(c, units);
+    if (!charts.empty()) append_chart_svg(charts.front(), c.answers.name, out, chosen_width);
 }
 
 void append_chart_style(std::string& out, ChosenWidth chosen_width) {
     out +=
         "svg.chart{font-size:11.5px}svg.chart path{fill:none}svg.chart .m{text-anchor:middle}"
-        "svg.chart .e{text-anchor:end}svg.chart .b{font-weight:bold}"
+        "svg.chart .e{text-anchor:end}svg.chart .b{font-weight:bold}svg.chart .note{font-size:10.5px;fill:#333}"
         "svg.chart .grid{stroke:#d0d0d0;stroke-width:.6}svg.chart .frame{fill:none;stroke:#000;stroke-width:1}"
         "svg.chart .guide{stroke:#000;stroke-width:.8;stroke-dasharray:1 2}"
-        "svg.chart .mark{fill:#fff;stroke:#000;stroke-width:2}"
-        "svg.chart .label{font-size:12px;font-weight:bold;paint-order:stroke;stroke:#fff;stroke-width:3px}";
-    const auto style = [&](const Style& s, double width) {
+        "svg.chart .mark{fill:#fff;stroke:#000;stroke-width:2}svg.chart .other{stroke-opacity:.55}"
+        "svg.chart .label{font-size:12px;font-weight:bold;paint-order:stroke;stroke:#fff;stroke-width:3px}"
+        // The heater's chart is the second of its case: in print it gives up
+        // height so that the case keeps its page.
+        "@media print{svg.chart[data-kind=heater]{max-height:40mm}svg.chart:has(+svg.chart){max-height:62mm}}";
+    for (const Style& s : styles) {
         out += "svg.chart .";
         out += s.name;
         out += "{stroke:";
@@ -356,15 +287,9 @@ void append_chart_style(std::string& out, ChosenWidth chosen_width) {
             out += ";stroke-dasharray:";
             out += s.dash;
         }
-        if (width > 0) {
-            out += ";stroke-width:";
-            number(out, width);
-        }
+        if (s.name == "desired") out += ";stroke-width:1.4";
         out += '}';
-    };
-    style(alone_style, 0);
-    for (const Style& s : equipment_styles) style(s, 0);
-    style(desired_style, 1.4);
+    }
     for (std::size_t w = 0; w < widths.size(); ++w) {
         out += "svg.chart .w";
         out += static_cast<char>('0' + w);

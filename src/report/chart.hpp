@@ -1,18 +1,14 @@
-// A case's chart as inline SVG: the enclosure temperature against the heat
-// inside, from no heat to twice the case's, with the enclosure alone and each
-// piece of equipment of the case's road, the desired temperature as a line
-// and the case itself as a marked point. Curves differ by dash pattern and
-// width as well as by colour, so the chart reads in black-and-white print.
+// A case's charts drawn as inline SVG from their data (chart_data.hpp): the
+// frame with its ticks, the levels, the curves (the chosen one last, on top
+// and wider, the others lighter), the case's point with its label, and the
+// legend of what is drawn. Curves differ by dash pattern and width as well
+// as by colour, so a chart reads in black-and-white print.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "batch/case_observer.hpp"
-#include "report/choice.hpp"
-#include "sizing/catalogue.hpp"
+#include "report/chart_data.hpp"
 
 namespace report {
 
@@ -21,19 +17,16 @@ namespace report {
 // page whose policy forbids style attributes.
 enum class ChosenWidth { style_attribute, chosen_class };
 
-// One curve of a chart and its legend entry, from the catalogue: the
-// enclosure alone, then each product of the family (each heat exchanger at
-// one and two units).
-struct ChartCurve {
-    std::string id;                      // data-curve: "alone", "wv6100x1", "fp700"
-    std::string label;                   // the legend's words
-    std::optional<std::size_t> product;  // the catalogue index; none for the enclosure alone
-    int units;                           // heat exchangers: 1 or 2; otherwise 0
-};
-std::vector<ChartCurve> chart_curves(const sizing::Catalogue& cat, Family family);
+// One chart; name is the case's, for its title.
+void append_chart_svg(const ChartData& chart, std::string_view name, std::string& out,
+                      ChosenWidth chosen_width = ChosenWidth::style_attribute);
 
-// Appends nothing for a case that was not sized.
-void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width = ChosenWidth::style_attribute);
+// Every chart of the case (case_charts); nothing for a case that was not sized.
+void append_charts(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width = ChosenWidth::style_attribute,
+                   ChartUnits units = ChartUnits::screens);
+// The first alone, the temperature against the heat: one svg element.
+void append_chart(const batch::SizedCase& c, std::string& out, ChosenWidth chosen_width = ChosenWidth::style_attribute,
+                  ChartUnits units = ChartUnits::screens);
 
 // The charts' line styles, for the document's stylesheet: given once there,
 // not on every line of every chart.

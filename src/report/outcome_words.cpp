@@ -172,14 +172,19 @@ void equipment(const CaseOutcome& o, const Show& show, std::string_view at, Outc
 void heater(const CaseOutcome& o, const Show& show, OutcomeWords& w) {
     if (!o.heater.asked) return;
     const std::string kind = o.heater.insulation == sizing::Insulation::insulated ? "insulated" : "uninsulated";
+    // The ambient it is sized at: the minimum one where it was given, else
+    // the one the cooling was sized at, and the words say which.
+    const std::string at = o.heater.min_ambient
+                               ? " at a minimum ambient of " + show.temp(o.heater.ambient_f) + "."
+                               : " at an ambient of " + show.temp(o.heater.ambient_f) +
+                                     ": no minimum ambient was given, so the heater is sized at the ambient given.";
     if (o.heater.outcome.result == sizing::HeaterResult::required) {
         const std::string watts = show.watts(o.heater.outcome.watts);
         w.sentences.push_back("A heater of " + watts + " keeps the " + kind + " enclosure at " +
-                              show.temp(o.desired_f) + " at a minimum ambient of " + show.temp(o.ambient_f) + ".");
+                              show.temp(o.desired_f) + at);
         w.chosen += "; heater " + watts;
     } else {
-        w.sentences.push_back("No heater is needed for the " + kind + " enclosure at a minimum ambient of " +
-                              show.temp(o.ambient_f) + ".");
+        w.sentences.push_back("No heater is needed for the " + kind + " enclosure" + at);
     }
 }
 

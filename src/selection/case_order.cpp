@@ -24,7 +24,9 @@ Step step_for(const Next& n) {
             case Question::desired:
             case Question::measured:
             case Question::watts:
-            case Question::after_heat_exchangers: break;
+            case Question::after_heat_exchangers:
+            // A row's alone: a person gives the minimum ambient as the ambient.
+            case Question::min_ambient: break;
         }
         return Step::menu_with_blanking;
     }

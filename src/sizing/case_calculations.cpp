@@ -51,9 +51,13 @@ Single heat_btuh(Single heat_watts) {
     return numeric::store(Value(heat_watts) * 3.414_s);
 }
 
+Value calc_temp_value(Single heat_btuh, Single open_area, Single ambient_f) {
+    return Value(heat_btuh) / (Value(0.85_s) * open_area) + ambient_f;
+}
+
 Whole calc_temp_f(Single heat_btuh, Single open_area, Single ambient_f) {
     Calculation calc{places::calc_temp};
-    return numeric::to_whole(Value(heat_btuh) / (Value(0.85_s) * open_area) + ambient_f);
+    return numeric::to_whole(calc_temp_value(heat_btuh, open_area, ambient_f));
 }
 
 Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area) {

@@ -62,6 +62,9 @@ Single heat_btuh(Single heat_watts);
 
 // heat_btuh / (0.85 * open_area) + ambient_f, whole.
 Whole calc_temp_f(Single heat_btuh, Single open_area, Single ambient_f);
+// The same before its rounding, in the caller's Calculation scope: for a
+// chart, whose lines are straight only without the whole-degree steps.
+numeric::Value calc_temp_value(Single heat_btuh, Single open_area, Single ambient_f);
 
 // The heat load that a measured temperature stands for, whole watts; 0 when
 // the measurement is not above the ambient. No 0.85 here: this is not the

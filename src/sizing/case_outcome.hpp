@@ -33,6 +33,10 @@ enum class Question : std::uint8_t {
     nema,                   // a letter of nema_answers
     after_heat_exchangers,  // a letter of after_heat_exchangers_answers
     heater,                 // a letter of insulation_answers
+    // Unattended only, after the heater's answer: the minimum ambient it is
+    // sized at, or the empty text for the ambient itself. A person gives the
+    // minimum one as the ambient (the screens ask for it so), and is not asked.
+    min_ambient,
 };
 
 // The stages that work figures out, each after the answers it needs.
@@ -135,6 +139,8 @@ struct AcStage {
 struct HeaterStage {
     bool asked = false;
     Insulation insulation = Insulation::uninsulated;
+    Single ambient_f;          // the ambient it is sized at
+    bool min_ambient = false;  // that ambient given apart from the cooling's
     HeaterOutcome outcome{HeaterResult::not_required, {}};
 };
 

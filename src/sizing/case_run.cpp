@@ -64,7 +64,11 @@ Next follows(const Next& finished, const CaseFacts& f) {
             case Q::after_heat_exchangers:
                 return f.after == AfterHeatExchangers::air_conditioner ? Next::work(S::air_conditioner)
                                                                        : Next::ask(Q::heater);
-            case Q::heater: return f.no_heater ? Next::end() : Next::work(S::heater);
+            case Q::heater:
+                // A row may give the heater its own ambient; a person types it as the ambient.
+                if (f.no_heater) return Next::end();
+                return f.who == Attendance::unattended ? Next::ask(Q::min_ambient) : Next::work(S::heater);
+            case Q::min_ambient: return Next::work(S::heater);
         }
     }
     switch (finished.stage) {
@@ -151,8 +155,17 @@ Status CaseRun::answer(const Answer& a) {
             const auto i = match_letter(a.text, insulation_answers);
             if (!i) return again();
             out_.heater.insulation = *i;
+            out_.heater.ambient_f = c_.ambient_f;
+            out_.heater.min_ambient = false;
             return go_on();
         }
+        case Question::min_ambient:
+            // The empty text: none given, at the ambient itself.
+            if (a.is_number) {
+                out_.heater.ambient_f = a.number;
+                out_.heater.min_ambient = true;
+            }
+            return go_on();
     }
     return Status::ask_again;  // not reached: the switch names every question
 }
@@ -269,10 +282,14 @@ void CaseRun::run_stage(Stage s) {
             }
             return;
         }
-        case Stage::heater:
-            out_.heater.outcome = size_heater(c_, out_.heater.insulation);
+        case Stage::heater: {
+            // The screens' figure with that ambient typed as the ambient.
+            EnclosureCase at = c_;
+            at.ambient_f = out_.heater.ambient_f;
+            out_.heater.outcome = size_heater(at, out_.heater.insulation);
             out_.heater.asked = true;
             return;
+        }
     }
 }
 

@@ -24,8 +24,9 @@ struct Answer {
     Single number;
     std::string_view text;
     std::string_view refused;  // not empty: the entry refused it, for this reason
+    bool is_number = false;
 
-    static Answer of_number(Single v) { return {v, {}, {}}; }
+    static Answer of_number(Single v) { return {v, {}, {}, true}; }
     static Answer of_text(std::string_view t) { return {{}, t, {}}; }
     static Answer refusal(std::string_view reason) { return {{}, {}, reason}; }
 };
@@ -54,7 +55,7 @@ struct QuestionRule {
 
 // By Question. The refusals stand for the screens' asking again, which a
 // row cannot do.
-inline constexpr std::array<QuestionRule, 12> question_rules{{
+inline constexpr std::array<QuestionRule, 13> question_rules{{
     {Question::height, QuestionRule::Kind::number, "not above 0"},
     {Question::width, QuestionRule::Kind::number, "not above 0"},
     {Question::depth, QuestionRule::Kind::number, "not above 0"},
@@ -67,6 +68,7 @@ inline constexpr std::array<QuestionRule, 12> question_rules{{
     {Question::nema, QuestionRule::Kind::letter, "not Y or N"},
     {Question::after_heat_exchangers, QuestionRule::Kind::letter, "not A or M", 'A'},
     {Question::heater, QuestionRule::Kind::letter, "not I or U", 0, true},
+    {Question::min_ambient, QuestionRule::Kind::number, {}, 0, true},
 }};
 constexpr const QuestionRule& rule_of(Question q) { return question_rules[static_cast<std::size_t>(q)]; }
 

@@ -67,23 +67,32 @@ std::size_t select_ac_band(Single v) {
 
 std::string_view select_ac_model(Single v) { return ac_model_bands[select_ac_band(v)].designation; }
 
+Value hx_temp_value(const EnclosureCase& c, std::size_t model, std::size_t units_less_one) {
+    const HxModel& hx = hx_models[model];
+    return c.heat_watts / (0.47_s * c.open_area + hx.q[units_less_one]) * 1.8_s + hx.offset[units_less_one] +
+           c.ambient_f;
+}
+
 HxTemps hx_temperatures(const EnclosureCase& c) {
     HxTemps t{};
     for (std::size_t m = 0; m < hx_models.size(); ++m) {
         for (std::size_t n = 0; n < 2; ++n) {
             Calculation calc{places::hx_temp(m, n)};
-            const HxModel& hx = hx_models[m];
-            t[m][n] = to_whole(c.heat_watts / (0.47_s * c.open_area + hx.q[n]) * 1.8_s + hx.offset[n] + c.ambient_f);
+            t[m][n] = to_whole(hx_temp_value(c, m, n));
         }
     }
     return t;
+}
+
+Value fan_temp_value(const EnclosureCase& c, std::size_t package) {
+    return c.heat_watts * 3.95_s / fan_packages[package].divisor + c.ambient_f;
 }
 
 FanTemps fan_temperatures(const EnclosureCase& c) {
     FanTemps t{};
     for (std::size_t k = 0; k < fan_packages.size(); ++k) {
         Calculation calc{places::fan_temp(k)};
-        t[k] = to_whole(c.heat_watts * 3.95_s / fan_packages[k].divisor + c.ambient_f);
+        t[k] = to_whole(fan_temp_value(c, k));
     }
     return t;
 }
@@ -93,9 +102,13 @@ Whole fan_air_flow(const EnclosureCase& c) {
     return to_whole(c.heat_watts / (c.desired_f - c.ambient_f) * 4_s);
 }
 
+Value heater_watts_value(const EnclosureCase& c, Single insul_factor) {
+    return (c.desired_f - c.ambient_f) / (insul_factor * 3.41_s) * c.total_area * 1.25_s;
+}
+
 Single heater_watts(const EnclosureCase& c, Single insul_factor) {
     Calculation calc{places::heater};
-    return to_whole((c.desired_f - c.ambient_f) / (insul_factor * 3.41_s) * c.total_area * 1.25_s);
+    return to_whole(heater_watts_value(c, insul_factor));
 }
 
 }  // namespace sizing

@@ -42,4 +42,11 @@ Whole fan_air_flow(const EnclosureCase& c);
 // Heater: insul_factor 5 insulated, 1 uninsulated.
 Single heater_watts(const EnclosureCase& c, Single insul_factor);
 
+// The figures above before their rounding to whole numbers, in the caller's
+// Calculation scope: for a chart, whose lines are straight only without the
+// whole-number steps. units_less_one: 0 for one unit, 1 for two.
+numeric::Value hx_temp_value(const EnclosureCase& c, std::size_t model, std::size_t units_less_one);
+numeric::Value fan_temp_value(const EnclosureCase& c, std::size_t package);
+numeric::Value heater_watts_value(const EnclosureCase& c, Single insul_factor);
+
 }  // namespace sizing

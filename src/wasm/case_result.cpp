@@ -7,6 +7,8 @@
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_row.hpp"
 #include "report/chart.hpp"
+#include "report/chart_data.hpp"
+#include "report/chart_json.hpp"
 #include "report/outcome_words.hpp"
 #include "wasm/case_screen.hpp"
 
@@ -92,9 +94,17 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     }
     batch::OutputRow row;
     batch::fill_row(record.line, answers, outcome, row);
-    // The chart, as the report's, sees the screens' own figures.
+    // The charts, as the report's, see the screens' own figures.
+    const batch::SizedCase sized{record, map, answers, outcome, row};
     std::string chart;
-    report::append_chart({record, map, answers, outcome, row}, chart, report::ChosenWidth::chosen_class);
+    report::append_chart(sized, chart, report::ChosenWidth::chosen_class);
+    std::string charts = "[";
+    for (const report::ChartData& c : report::case_charts(
+             sized, options.units == batch::Units::si ? report::ChartUnits::si : report::ChartUnits::screens)) {
+        if (charts.size() > 1) charts += ',';
+        report::append_chart_json(c, charts);
+    }
+    charts += ']';
     if (batch::has_error(outcome)) batch::name_columns_as_given(map, options.units, row);
     if (options.units == batch::Units::si) batch::convert_to_si(row);
 
@@ -116,6 +126,7 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     batch::append_json_string(words.chosen, t);
     t += ",\"reached\":";
     batch::append_json_string(words.reached, t);
+    t += ",\"charts\":" + charts;
     t += ",\"chart\":";
     if (chart.empty()) t += "null";
     else batch::append_json_string(chart, t);

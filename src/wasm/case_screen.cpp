@@ -93,9 +93,11 @@ std::optional<std::string> dialogue_keys(const batch::CsvRecord& r, const batch:
             // Asked of a person alone: the letter a row stands for.
             a = sizing::Answer::of_text(std::string_view(&rule.unattended_letter, 1));
             line(a.text);
-        } else if (rule.empty_is_none) {
-            // Reached from the menu, and only when the row asks for it.
-            if (a.text.empty()) break;
+        } else if (q == sizing::Question::heater) {
+            // Reached from the menu, and only when the row asks for it; a
+            // heater sized at a minimum ambient of its own is none the
+            // screens could show beside this case's answers.
+            if (a.text.empty() || answers.min_ambient_given) break;
             line(selection::heater_choice_letter());
             line(field(*batch::answer_column(q)));
         } else if (rule.kind == sizing::QuestionRule::Kind::number || q == sizing::Question::nema) {

@@ -14,7 +14,8 @@
 namespace wasm {
 
 // The keys a user types for the record's case, up to the menu (the heater
-// asked for when the row asks for one), in the order the core's case machine
+// asked for when the row asks for one, but not at a minimum ambient of its
+// own), in the order the core's case machine
 // asks for them. None for a case the batch could not size, where the screens
 // would ask again or stop, or for a field holding a key that is no text (a
 // control character).

@@ -23,6 +23,7 @@
 #include "wasm/case_fields.hpp"
 #include "wasm/case_result.hpp"
 #include "wasm/field_units.hpp"
+#include "wasm/json_object.hpp"
 #include "wasm/run_request.hpp"
 
 namespace {
@@ -158,25 +159,16 @@ EMSCRIPTEN_KEEPALIVE void corv00_input_columns() {
     std::string t = "[";
     for (const batch::InputColumn& c : batch::input_columns) {
         if (t.size() > 1) t += ',';
-        t += "{\"name\":";
-        batch::append_json_string(c.name, t);
-        t += ",\"si\":";
-        if (c.si_name.empty()) t += "null";
-        else batch::append_json_string(c.si_name, t);
-        t += ",\"unit\":";
-        batch::append_json_string(c.unit, t);
-        t += ",\"siUnit\":";
-        if (c.si_name.empty()) batch::append_json_string(c.unit, t);
-        else
-            batch::append_json_string(
-                batch::si_unit(c.si == batch::SiInput::celsius ? batch::Quantity::temperature : batch::Quantity::length)
-                    .unit,
-                t);
-        t += std::string(",\"required\":") + (c.required ? "true" : "false");
-        t += std::string(",\"number\":") + (c.number ? "true" : "false");
-        t += ",\"meaning\":";
-        batch::append_json_string(c.meaning, t);
-        t += '}';
+        const batch::Quantity q =
+            c.si == batch::SiInput::celsius ? batch::Quantity::temperature : batch::Quantity::length;
+        wasm::JsonObject(t)
+            .text("name", c.name)
+            .text_or_null("si", c.si_name)
+            .text("unit", c.unit)
+            .text("siUnit", c.si_name.empty() ? c.unit : batch::si_unit(q).unit)
+            .boolean("required", c.required)
+            .boolean("number", c.number)
+            .text("meaning", c.meaning);
     }
     result = t + "]";
 }
@@ -188,67 +180,55 @@ EMSCRIPTEN_KEEPALIVE void corv00_input_columns() {
 // the screens write it and in SI ({"screens": "65", "si": "18.3"}).
 EMSCRIPTEN_KEEPALIVE void corv00_catalogue() {
     const sizing::Catalogue& c = sizing::catalogue;
-    std::string t = "{\"heatExchangers\":[";
-    for (std::size_t i = 0; i < c.heat_exchangers.size(); ++i) {
-        const sizing::HxModel& m = c.heat_exchangers[i];
-        if (i) t += ',';
-        t += "{\"model\":";
-        batch::append_json_string(m.model, t);
-        t += ",\"column\":";
-        batch::append_json_string(m.column, t);
-        t += ",\"designation\":";
-        batch::append_json_string(m.designation, t);
-        t += '}';
-    }
-    t += "],\"fanPackages\":[";
-    for (std::size_t i = 0; i < c.fan_packages.size(); ++i) {
-        const sizing::FanPackage& f = c.fan_packages[i];
-        if (i) t += ',';
-        t += "{\"model\":";
-        batch::append_json_string(f.model, t);
-        t += ",\"column\":";
-        batch::append_json_string(f.column, t);
-        t += '}';
-    }
-    t += "],\"airConditioners\":[";
-    for (std::size_t i = 0; i < c.ac_bands.size(); ++i) {
-        if (i) t += ',';
-        t += "{\"designation\":";
-        batch::append_json_string(c.ac_bands[i].designation, t);
-        t += std::string(",\"several\":") + (c.ac_bands[i].several ? "true" : "false") + "}";
-    }
-    t += "]";
-    const auto text = [&](std::string_view key, std::string_view v) {
-        t += ",\"" + std::string(key) + "\":";
-        batch::append_json_string(v, t);
+    // A list of one object per item.
+    const auto list = [](const auto& items, auto&& write) {
+        std::string l = "[";
+        for (const auto& item : items) {
+            if (l.size() > 1) l += ',';
+            wasm::JsonObject o(l);
+            write(o, item);
+        }
+        return l + "]";
     };
-    const auto temperature = [&](std::string_view key, numeric::Single v) {
+    const auto temperature = [](numeric::Single v) {
         const std::string f = batch::figure_text(v);
-        t += ",\"" + std::string(key) + "\":{\"screens\":";
-        batch::append_json_string(f, t);
-        t += ",\"si\":";
-        batch::append_json_string(batch::si_figure(batch::Quantity::temperature, f), t);
-        t += '}';
+        std::string t;
+        wasm::JsonObject(t).text("screens", f).text("si", batch::si_figure(batch::Quantity::temperature, f));
+        return t;
     };
-    text("hxSupplyNote", c.hx_supply_note);
-    text("acSupplyNote", c.ac_supply_note);
-    temperature("acLowestDesired", c.ac_lowest_desired);
-    temperature("acHighestAmbient", c.ac_highest_ambient);
-    result = t + "}";
+    std::string t;
+    wasm::JsonObject(t)
+        .json("heatExchangers",
+              list(c.heat_exchangers,
+                   [](wasm::JsonObject& o, const sizing::HxModel& m) {
+                       o.text("model", m.model).text("column", m.column).text("designation", m.designation);
+                   }))
+        .json("fanPackages", list(c.fan_packages,
+                                  [](wasm::JsonObject& o, const sizing::FanPackage& f) {
+                                      o.text("model", f.model).text("column", f.column);
+                                  }))
+        .json("airConditioners", list(c.ac_bands,
+                                      [](wasm::JsonObject& o, const sizing::AcBand& b) {
+                                          o.text("designation", b.designation).boolean("several", b.several);
+                                      }))
+        .text("hxSupplyNote", c.hx_supply_note)
+        .text("acSupplyNote", c.ac_supply_note)
+        .json("acLowestDesired", temperature(c.ac_lowest_desired))
+        .json("acHighestAmbient", temperature(c.ac_highest_ambient));
+    result = t;
 }
 
 // The case statuses, each the module's name for it and the core's words:
 // {"sized": "sized", "beyond_equipment": "no equipment can hold it", ...}.
 EMSCRIPTEN_KEEPALIVE void corv00_status_words() {
-    std::string t = "{";
-    for (const sizing::CaseStatus s :
-         {sizing::CaseStatus::sized, sizing::CaseStatus::beyond_equipment, sizing::CaseStatus::not_sized}) {
-        if (t.size() > 1) t += ',';
-        batch::append_json_string(wasm::status_kind(s), t);
-        t += ':';
-        batch::append_json_string(sizing::status_words(s), t);
+    std::string t;
+    {
+        wasm::JsonObject o(t);
+        for (const sizing::CaseStatus s :
+             {sizing::CaseStatus::sized, sizing::CaseStatus::beyond_equipment, sizing::CaseStatus::not_sized})
+            o.text(wasm::status_kind(s), sizing::status_words(s));
     }
-    result = t + "}";
+    result = t;
 }
 
 EMSCRIPTEN_KEEPALIVE void corv00_describe() { result = batch::describe_text(); }

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "batch/jsonl_writer.hpp"
+#include "wasm/json_object.hpp"
 
 namespace wasm {
 
@@ -19,13 +19,14 @@ std::string ok_json(std::string_view value_json) {
 }
 
 std::string problem_json(const Problem& p) {
-    std::string t = "{\"ok\":false,\"problem\":{\"where\":";
-    batch::append_json_string(where_names[static_cast<std::size_t>(p.where)], t);
-    t += ",\"message\":";
-    batch::append_json_string(p.message, t);
-    t += ",\"stderr\":";
-    batch::append_json_string(p.stderr_text, t);
-    return t + "}}";
+    std::string problem;
+    JsonObject(problem)
+        .text("where", where_names[static_cast<std::size_t>(p.where)])
+        .text("message", p.message)
+        .text("stderr", p.stderr_text);
+    std::string t;
+    JsonObject(t).boolean("ok", false).json("problem", problem);
+    return t;
 }
 
 }  // namespace wasm

@@ -105,9 +105,36 @@ export interface CaseValue {
   /** The report summary's short forms: the equipment chosen, the temperature reached (or heat load). */
   chosen: string;
   reached: string;
+  /** The case's charts as data (temperature against heat; with a heater, its power against the
+   *  minimum ambient), in the units asked for (°C with SI): the ones the report draws. None where the
+   *  case is not sized. */
+  charts: ChartData[];
   /** The report's SVG chart of the case, null where it is not sized; the chosen curve's wider line
    *  by the class "chosen": style it with chartStyle or chart.css. */
   chart: string | null;
+}
+
+/** One chart's data: axes in their units, the curves already cut to the frame, the levels, the
+ *  case's point and its label's place, the notes. */
+export interface ChartData {
+  kind: "cooling" | "heater";
+  title: string;
+  x: ChartAxis;
+  y: ChartAxis;
+  levels: { id: string; label: string; style: string; axis: "x" | "y"; value: number }[];
+  curves: { id: string; label: string; style: string; width: number; chosen: boolean; clipped: boolean;
+    segments: [number, number][][] }[];
+  mark: { x: number; y: number; figure: string; label: string; curve: string; column: string; legend: string;
+    label_at: { x: number; y: number; anchor: "start" | "end" } } | null;
+  notes: string[];
+}
+export interface ChartAxis {
+  title: string;
+  unit: string;
+  lo: number;
+  hi: number;
+  ticks: number[];
+  decimals: number;
 }
 
 /** The terminal program's screen: 25 rows of 80 characters (code page 437 bytes above 127 as "?"),

@@ -398,10 +398,12 @@ std::string csv_line(const Fields& f) {
 
 const std::string imperial_header = "height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
 
+// leading: a field before each case's own, for a column the header names first.
 std::vector<std::map<std::string, std::string>> run_batch_on(const std::vector<Fields>& cases,
-                                                             const std::string& input_header = imperial_header) {
+                                                             const std::string& input_header = imperial_header,
+                                                             const std::vector<std::string>& leading = {}) {
     std::string in = input_header;
-    for (const Fields& f : cases) in += csv_line(f);
+    for (std::size_t i = 0; i < cases.size(); ++i) in += (leading.empty() ? "" : leading[i] + ",") + csv_line(cases[i]);
     StringSource src(in);
     StringSink out;
     run_batch(src, out, RunOptions{});
@@ -562,6 +564,79 @@ TEST_P(BatchEqualsScreens, SiCases) {
     for (const char* road :
          {"refused field", "air conditioner", "fan packages", "heat exchangers", "heater", "no cooling", "measured"})
         EXPECT_GE(outcomes[road], 10) << road;
+}
+
+// A minimum ambient for the heater: the batch's heater figure is the one the
+// screens give with that ambient typed as the ambient temperature and H
+// chosen; the other figures stay those of the ambient given.
+TEST_P(BatchEqualsScreens, MinAmbientIsTheHeaterTypedAtThatAmbient) {
+    constexpr int count = 600;
+    Cases gen(GetParam() == Evaluator::software ? 5150 : 77);
+    std::vector<Fields> cases, at_min;
+    std::vector<std::string> mins;
+    for (int i = 0; i < count; ++i) {
+        Fields f = gen.next();
+        f.heater = gen.chance(0.5) ? "I" : "u";
+        // Colder than the ambient mostly, at times warmer than desired or at an edge.
+        std::string m;
+        switch (gen.uniform(0, 5)) {
+            case 0: m = f.desired; break;
+            case 1: m = std::to_string(gen.uniform(-40, 130)) + ".5"; break;
+            case 2: m = gen.chance(0.5) ? "-1000" : "12abc"; break;
+            default: m = std::to_string(gen.uniform(-40, 60));
+        }
+        Fields t = f;
+        t.ambient = m;
+        cases.push_back(f);
+        at_min.push_back(t);
+        mins.push_back(m);
+    }
+    const auto rows = run_batch_on(cases, "min_ambient," + imperial_header, mins);
+    const auto without = run_batch_on(cases);
+    ASSERT_EQ(rows.size(), cases.size());
+
+    std::map<std::string, int> outcomes;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i) + ": min_ambient " + mins[i] + ", " + csv_line(cases[i]));
+        std::map<std::string, std::string> row = rows[i];
+        std::map<std::string, std::string> heater;
+        for (const char* k : {"heater_watts", "heater_note"})
+            if (auto it = row.find(k); it != row.end()) heater[k] = it->second;
+        // Up to the heater, the case is the one without a minimum ambient.
+        const std::string at = row.count("error_at") ? row.at("error_at") : "";
+        const bool stopped = row.count("error") || without[i].count("error");
+        std::map<std::string, std::string> before = without[i];
+        for (auto* m : {&row, &before})
+            for (const char* k : {"line", "heater_watts", "heater_note", "error", "error_at"}) m->erase(k);
+        if (!stopped) {
+            EXPECT_EQ(row, before);
+        }
+        if (without[i].count("error") && without[i].at("error_at") != "heater_watts") continue;
+
+        ScreenRun s = run_screens(at_min[i], "M");
+        ASSERT_EQ(s.unexpected, "");
+        if (at == "min_ambient") {
+            // The ambient entry refuses the text as it would refuse the ambient.
+            EXPECT_EQ(s.asked_again, "ambient");
+            ++outcomes["refused"];
+            continue;
+        }
+        // The screens, typed at the minimum ambient, may stop before the
+        // heater where the batch does not; only the heater is compared.
+        if (!s.fault.empty()) {
+            if (s.place == 0x0330) {
+                EXPECT_EQ(at, "heater_watts");
+                ++outcomes["heater stops"];
+            }
+            continue;
+        }
+        std::map<std::string, std::string> seen;
+        for (const char* k : {"heater_watts", "heater_note"})
+            if (auto it = s.figures.find(k); it != s.figures.end()) seen[k] = it->second;
+        EXPECT_EQ(heater, seen);
+        ++outcomes[heater.count("heater_watts") ? "heater" : "no heater"];
+    }
+    for (const char* road : {"refused", "heater", "no heater"}) EXPECT_GE(outcomes[road], 10) << road;
 }
 
 }  // namespace

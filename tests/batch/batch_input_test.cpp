@@ -237,6 +237,36 @@ TEST(BatchRun, FieldsTheScreensWouldNotAskForAreNotRead) {
     EXPECT_EQ(rows[1].substr(0, 36), "3,,36,24,12,22,22,95,200,,100,113,N,");
 }
 
+TEST(BatchRun, AMinimumAmbientSizesTheHeaterAlone) {
+    // 36 x 24 x 12 (22 sq. ft.), 95 ambient, 100 desired, uninsulated: 40 W at
+    // 95; at 32 F (0 C) 548 W. Empty: at the ambient. Not read without a
+    // heater, and refused where it is.
+    const struct {
+        const char* column;
+        const char* min;
+        const char* heater;
+        const char* tail;  // heater_watts, heater_note, error, error_at
+    } cases[] = {
+        {"min_ambient", "32", "U", "548,,,"},
+        {"min_ambient_c", "0", "U", "548,,,"},
+        {"min_ambient", "", "U", "40,,,"},
+        {"min_ambient", "100", "U", ",HEATER IS NOT REQUIRED,,"},
+        {"min_ambient", "junk", "", ",,,"},
+        {"min_ambient", "junk", "U", ",,Redo from start,min_ambient"},
+        {"min_ambient_c", "junk", "U", ",,Redo from start,min_ambient_c"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r =
+            run(std::string(c.column) + "," + header + c.min + ",36,24,12,,95,100,,500,N," + c.heater + "\n");
+        const std::vector<std::string> rows = rows_of(r.out);
+        ASSERT_EQ(rows.size(), 1u);
+        const std::string tail = c.tail;
+        EXPECT_EQ(rows[0].substr(rows[0].size() - tail.size()), tail) << c.column << " " << c.min << ": " << rows[0];
+        // The figures before the heater are the ambient's; a refused one stops the case.
+        EXPECT_EQ(rows[0].find(",95,100,,500,") != std::string::npos, tail.find("Redo") == std::string::npos);
+    }
+}
+
 TEST(BatchRun, TheBatchGoesOnAfterACaseThatCannotBeSized) {
     const Outcome r =
         run(header + "36,24,12,,95,80,,500,N,\n" + "1000,1000,1000,,95,80,,500,N,\n\n" + "36,24,12,,95,80,,500,N,\n");

@@ -293,7 +293,8 @@ TEST(SizeCommand, FilesAsTheyCome) {
          2,
          "corv00-size: line 1 names no input column (it begins 'MCC-1'): the first line must be a header naming the "
          "columns name, height (or height_mm), width (or width_mm), depth (or depth_mm), covered, ambient (or "
-         "ambient_c), desired (or desired_c), measured (or measured_c), watts, nema, heater\n"},
+         "ambient_c), desired (or desired_c), measured (or measured_c), watts, nema, heater, min_ambient (or "
+         "min_ambient_c)\n"},
     };
     for (const Case& k : cases) {
         std::vector<std::string> args = k.args;

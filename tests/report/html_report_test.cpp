@@ -104,8 +104,10 @@ void check_section(long line, const std::string& s, const Row& row) {
     const std::string curve = attribute(mark, "data-curve");
     if (curve.empty()) return;  // a measurement, on no curve
     ASSERT_TRUE(std::regex_search(s, m, std::regex("<path [^>]*data-curve=\"" + curve + "\"[^>]* d=\"([^\"]*)\"")));
-    const std::string vertex = attribute(mark, "cx") + "," + attribute(mark, "cy");
-    EXPECT_TRUE(std::regex_search(m[1].str(), std::regex("[ML]" + vertex + "(?![0-9.])"))) << curve << " " << vertex;
+    // The curve runs through the case's heat; how near the point it passes
+    // there is the chart data's test.
+    const std::string at = attribute(mark, "cx");
+    EXPECT_TRUE(std::regex_search(m[1].str(), std::regex("[ML]" + at + ","))) << curve << " " << at;
 }
 
 TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
@@ -185,20 +187,41 @@ TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
     EXPECT_EQ(sections(r).size(), std::size(names));
 }
 
-TEST(HtmlReport, APointThatWouldOverflowIsLeftOutOfItsCurve) {
-    // Open area 1: the enclosure alone reaches 32132 F at 8000 W, and past
-    // about 8160 W its temperature is beyond the whole-number range.
+TEST(HtmlReport, ASteepCurveIsCutAtTheFrameWithANote) {
+    // Open area 1: the enclosure alone reaches 32132 F at 8000 W, far above
+    // the fan packages that hold it; it is cut at the frame's top.
     const Report r = run(header + "tiny,1,1,1,,0,100,,8000,N,\n");
     ASSERT_EQ(r.rows.at(2).at("enclosure_temp"), "32132");
     EXPECT_EQ(test_support::html_problem(r.report), "");
     const std::string s = sections(r.report).at(2);
     check_section(2, s, r.rows.at(2));
     std::smatch m;
+    ASSERT_TRUE(std::regex_search(s, m, std::regex("<rect class=\"frame\" x=\"[0-9.]+\" y=\"([0-9.]+)\"")));
+    const double top = std::stod(m[1]);
     ASSERT_TRUE(std::regex_search(s, m, std::regex("<path [^>]*data-curve=\"alone\"[^>]* d=\"([^\"]*)\"")));
     const std::string d = m[1];
-    const long points = std::count(d.begin(), d.end(), 'L') + 1;
-    EXPECT_GE(points, 4);
-    EXPECT_LT(points, 12);  // fewer than the samples: the overflowing ones are missing
+    const std::regex vertex("[ML][0-9.]+,([0-9.]+)");
+    for (auto it = std::sregex_iterator(d.begin(), d.end(), vertex); it != std::sregex_iterator(); ++it)
+        EXPECT_GE(std::stod((*it)[1]), top) << d;
+    EXPECT_NE(s.find("Enclosure alone is cut at the top of"), std::string::npos);
+}
+
+TEST(HtmlReport, TheHeaterAtItsMinimumAmbientOrSaidToBeAtTheAmbient) {
+    // 22 sq. ft., 100 F wanted, uninsulated: 645 W at a minimum ambient of
+    // 20 F; without one, 40 W at the 95 F ambient, and the words say so.
+    const auto secs = sections(run("name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater,"
+                                   "min_ambient\nA,36,24,12,,95,100,,500,N,U,20\nB,36,24,12,,95,100,,500,N,U,\n")
+                                   .report);
+    const std::string& a = secs.at(2);
+    EXPECT_NE(a.find("A heater of 645 W keeps the uninsulated enclosure at 100 F at a minimum ambient of 20 F."),
+              std::string::npos);
+    EXPECT_NE(a.find("645 W at 20 \u00B0F, uninsulated"), std::string::npos);
+    EXPECT_NE(a.find("data-kind=\"heater\""), std::string::npos);
+    const std::string& b = secs.at(3);
+    EXPECT_NE(b.find("A heater of 40 W keeps the uninsulated enclosure at 100 F at an ambient of 95 F: no minimum "
+                     "ambient was given"),
+              std::string::npos);
+    EXPECT_NE(b.find("40 W at 95 \u00B0F, uninsulated"), std::string::npos);
 }
 
 TEST(HtmlReport, SiBesideTheScreensUnits) {
@@ -237,6 +260,46 @@ TEST(HtmlReport, RowsCanBeLeftOut) {
     batch::StringSink doc;
     ASSERT_TRUE(rep.write(doc));
     EXPECT_EQ(sections(doc.text).size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// The summary's status, the chart point's words and the inputs' units follow
+// the outcome: a case no equipment can hold is not "sized", a heat exchanger
+// whose optional air conditioner overflowed is, an air-conditioner case's
+// point names the air conditioner, and a field given in mm stays in mm.
+TEST(HtmlReport, StatusPointAndInputUnitsFollowTheOutcome) {
+    const std::string csv = header +
+                            "AC,36,24,12,,95,80,,500,N,\n"
+                            "Cold,36,24,12,,95,60,,500,N,\n"
+                            "Kept,147.4,147.4,147.4,,30,70,,10000,Y,U\n"
+                            "Bad,36,24,12,,95,80x,,500,N,\n";
+    const Report r = run(csv);
+    const auto result_of = [&](const std::string& name) {
+        const std::size_t at = r.report.find("\">" + name + "</a></td>");
+        const std::size_t end = r.report.find("</tr>", at);
+        const std::size_t cell = r.report.rfind("<td>", end);
+        return r.report.substr(cell + 4, end - cell - 9);
+    };
+    EXPECT_EQ(result_of("AC"), "sized");
+    EXPECT_EQ(result_of("Cold"), "no equipment can hold it");
+    EXPECT_EQ(result_of("Kept"), "sized; the optional air conditioner: Overflow at ac_btuh");
+    EXPECT_EQ(result_of("Bad"), "<span class=\"error-mark\">not sized</span>: Redo from start at desired");
+    EXPECT_NE(r.report.find("4 cases, 1 not sized."), std::string::npos) << "Kept's row has an error, yet it is sized";
+
+    const auto secs = sections(r.report);
+    // The point's label, a line each: its figure, then the equipment or the status.
+    EXPECT_NE(secs.at(2).find(">186 \u00B0F at 500 W</text><text"), std::string::npos);
+    EXPECT_NE(secs.at(2).find(">needs QX-5303-LC</text>"), std::string::npos);
+    EXPECT_NE(secs.at(3).find(">no equipment can hold it</text>"), std::string::npos);
+
+    const Report si =
+        run("name,height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured,watts,nema,heater\n"
+            "SI,914.4,609.6,304.8,,35,25,,500,N,\n");
+    EXPECT_NE(si.report.find("<th>height_mm</th><td>914.4</td><td>mm</td>"), std::string::npos);
+    EXPECT_NE(si.report.find("<th>ambient_c</th><td>35</td><td>C</td>"), std::string::npos);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct Row {
     Single ambient = 95_s, desired = 80_s, measured = 0_s, watts = 500_s;
     std::string nema = "N", heater{};
     std::string refused_height{};
+    std::optional<Single> min_ambient{};
 };
 
 const sizing::CaseOutcome& run_row(CaseRun& run, const Row& r) {
@@ -49,6 +51,7 @@ const sizing::CaseOutcome& run_row(CaseRun& run, const Row& r) {
             case Question::watts: return Answer::of_number(r.watts);
             case Question::nema: return Answer::of_text(r.nema);
             case Question::heater: return Answer::of_text(r.heater);
+            case Question::min_ambient: return r.min_ambient ? Answer::of_number(*r.min_ambient) : Answer::of_text("");
             case Question::after_heat_exchangers: break;
         }
         ADD_FAILURE() << "asked " << static_cast<int>(q);
@@ -197,6 +200,20 @@ TEST(CaseRun, WhatEachEndingSays) {
     CaseRun stop{Attendance::unattended};
     EXPECT_EQ(run_row(stop, {.watts = 1e38_s, .heater = "U"}).problem.figure.kind, sizing::FigureKind::enclosure_temp);
     EXPECT_FALSE(stop.outcome().heater.asked);
+}
+
+// A row's minimum ambient sizes the heater alone: 22 sq. ft., 100 F wanted,
+// uninsulated, 645 W at 20 F; without one, 40 W at the 95 F ambient.
+TEST(CaseRun, ARowsMinimumAmbientSizesTheHeater) {
+    for (const auto& [min, watts] :
+         {std::pair{std::optional(20_s), 645.0f}, std::pair{std::optional<Single>{}, 40.0f}}) {
+        CaseRun run{Attendance::unattended};
+        const sizing::CaseOutcome& o = run_row(run, {.desired = 100_s, .heater = "U", .min_ambient = min});
+        EXPECT_EQ(o.heater.outcome.watts.to_float(), watts);
+        EXPECT_EQ(o.heater.min_ambient, min.has_value());
+        EXPECT_EQ(o.heater.ambient_f.to_float(), min ? 20.0f : 95.0f);
+        EXPECT_EQ(o.ambient_f.to_float(), 95.0f);  // the cooling's stays
+    }
 }
 
 TEST(CaseRun, APersonIsAskedAgainWhereARowIsRefused) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "numeric/literal.hpp"
 #include "sizing/case_calculations.hpp"
 #include "support/both_evaluators.hpp"
@@ -38,6 +40,12 @@ TEST_P(HeatCurves, AtTheCasesHeatTheyAreTheStagesFigures) {
         for (std::size_t m = 0; m < 4; ++m)
             for (std::size_t n = 0; n < 2; ++n) EXPECT_EQ((*t.hx)[m][n].bits(), hx[m][n].bits());
         for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ((*t.fan)[p].bits(), fan[p].bits());
+        // Before the rounding: the same figures once rounded, half to even.
+        const CurvesAtHeat u = curves_at_heat(c, k.watts);
+        EXPECT_EQ(std::nearbyint(*u.alone), t.alone->to_double());
+        for (std::size_t m = 0; m < 4; ++m)
+            for (std::size_t n = 0; n < 2; ++n) EXPECT_EQ(std::nearbyint(*u.hx[m][n]), hx[m][n].to_double());
+        for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(std::nearbyint(*u.fan[p]), fan[p].to_double());
     }
     // The worked figures, at a heat other than the case's.
     EnclosureCase c;
@@ -48,6 +56,18 @@ TEST_P(HeatCurves, AtTheCasesHeatTheyAreTheStagesFigures) {
     EXPECT_EQ(t.alone->to_float(), 130.0f);
     EXPECT_EQ((*t.hx)[0][0].to_float(), 113.0f);
     EXPECT_EQ((*t.fan)[0].to_float(), 100.0f);
+}
+
+TEST_P(HeatCurves, TheHeaterBeforeItsRounding) {
+    // total_area 50, desired 70: 1282.99 W at 0 F uninsulated, 256.6 W
+    // insulated; none needed at the desired temperature and above.
+    EnclosureCase c;
+    c.total_area = 50_s;
+    c.desired_f = 70_s;
+    EXPECT_NEAR(*heater_curve_at(c, 0_s, Insulation::uninsulated), 1282.99, 0.005);
+    EXPECT_NEAR(*heater_curve_at(c, 0_s, Insulation::insulated), 256.6, 0.005);
+    EXPECT_EQ(*heater_curve_at(c, 70_s, Insulation::uninsulated), 0);
+    EXPECT_LT(*heater_curve_at(c, 75_s, Insulation::uninsulated), 0);
 }
 
 TEST_P(HeatCurves, AGroupThatWouldOverflowIsMissing) {

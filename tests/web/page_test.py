@@ -194,7 +194,7 @@ class PageTest(unittest.TestCase):
         self.assertTrue(chart.is_displayed())
         self.assertGreater(chart.size["width"], 300)
         self.assertEqual(chart.find_element(By.CSS_SELECTOR, "circle.mark").get_attribute("data-temp"), "186")
-        self.assertIn("186 F at 500 W", chart.text)
+        self.assertIn("186 \u00b0F at 500 W", chart.text)
         # Redrawn key by key in place, it is the drawing the module gives for the case.
         self.assertTrue(self.driver.execute_script("""
             const norm = (svg) => [svg, ...svg.getElementsByTagName('*')].map((e) => e.tagName + ' ' +

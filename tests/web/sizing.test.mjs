@@ -324,7 +324,9 @@ test("sizeCase's chart is the report's, its chosen width in chartStyle", { skip 
   ];
   const csvField = (t) => (/[",]/.test(t) ? `"${t.replace(/"/g, '""')}"` : t);
   const csv = [header, ...cases.map((c) => c.map(csvField).join(","))].join("\n") + "\n";
-  const reportCharts = value(sizing.sizeCsv(csv, { report: true })).report.match(/<svg class="chart".*?<\/svg>/gs);
+  // The report's first chart of each case, temperature against heat (a heater case has a second).
+  const reportCharts = value(sizing.sizeCsv(csv, { report: true })).report
+    .match(/<svg class="chart"[^>]*data-kind="cooling".*?<\/svg>/gs);
   assert.equal(reportCharts.length, cases.length);
   const chosenWidth = Object.fromEntries(
     [...sizing.chartStyle.matchAll(/svg\.chart \.(w\d)\.chosen\{stroke-width:([\d.]+)\}/g)].map((m) => [m[1], m[2]]));
@@ -437,4 +439,49 @@ test("resultScreen reaches the row's figures on every way through a case", { ski
     }
     assert.match(screen, /CHOOSE ONE/, `${JSON.stringify(fields)}: at the menu`);
   }
+});
+
+// The chart data the page draws from: the report's charts, in the page's units.
+test("sizeCase's charts are the chart data in the units asked for", { skip }, () => {
+  const fields = { height: "36", width: "24", depth: "12", ambient: "95", desired: "80", watts: "500", nema: "N",
+    heater: "I" };
+  const screens = value(sizing.sizeCase(fields));
+  const si = value(sizing.sizeCase(fields, { units: "si" }));
+  assert.deepEqual(screens.charts.map((c) => c.kind), ["cooling", "heater"]);
+  assert.deepEqual(si.charts.map((c) => c.curves.map((k) => k.id)), screens.charts.map((c) => c.curves.map((k) => k.id)));
+  assert.equal(screens.charts[0].y.unit, "°F");
+  assert.equal(si.charts[0].y.unit, "°C");
+  assert.equal(screens.charts[0].mark.figure, screens.row.enclosure_temp);
+  assert.match(screens.charts[0].mark.label, new RegExp(screens.row.ac_model));
+  assert.deepEqual(value(sizing.sizeCase({ ...fields, height: "0" })).charts, []);
+});
+
+// The C interface under any request text: an answer of the one shape, never a crash.
+test("the core answers any request text with a problem or a value", { skip }, async () => {
+  const { default: createCore } = await import(path.join(packageDir, "corv00_core.mjs"));
+  const core = await createCore({ wasmBinary: readFileSync(path.join(packageDir, "corv00_core.wasm")) });
+  const ask = (text) => {
+    const bytes = new TextEncoder().encode(text);
+    const p = core._malloc(Math.max(bytes.length, 1));
+    core.HEAPU8.set(bytes, p);
+    core._corv00_size_case(p, bytes.length);
+    core._free(p);
+    const at = core._corv00_result_data();
+    return JSON.parse(new TextDecoder().decode(core.HEAPU8.slice(at, at + core._corv00_result_size())));
+  };
+  for (const [request, where] of [
+    ["", "options"], ["{", "options"], ['{"fields": {"height": "36"}} x', "options"], ["nul", "options"],
+    ["[".repeat(100) + "]".repeat(100), "options"], ['{"args": [1]}', "options"], ['{"args": "--json"}', "options"],
+    ['{"fields": []}', "fields"], ['{"fields": {"height": 36}}', "fields"], ['{"fields": {"": "1"}}', "fields"],
+    ['{"fields": {"height": "\\u00"}}', "options"], ['{"args": ["--help"]}', "options"], ['{"args": ["cases.csv"]}', "options"],
+  ]) {
+    const r = ask(request);
+    assert.deepEqual([r.ok, r.problem?.where], [false, where], request.slice(0, 40));
+    assert.ok(r.problem.stderr.startsWith("corv00-size: "), request.slice(0, 40));
+  }
+  // A lone surrogate is U+FFFD, as a browser's encoder makes it; escapes are read.
+  const r = ask('{"fields": {"name": "\\ud800\\u00e9\\"", "height": "36", "width": "24", "depth": "12", ' +
+    '"ambient": "95", "desired": "80", "watts": "500", "nema": "N"}}');
+  assert.equal(r.value.row.name, "\ufffdé\"");
+  assert.equal(r.value.row.ac_btuh, "2037");
 });

@@ -1,0 +1,532 @@
+#include "report/chart_data.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "batch/output_columns.hpp"
+#include "batch/output_row.hpp"
+#include "batch/si_units.hpp"
+#include "report/choice.hpp"
+#include "report/html_text.hpp"
+#include "sizing/case_outcome.hpp"
+#include "sizing/heat_curves.hpp"
+
+namespace report {
+
+namespace {
+
+using numeric::Single;
+
+// The report's plot areas, in its view box units (chart.cpp).
+constexpr PlotBox cooling_box{62, 488, 16, 330, 12};
+constexpr PlotBox heater_box{62, 488, 12, 126, 12};
+
+// Room between the outermost ticks and the frame, as a share of their span,
+// so that a point at a range's end (0 W, say) is not drawn on the frame.
+constexpr double frame_room = 0.03;
+
+// A step of 1, 2 or 5 times a power of ten, near span / 6.
+double nice_step(double span) {
+    const double raw = span / 6;
+    const double p = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * p >= raw) return m * p;
+    return 10 * p;
+}
+
+// Round ticks over lo..hi, and the frame a little beyond them.
+ChartAxis axis_over(double lo, double hi, std::string title, std::string unit) {
+    if (!(hi - lo > 1e-9)) lo -= 5, hi += 5;
+    const double step = nice_step(hi - lo);
+    const double first = std::floor(lo / step + 1e-9) * step, last = std::ceil(hi / step - 1e-9) * step;
+    ChartAxis a;
+    a.title = std::move(title);
+    a.unit = std::move(unit);
+    for (long i = 0; first + static_cast<double>(i) * step <= last + step / 2; ++i) {
+        const double v = first + static_cast<double>(i) * step;
+        a.ticks.push_back(std::abs(v) < step / 1e6 ? 0.0 : v);
+    }
+    const double room = (last - first) * frame_room;
+    a.lo = first - room;
+    a.hi = last + room;
+    a.decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    return a;
+}
+
+// Temperatures in the chart's unit: deg F as the sizing has them, or deg C.
+struct Temperatures {
+    ChartUnits units;
+    double value(double f) const { return units == ChartUnits::si ? (f - 32) * 5 / 9 : f; }
+    // Back to deg F, for asking the sizing at a value of the axis.
+    Single single_f(double v) const {
+        return Single::from_float(static_cast<float>(units == ChartUnits::si ? v * 9 / 5 + 32 : v));
+    }
+    std::string unit() const { return units == ChartUnits::si ? "\u00B0C" : "\u00B0F"; }
+    // A figure as the output gives it, in the chart's unit.
+    std::string text(const std::string& figure_f) const {
+        return (units == ChartUnits::si ? batch::si_figure(batch::Quantity::temperature, figure_f) : figure_f) + " " +
+               unit();
+    }
+    std::string text(Single f) const { return text(batch::figure_text(f)); }
+};
+
+// One curve's values at the samples, before it is cut to the frame.
+struct Samples {
+    PlottedCurve curve;
+    std::vector<std::optional<double>> y;
+};
+
+Samples samples_of(std::string id, std::string label, std::string style, int width) {
+    Samples s;
+    s.curve.id = std::move(id);
+    s.curve.label = std::move(label);
+    s.curve.style = std::move(style);
+    s.curve.width = width;
+    return s;
+}
+
+std::string fixed(double v, int decimals) {
+    std::string t;
+    append_fixed(v, decimals, t);
+    return t;
+}
+
+// Cuts each curve to the frame's y range; a curve with nothing left inside
+// is not drawn. Says which were cut, and where.
+void cut_to_frame(const std::vector<double>& xs, std::vector<Samples>& samples, const ChartAxis& x, const ChartAxis& y,
+                  ChartData& chart) {
+    for (Samples& s : samples) {
+        PlottedCurve& cv = s.curve;
+        std::vector<ChartPoint> run;
+        const auto close_run = [&] {
+            if (run.size() >= 2) cv.segments.push_back(run);
+            run.clear();
+        };
+        bool above = false, below = false;
+        std::optional<double> leaves_at, enters_at;  // where it first goes out, last comes in
+        for (std::size_t k = 0; k < xs.size(); ++k) {
+            if (!s.y[k]) {
+                close_run();
+                continue;
+            }
+            const double yk = *s.y[k];
+            const bool inside = yk >= y.lo && yk <= y.hi;
+            above |= yk > y.hi, below |= yk < y.lo;
+            if (k > 0 && s.y[k - 1]) {
+                // Where the segment from the sample before crosses the frame.
+                const double y0 = *s.y[k - 1], x0 = xs[k - 1], x1 = xs[k];
+                const auto at = [&](double level) { return x0 + (x1 - x0) * (level - y0) / (yk - y0); };
+                const bool was_inside = y0 >= y.lo && y0 <= y.hi;
+                if (was_inside && !inside) {
+                    const double level = yk > y.hi ? y.hi : y.lo;
+                    run.push_back({at(level), level});
+                    if (!leaves_at) leaves_at = at(level);
+                    close_run();
+                } else if (!was_inside && inside) {
+                    const double level = y0 > y.hi ? y.hi : y.lo;
+                    run.push_back({at(level), level});
+                    enters_at = at(level);
+                } else if (!was_inside && !inside && (y0 > y.hi) != (yk > y.hi)) {
+                    // Across the whole frame between two samples.
+                    const double in = y0 > y.hi ? y.hi : y.lo, out = y0 > y.hi ? y.lo : y.hi;
+                    run.push_back({at(in), in});
+                    run.push_back({at(out), out});
+                    enters_at = at(in);
+                    if (!leaves_at) leaves_at = at(out);
+                    close_run();
+                }
+            }
+            if (inside) run.push_back({xs[k], yk});
+        }
+        close_run();
+        cv.clipped = above || below;
+        if (!cv.clipped) continue;
+        const std::string where = above && below ? "the top and the bottom" : above ? "the top" : "the bottom";
+        const auto at_x = [&](double v) { return fixed(v, x.decimals) + " " + x.unit; };
+        std::string note = cv.label;
+        if (cv.segments.empty()) note += " lies beyond " + where + " of the chart, so it is not drawn.";
+        else {
+            note += " is cut at " + where + " of the chart";
+            if (enters_at && leaves_at && *enters_at < *leaves_at)
+                note += " outside " + at_x(*enters_at) + " to " + at_x(*leaves_at) + ".";
+            else if (leaves_at) note += " from " + at_x(*leaves_at) + " on.";
+            else if (enters_at) note += " up to " + at_x(*enters_at) + ".";
+            else note += ".";
+        }
+        chart.notes.push_back(note);
+    }
+    for (Samples& s : samples)
+        if (!s.curve.segments.empty()) chart.curves.push_back(std::move(s.curve));
+}
+
+// The label's place: beside the point, above or below it, as near as it
+// fits inside the frame without crossing a curve or a level.
+void place_label(ChartData& chart, const std::vector<std::string>& lines, const PlotBox& box) {
+    ChartMark& m = *chart.mark;
+    const auto px = [&](double v) {
+        return box.left + (v - chart.x.lo) / (chart.x.hi - chart.x.lo) * (box.right - box.left);
+    };
+    const auto py = [&](double v) {
+        return box.bottom - (v - chart.y.lo) / (chart.y.hi - chart.y.lo) * (box.bottom - box.top);
+    };
+    const double mx = px(m.x), my = py(m.y);
+    const double line_h = box.label_size * 1.25;
+    std::size_t longest = 0;
+    for (const std::string& l : lines) {
+        // Characters, not bytes: the degree sign and the times sign are two.
+        std::size_t n = 0;
+        for (unsigned char ch : l) n += (ch & 0xC0) != 0x80;
+        longest = std::max(longest, n);
+    }
+    const double w = static_cast<double>(longest) * box.label_size * 0.62;
+    const double h = static_cast<double>(lines.size() - 1) * line_h + box.label_size;
+
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    // Every stroke in the plot, in view units, with its bounding box: the
+    // curves' segments and the levels.
+    struct Stroke {
+        double ax, ay, bx, by;
+        Box bounds;
+    };
+    std::vector<Stroke> strokes;
+    const auto stroke = [&](double ax, double ay, double bx, double by) {
+        strokes.push_back({ax, ay, bx, by, {std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)}});
+    };
+    for (const PlottedCurve& cv : chart.curves)
+        for (const auto& seg : cv.segments)
+            for (std::size_t k = 1; k < seg.size(); ++k)
+                stroke(px(seg[k - 1].x), py(seg[k - 1].y), px(seg[k].x), py(seg[k].y));
+    for (const ChartLevel& l : chart.levels) {
+        if (l.on_x) stroke(px(l.value), box.top, px(l.value), box.bottom);
+        else stroke(box.left, py(l.value), box.right, py(l.value));
+    }
+    // Whether the stroke passes through the box (Liang-Barsky).
+    const auto crosses = [](const Box& b, const Stroke& s) {
+        if (s.bounds.x1 < b.x0 || s.bounds.x0 > b.x1 || s.bounds.y1 < b.y0 || s.bounds.y0 > b.y1) return false;
+        double t0 = 0, t1 = 1;
+        const double dx = s.bx - s.ax, dy = s.by - s.ay;
+        const double p[] = {-dx, dx, -dy, dy}, q[] = {s.ax - b.x0, b.x1 - s.ax, s.ay - b.y0, b.y1 - s.ay};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return false;
+                continue;
+            }
+            const double r = q[i] / p[i];
+            if (p[i] < 0) t0 = std::max(t0, r);
+            else t1 = std::min(t1, r);
+            if (t0 > t1) return false;
+        }
+        return true;
+    };
+    // The strokes through a box, with room of 2 around it; at most `enough`.
+    const auto covered = [&](const Box& b, int enough) {
+        const Box padded{b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+        int n = 0;
+        for (const Stroke& s : strokes)
+            if (crosses(padded, s) && ++n >= enough) break;
+        return n;
+    };
+    constexpr int any = 1, all = 1 << 30;
+
+    constexpr double gap = 9, margin = 3;
+    const auto inside = [&](const Box& b) {
+        return b.x0 >= box.left + margin && b.x1 <= box.right - margin && b.y0 >= box.top + margin &&
+               b.y1 <= box.bottom - margin;
+    };
+    const bool left_first = mx > (box.left + box.right) / 2;
+    std::optional<Box> best;
+    int best_cover = 0;
+    bool best_end = false;
+    for (int step = 0; step < 24 && !(best && best_cover == 0); ++step) {
+        // Above and below the point by turns, each further away than the last.
+        const double shift = gap + 8.0 * (step / 2);
+        const double top = step % 2 == 0 ? my - shift - h : my + shift;
+        for (int side = 0; side < 2; ++side) {
+            const bool end = (side == 0) == left_first;
+            const double x0 = end ? mx - gap - w : mx + gap;
+            const Box b{x0, top, x0 + w, top + h};
+            if (!inside(b)) continue;
+            const int c = covered(b, best ? best_cover : all);
+            if (!best || c < best_cover) best = b, best_cover = c, best_end = end;
+            if (c == 0) break;
+        }
+    }
+    if (!best || best_cover > 0) {
+        // Nowhere beside the point: the free place inside the frame nearest
+        // to it, looked for nearest first.
+        // The places by their distance in steps of 8 (across plus up or
+        // down), nearest first; the first free one ends the search.
+        struct Place {
+            Box b;
+            std::size_t ring;
+        };
+        std::vector<Place> places;
+        std::size_t rings = 0;
+        for (double y0 = box.top + margin; y0 + h <= box.bottom - margin; y0 += 6)
+            for (double x0 = box.left + margin; x0 + w <= box.right - margin; x0 += 10) {
+                const Box b{x0, y0, x0 + w, y0 + h};
+                const double dx = std::max({b.x0 - mx, 0.0, mx - b.x1}), dy = std::max({b.y0 - my, 0.0, my - b.y1});
+                places.push_back({b, static_cast<std::size_t>((dx + dy) / 8)});
+                rings = std::max(rings, places.back().ring + 1);
+            }
+        // Counted into ring order, once.
+        std::vector<std::size_t> start(rings + 1, 0), order(places.size());
+        for (const Place& p : places) ++start[p.ring + 1];
+        for (std::size_t r = 0; r < rings; ++r) start[r + 1] += start[r];
+        for (std::size_t i = 0; i < places.size(); ++i) order[start[places[i].ring]++] = i;
+        for (const std::size_t i : order)
+            if (covered(places[i].b, any) == 0) {
+                best = places[i].b, best_cover = 0, best_end = false;
+                break;
+            }
+    }
+    if (!best) {
+        // Wider than the frame: from its left edge, at the top.
+        best = Box{box.left + margin, box.top + margin, box.left + margin + w, box.top + margin + h};
+        best_end = false;
+    }
+    const double ax = best_end ? best->x1 : best->x0, ay = best->y0 + box.label_size * 0.8;
+    m.label_end = best_end;
+    m.label_x = chart.x.lo + (ax - box.left) / (box.right - box.left) * (chart.x.hi - chart.x.lo);
+    m.label_y = chart.y.lo + (box.bottom - ay) / (box.bottom - box.top) * (chart.y.hi - chart.y.lo);
+}
+
+// The label's lines, joined for the data (the renderer splits at '\n').
+std::string joined(const std::vector<std::string>& lines) {
+    std::string t;
+    for (const std::string& l : lines) t += (t.empty() ? "" : "\n") + l;
+    return t;
+}
+
+constexpr std::array<std::string_view, 4> equipment_styles{"e0", "e1", "e2", "e3"};
+
+// A product's temperature before rounding, where the core has one.
+std::optional<double> product_value(const sizing::CurvesAtHeat& t, Family family, const ChartCurve& n) {
+    if (!n.product) return t.alone;
+    const std::size_t p = *n.product;
+    if (family == Family::heat_exchangers && p < t.hx.size() && (n.units == 1 || n.units == 2))
+        return t.hx[p][static_cast<std::size_t>(n.units - 1)];
+    if (family == Family::fan_packages && p < t.fan.size()) return t.fan[p];
+    return std::nullopt;
+}
+
+ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
+    const sizing::CaseOutcome& o = c.outcome;
+    const Family family = family_of(c);
+    const bool measured = o.path == sizing::TemperaturePath::measured;
+
+    ChartData chart;
+    chart.kind = ChartData::Kind::cooling;
+    chart.title = "Enclosure temperature against the heat inside";
+
+    // Heat from no heat (or from the case's, when that is below 0) to twice
+    // the case's, with the case's own heat among the samples.
+    const double heat = o.heat_watts.to_double();
+    const ChartAxis x_ticks = axis_over(std::min(0.0, 2 * heat), std::max(heat > 0 ? 2 * heat : 100.0, 0.0),
+                                        "Heat inside the enclosure", "W");
+    std::vector<double> xs = x_ticks.ticks;
+    if (std::find(xs.begin(), xs.end(), heat) == xs.end())
+        xs.insert(std::lower_bound(xs.begin(), xs.end(), heat), heat);
+
+    const std::vector<ChartCurve> names = chart_curves(sizing::catalogue, family);
+    std::vector<Samples> curves;
+    for (const ChartCurve& n : names)
+        curves.push_back(samples_of(
+            n.id, n.label,
+            n.product ? std::string(equipment_styles[*n.product % equipment_styles.size()]) : std::string("alone"),
+            n.units == 1   ? 0
+            : n.units == 2 ? 2
+                           : 1));
+
+    // Every value from the sizing core, before its rounding to whole degrees.
+    const sizing::EnclosureCase core = sizing::curve_case(o);
+    for (double h : xs) {
+        const sizing::CurvesAtHeat t = sizing::curves_at_heat(core, Single::from_float(static_cast<float>(h)));
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::optional<double> v = product_value(t, family, names[i]);
+            curves[i].y.push_back(v ? std::optional(deg.value(*v)) : std::nullopt);
+        }
+    }
+
+    // The marked point: the case on the curve of the equipment chosen (the
+    // enclosure alone when none is, or when only an air conditioner will do),
+    // at its figure as the screens show it; a measured case with no
+    // equipment is its measurement.
+    std::size_t chosen = 0;
+    Single figure = o.enclosure_temp;
+    batch::Out column = batch::Out::enclosure_temp;
+    std::string with;
+    using K = sizing::Chosen::Kind;
+    const std::size_t index = o.chosen.index;
+    switch (o.chosen.kind) {
+        case K::heat_exchanger: {
+            const int units = static_cast<int>(o.chosen.units);
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i].product == index && names[i].units == units) chosen = i;
+            figure = o.hx.evaluation.lines[index]->temp;
+            column = batch::hx_temp_column(index);
+            with = "with " + std::to_string(units) + " \u00D7 " +
+                   std::string(sizing::catalogue.heat_exchangers[index].model);
+            break;
+        }
+        case K::fan_package:
+            for (std::size_t i = 0; i < names.size(); ++i)
+                if (names[i].product == index && names[i].units == 0) chosen = i;
+            figure = *o.fans.evaluation.listed[index];
+            column = batch::fan_temp_column(index);
+            with = "with the " + std::string(sizing::catalogue.fan_packages[index].model);
+            break;
+        case K::air_conditioner: with = "needs " + std::string(o.ac.designation); break;
+        case K::several_air_conditioners: with = "needs several air conditioners"; break;
+        case K::none:
+            if (o.status == sizing::CaseStatus::beyond_equipment) with = sizing::status_words(o.status);
+            else if (!o.cooling) with = "no cooling needed";
+            break;
+    }
+    const bool on_curve = !(measured && chosen == 0);
+    if (!on_curve) figure = o.measured_f, column = batch::Out::measured;
+    // The enclosure alone is "chosen" only when it needs nothing more.
+    const bool enough_alone = o.status == sizing::CaseStatus::sized && !o.cooling && on_curve;
+    const bool emphasised = on_curve && (chosen != 0 || enough_alone);
+    if (emphasised) {
+        curves[chosen].curve.chosen = true;
+        curves[chosen].curve.label += enough_alone ? " (enough)" : " (chosen)";
+    }
+
+    const double desired = deg.value(o.desired_f.to_double());
+    const double mark_y = deg.value(figure.to_double());
+
+    // The range holds the desired temperature, the point and the equipment's
+    // curves; the enclosure alone only when there is no equipment to show or
+    // it is enough by itself, so a steep one does not squash the others.
+    double y_lo = std::min(desired, mark_y), y_hi = std::max(desired, mark_y);
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        if (!names[i].product && curves.size() > 1 && !enough_alone) continue;
+        for (const auto& v : curves[i].y)
+            if (v) y_lo = std::min(y_lo, *v), y_hi = std::max(y_hi, *v);
+    }
+    chart.x = x_ticks;
+    chart.y = axis_over(y_lo, y_hi, "Enclosure temperature", deg.unit());
+    chart.levels.push_back({"desired", "Desired " + deg.text(o.desired_f), "desired", false, desired});
+    const std::string chosen_id = curves[chosen].curve.id;
+    cut_to_frame(xs, curves, chart.x, chart.y, chart);
+
+    ChartMark m;
+    m.x = heat;
+    m.y = mark_y;
+    m.figure = batch::figure_text(figure);
+    m.column = batch::column_name(column);
+    if (on_curve) m.curve = chosen_id;
+    m.legend = measured ? "This case (heat found)" : "This case";
+    std::vector<std::string> lines{deg.text(m.figure) + " at " + batch::figure_text(o.heat_watts) + " W" +
+                                   (on_curve ? "" : " (measured)")};
+    if (!with.empty()) lines.push_back(with);
+    m.label = joined(lines);
+    chart.mark = m;
+    place_label(chart, lines, cooling_box);
+    return chart;
+}
+
+ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
+    const sizing::CaseOutcome& o = c.outcome;
+    const bool insulated = o.heater.insulation == sizing::Insulation::insulated;
+    const Single ambient_f = o.heater.ambient_f;
+
+    ChartData chart;
+    chart.kind = ChartData::Kind::heater;
+    chart.title = "Heater power against the minimum ambient";
+    const double a = deg.value(ambient_f.to_double()), d = deg.value(o.desired_f.to_double());
+    const double span = std::max(std::abs(d - a), deg.units == ChartUnits::si ? 10.0 : 20.0);
+    chart.x =
+        axis_over(std::min(a, d) - span / 5, std::max(a, d) + span / 5, "Minimum ambient temperature", deg.unit());
+
+    // The samples: the ticks, the case's ambient and the desired temperature,
+    // where the power needed comes to 0.
+    std::vector<double> xs = chart.x.ticks;
+    for (double v : {a, d})
+        if (std::find(xs.begin(), xs.end(), v) == xs.end()) xs.insert(std::lower_bound(xs.begin(), xs.end(), v), v);
+
+    const sizing::EnclosureCase core = sizing::curve_case(o);
+    std::vector<Samples> curves;
+    const struct {
+        sizing::Insulation insulation;
+        const char* id;
+        const char* label;
+        const char* style;
+    } kinds[] = {{sizing::Insulation::insulated, "insulated", "Insulated", "e0"},
+                 {sizing::Insulation::uninsulated, "uninsulated", "Uninsulated", "e2"}};
+    for (const auto& k : kinds) {
+        Samples s = samples_of(k.id, k.label, k.style, 1);
+        s.curve.chosen = k.insulation == o.heater.insulation;
+        if (s.curve.chosen) s.curve.label += " (chosen)";
+        for (double x : xs) {
+            // No heater is needed where the power would be 0 or below.
+            const std::optional<double> w = sizing::heater_curve_at(core, deg.single_f(x), k.insulation);
+            s.y.push_back(w ? std::optional(std::max(0.0, *w)) : std::nullopt);
+        }
+        curves.push_back(std::move(s));
+    }
+
+    const bool required = o.heater.outcome.result == sizing::HeaterResult::required;
+    const double mark_y = required ? o.heater.outcome.watts.to_double() : 0.0;
+    // The range: from no power to the chosen curve's largest and the point;
+    // the other curve is cut where it leaves it.
+    double y_hi = mark_y;
+    for (const Samples& s : curves)
+        if (s.curve.chosen)
+            for (const auto& v : s.y)
+                if (v) y_hi = std::max(y_hi, *v);
+    chart.y = axis_over(0, std::max(y_hi, 10.0), "Heater power", "W");
+    chart.levels.push_back({"desired", "Desired " + deg.text(o.desired_f), "desired", true, d});
+    cut_to_frame(xs, curves, chart.x, chart.y, chart);
+
+    ChartMark m;
+    m.x = a;
+    m.y = mark_y;
+    m.figure = required ? batch::figure_text(o.heater.outcome.watts) : "0";
+    m.column = batch::column_name(required ? batch::Out::heater_watts : batch::Out::heater_note);
+    m.curve = insulated ? "insulated" : "uninsulated";
+    m.legend = "This case";
+    const std::string at = deg.text(ambient_f);
+    const std::vector<std::string> lines{required ? m.figure + " W at " + at + ", " +
+                                                        (insulated ? "insulated" : "uninsulated")
+                                                  : "No heater needed at " + at};
+    m.label = joined(lines);
+    chart.mark = m;
+    place_label(chart, lines, heater_box);
+    return chart;
+}
+
+}  // namespace
+
+PlotBox plot_box(ChartData::Kind kind) { return kind == ChartData::Kind::heater ? heater_box : cooling_box; }
+
+std::vector<ChartCurve> chart_curves(const sizing::Catalogue& cat, Family family) {
+    std::vector<ChartCurve> curves;
+    curves.push_back({"alone", "Enclosure alone", std::nullopt, 0});
+    if (family == Family::heat_exchangers)
+        for (std::size_t m = 0; m < cat.heat_exchangers.size(); ++m)
+            for (int n = 1; n <= 2; ++n)
+                curves.push_back({std::string(cat.heat_exchangers[m].column) + "x" + std::to_string(n),
+                                  std::to_string(n) + " \u00D7 " + std::string(cat.heat_exchangers[m].model), m, n});
+    if (family == Family::fan_packages)
+        for (std::size_t k = 0; k < cat.fan_packages.size(); ++k)
+            curves.push_back({std::string(cat.fan_packages[k].column), std::string(cat.fan_packages[k].model), k, 0});
+    return curves;
+}
+
+std::vector<ChartData> case_charts(const batch::SizedCase& c, ChartUnits units) {
+    std::vector<ChartData> charts;
+    const sizing::CaseOutcome& o = c.outcome;
+    if (o.status == sizing::CaseStatus::not_sized) return charts;
+    const Temperatures deg{units};
+    charts.push_back(cooling_chart(c, deg));
+    if (o.heater.asked) charts.push_back(heater_chart(c, deg));
+    return charts;
+}
+
+}  // namespace report
