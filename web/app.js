@@ -25,13 +25,13 @@ function sizeTheCase() {
   const fields = caseFields();
   const answer = state.sizing.sizeCase(fields, { units: state.units });
   const result = answer.ok ? answer.value
-    : { row: {}, refused: {}, decision: [answer.problem.message], notes: [], chart: null, charts: [] };
+    : { row: {}, refused: {}, decision: [answer.problem.message], notes: [], charts: [] };
   state.result = result;
   const empty = caseIsEmpty();
   showDecision(result.decision, result.notes ?? [], empty ? EMPTY_HINT : null);
   showFieldErrors(result);
   showFigures(state.sizing, empty ? null : result, state.units);
-  scheduleChart(empty ? null : result.chart, result.charts ? (empty ? [] : result.charts) : null);
+  scheduleChart(empty ? [] : result.charts ?? []);
   if ($("screen-box").open) showScreen(resultScreen(fields));
   return result;
 }

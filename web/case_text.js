@@ -1,5 +1,5 @@
 // Cases as corv00-size's input: CSV with a header line, and back.
-import { columnOf, inputColumns, nameIn } from "./state.js";
+import { columnOf, columns, nameIn } from "./state.js";
 
 // The batch's quoting: a field with a quote, separator or line end quoted.
 export function csvField(text) {
@@ -12,13 +12,17 @@ export function csvField(text) {
 // converted (as the batch converts) to the screens' units, since a header
 // names a column once.
 export function casesCsv(sizing, cases) {
-  const names = inputColumns.map((column) => {
+  // The columns the batch requires, the name, and an optional one that a
+  // case gives.
+  const given = (column) => cases.some((c) => (c[column] ?? c[nameIn(column, "si")] ?? "") !== "");
+  const wanted = columns.filter((c) => c.required || c.name === "name" || given(c.name)).map((c) => c.name);
+  const names = wanted.map((column) => {
     const si = nameIn(column, "si");
     return cases.some((c) => c[si] !== undefined) && cases.every((c) => c[column] === undefined) ? si : column;
   });
   const rows = cases.map((fields) => {
     let toScreens = null;
-    return inputColumns.map((column, i) => {
+    return wanted.map((column, i) => {
       const name = names[i];
       if (fields[name] !== undefined) return csvField(fields[name]);
       if (name !== column || fields[nameIn(column, "si")] === undefined) return "";

@@ -50,8 +50,9 @@ function curveClass(curve, anyChosen) {
 // every line drawn, on one line or else broken after its commas; else the
 // first inside. y is its first line's baseline.
 function placeLabel(text, mx, my, g, paths, guide) {
-  const oneLine = [text];
-  const broken = text.split(/(?<=,) /);
+  // The module breaks a long label where it may; on one line where it fits.
+  const oneLine = [text.replace(/\n/g, " ")];
+  const broken = text.includes("\n") ? text.split("\n") : text.split(/(?<=,) /);
   const gap = 9;
   const left = g.plot.x + 4;
   const right = g.plot.x + g.plot.w - 4;
@@ -81,8 +82,8 @@ function placeLabel(text, mx, my, g, paths, guide) {
     first ??= fits[0] ? { x: round(fits[0][0]), y: round(fits[0][1]), anchor: fits[0][2], lines } : null;
   }
   if (first) return first;
-  const [x, y] = clampedTry([mx + gap, my - gap], textWidth(text), g);
-  return { x: round(x), y: round(y), anchor: "start", lines: oneLine };
+  const [x, y] = clampedTry([mx + gap, my - gap], Math.max(...broken.map(textWidth)), g);
+  return { x: round(x), y: round(y), anchor: "start", lines: broken };
 }
 
 // Whether the segment from p to q meets the box (clipped against its four sides).
@@ -204,7 +205,7 @@ export function chartLegend(data, hidden) {
 
 // The legend beside the plot where there is room, below it otherwise.
 const LEGEND_BESIDE = 560;
-const LEGEND_WIDE = 190;
+const LEGEND_WIDE = 190 + 12; // its column and the gap (style.css)
 
 // Draws the charts' data into the figure: each chart, its legend and notes.
 export function drawCharts(box, charts, hidden) {

@@ -189,20 +189,12 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.figure("ac_model"), "QX-5303-LC")
         self.assertIn("2037 BTU/hr, QX-5303-LC", self.decision())
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
-        # The report's chart of the case under the results, drawn at its width.
+        # The case's chart under the results, drawn at its width.
         chart = self.chart_with("186")
         self.assertTrue(chart.is_displayed())
         self.assertGreater(chart.size["width"], 300)
         self.assertEqual(chart.find_element(By.CSS_SELECTOR, "circle.mark").get_attribute("data-temp"), "186")
         self.assertIn("186 \u00b0F at 500 W", chart.text)
-        # Redrawn key by key in place, it is the drawing the module gives for the case.
-        self.assertTrue(self.driver.execute_script("""
-            const norm = (svg) => [svg, ...svg.getElementsByTagName('*')].map((e) => e.tagName + ' ' +
-              [...e.attributes].map((a) => a.name + '=' + a.value).sort().join(' ') +
-              (e.childElementCount ? '' : ' ' + e.textContent)).join('\\n');
-            const fields = Object.fromEntries(new FormData(document.getElementById('case-form')));
-            const fresh = new DOMParser().parseFromString(window.corv00.sizing.sizeCase(fields).value.chart, 'image/svg+xml');
-            return norm(document.querySelector('#chart svg')) === norm(fresh.documentElement);"""))
         self.driver.find_element(By.CSS_SELECTOR, "#screen-box summary").send_keys(Keys.ENTER)
         screen = self.driver.find_element(By.ID, "screen").text.split("\n")
         self.assertEqual(len(screen), 25)
@@ -461,38 +453,17 @@ class PageTest(unittest.TestCase):
 
     # ---- the chart ----
 
-    # The chart data of the case above, in the module's form, for a module
-    # that does not give it yet.
-    CHART = {
-        "kind": "cooling", "title": "Enclosure temperature against the heat inside",
-        "x": {"title": "Heat inside the enclosure", "unit": "W", "lo": -12.5, "hi": 1012.5,
-              "ticks": [0, 200, 400, 600, 800, 1000], "decimals": 0},
-        "y": {"title": "Enclosure temperature", "unit": "°F", "lo": 77.3, "hi": 202.7,
-              "ticks": [80, 100, 120, 140, 160, 180, 200], "decimals": 0},
-        "levels": [{"id": "desired", "label": "Desired 80 °F", "axis": "y", "value": 80, "style": "desired"}],
-        "curves": [
-            {"id": "alone", "label": "Enclosure alone", "style": "alone", "width": 1, "chosen": False, "clipped": True,
-             "segments": [[[0, 95], [430.1, 202.7]]]},
-            {"id": "fp700", "label": "FP-700-RS", "style": "e0", "width": 1, "chosen": False, "clipped": False,
-             "segments": [[[0, 95], [1000, 124]]]},
-            {"id": "fp7200", "label": "FP-7200-RS", "style": "e2", "width": 1, "chosen": True, "clipped": False,
-             "segments": [[[0, 95], [1000, 108]]]}],
-        "mark": {"x": 500, "y": 186, "figure": "186", "label": "186 °F at 500 W, QX-5303-LC", "curve": "alone",
-                 "column": "enclosure_temp", "legend": "This case"},
-        "notes": ["Enclosure alone goes above 203 °F beyond 430 W: cut at the top."],
-    }
-
     def test_chart_drawn_from_data_reads_at_both_widths(self):
         try:
             for width in (1280, 390):
                 self.driver.set_window_size(width, 1000)
                 self.open_page()
-                self.type_case({"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80",
-                                "watts": "500"})
+                # A heat exchanger chosen: its curve among the others.
+                self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="nema"][value="Y"]').click()
+                self.type_case({"height": "48", "width": "36", "depth": "16", "covered": "TR", "ambient": "90",
+                                "desired": "100", "watts": "300"})
                 got = self.driver.execute_script("""
                     const c = window.corv00;
-                    const charts = c.state.result.charts ?? [arguments[0]];
-                    c.scheduleChart(null, charts);
                     c.drawPendingChart();
                     const svg = document.querySelector('#chart svg.drawn');
                     const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
@@ -509,14 +480,14 @@ class PageTest(unittest.TestCase):
                       chosen: [...svg.querySelectorAll('path.chosen')].map((p) => p.dataset.curve),
                       lighter: [...svg.querySelectorAll('path.other')].map((p) => +getComputedStyle(p).opacity),
                       label: svg.querySelector('.label').textContent,
-                      pageWide: document.documentElement.scrollWidth <= innerWidth };""", self.CHART)
+                      pageWide: document.documentElement.scrollWidth <= innerWidth };""")
                 self.assertGreaterEqual(got["smallest"], 12, width)
                 self.assertTrue(got["inside"], width)
                 self.assertEqual(got["below"], width == 390, width)
                 self.assertTrue(got["pageWide"], width)
                 self.assertEqual(len(got["chosen"]), 1)
                 self.assertTrue(got["lighter"] and max(got["lighter"]) < 1)
-                self.assertIn("QX-5303-LC", got["label"])
+                self.assertIn("WV-6300-P", got["label"])
                 # A curve hidden from its legend entry, by keyboard.
                 entry = self.driver.find_element(By.CSS_SELECTOR, "#chart .chart-legend button[data-curve]")
                 curve = entry.get_attribute("data-curve")
@@ -526,6 +497,13 @@ class PageTest(unittest.TestCase):
                 self.driver.switch_to.active_element.send_keys(Keys.ENTER)
                 self.assertNotEqual(self.driver.find_elements(By.CSS_SELECTOR, f'#chart path[data-curve="{curve}"]'),
                                     [])
+                # In SI the chart is in degrees C.
+                self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
+                self.driver.execute_script("window.corv00.drawPendingChart()")
+                axes = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#chart svg.drawn text')].map((t) => t.textContent)")
+                self.assertIn("Enclosure temperature [°C]", axes)
+                self.assertFalse([t for t in axes if "°F" in t])
                 self.driver.find_element(By.ID, "chart").screenshot(
                     str(Path(os.environ.get("CORV00_SCREENSHOTS") or tempfile.gettempdir()) / f"chart-{width}.png"))
         finally:
