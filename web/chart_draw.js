@@ -7,14 +7,19 @@ import { element } from "./dom.js";
 const SVG = "http://www.w3.org/2000/svg";
 const FONT = 13; // px, as the rest of the page's small text
 
-// A label's width in pixels, measured in the page's bold font.
+// A label's width in pixels, measured in the page's bold font (once a text).
 let measure = null;
+const widths = new Map();
 function textWidth(text) {
   if (!measure) {
     measure = document.createElement("canvas").getContext("2d");
     measure.font = `bold ${FONT}px ${getComputedStyle(document.body).fontFamily}`;
   }
-  return measure ? measure.measureText(text).width : text.length * 0.6 * FONT;
+  if (!widths.has(text)) {
+    if (widths.size > 500) widths.clear();
+    widths.set(text, measure ? measure.measureText(text).width : text.length * 0.6 * FONT);
+  }
+  return widths.get(text);
 }
 const MARGIN = { left: 50, right: 14, top: 12, bottom: 44 };
 
@@ -86,23 +91,21 @@ function placeLabel(text, mx, my, g, paths, guide) {
   return { x: round(x), y: round(y), anchor: "start", lines: broken };
 }
 
-// Whether the segment from p to q meets the box (clipped against its four sides).
+// Whether the segment from p to q meets the box (clipped against its four
+// sides, Liang-Barsky), without making anything: it runs for every try.
 function crosses([px, py], [qx, qy], b) {
   let t0 = 0;
   let t1 = 1;
+  const clip = (p, q) => {
+    if (p === 0) return q >= 0;
+    const t = q / p;
+    if (p < 0) t0 = Math.max(t0, t);
+    else t1 = Math.min(t1, t);
+    return t0 <= t1;
+  };
   const dx = qx - px;
   const dy = qy - py;
-  for (const [p, q] of [[-dx, px - b.x0], [dx, b.x1 - px], [-dy, py - b.y0], [dy, b.y1 - py]]) {
-    if (p === 0) {
-      if (q < 0) return false;
-    } else {
-      const t = q / p;
-      if (p < 0) t0 = Math.max(t0, t);
-      else t1 = Math.min(t1, t);
-      if (t0 > t1) return false;
-    }
-  }
-  return true;
+  return clip(-dx, px - b.x0) && clip(dx, b.x1 - px) && clip(-dy, py - b.y0) && clip(dy, b.y1 - py);
 }
 
 function clampedTry([x, y], w, g) {
@@ -220,6 +223,29 @@ export function drawCharts(box, charts, hidden) {
     for (const note of data.notes ?? []) one.append(element("p", note, { class: "chart-note" }));
     return one;
   });
-  box.replaceChildren(...parts);
+  morphChildren(box, parts);
   return parts.length;
+}
+
+// The drawing shown made the one just built, touching only what differs: a
+// key typed moves a few points and texts, and the rest is neither laid out
+// again nor loses its focus.
+function morph(el, want) {
+  if (el.nodeType !== want.nodeType || el.nodeName !== want.nodeName) {
+    el.replaceWith(want);
+    return;
+  }
+  if (el.nodeType === Node.TEXT_NODE) {
+    if (el.data !== want.data) el.data = want.data;
+    return;
+  }
+  for (const { name } of [...el.attributes]) if (!want.hasAttribute(name)) el.removeAttribute(name);
+  for (const { name, value } of [...want.attributes]) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+  morphChildren(el, [...want.childNodes]);
+}
+
+function morphChildren(el, wanted) {
+  const have = [...el.childNodes];
+  wanted.forEach((want, i) => (i < have.length ? morph(have[i], want) : el.append(want)));
+  for (const extra of have.slice(wanted.length)) extra.remove();
 }

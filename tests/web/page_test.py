@@ -50,6 +50,14 @@ except ImportError:
 
 SITE = CORV00_SIZE = AXE = None
 
+# The markup of an element's content with each element's attributes in one
+# order: a drawing changed in place keeps the order its elements had.
+NORMALISED = """
+    const norm = (node) => node.nodeType === Node.TEXT_NODE ? node.data : node.nodeType !== Node.ELEMENT_NODE ? '' :
+      '<' + node.localName + [...node.attributes].map((a) => ' ' + a.name + '="' + a.value + '"').sort().join('') +
+      '>' + [...node.childNodes].map(norm).join('') + '</' + node.localName + '>';
+    const inner = (el) => [...el.childNodes].map(norm).join('');"""
+
 
 def chromium_binary():
     return shutil.which("chromium") or shutil.which("chromium-browser")
@@ -203,8 +211,8 @@ class PageTest(unittest.TestCase):
     def drawn(self):
         """The chart and the result screen as the page shows them, markup and all."""
         self.driver.execute_script("window.corv00.drawPendingChart()")
-        return self.driver.execute_script(
-            "return [document.getElementById('chart-box').innerHTML, document.getElementById('screen').innerHTML]")
+        return self.driver.execute_script(NORMALISED + """
+            return [inner(document.getElementById('chart-box')), inner(document.getElementById('screen'))]""")
 
     def test_keys_redraw_in_place_what_a_first_drawing_gives(self):
         # Watts that gain and lose tick labels, and a refused one between:
@@ -680,9 +688,9 @@ class PageTest(unittest.TestCase):
 
     def drawn_answer(self):
         self.driver.execute_script("window.corv00.drawPendingChart()")
-        return self.driver.execute_script(
-            "return [document.getElementById('result').innerHTML, "
-            "Object.fromEntries(new FormData(document.getElementById('case-form')))]")
+        return self.driver.execute_script(NORMALISED + """
+            return [inner(document.getElementById('result')),
+                    Object.fromEntries(new FormData(document.getElementById('case-form')))]""")
 
     def test_print_this_case_is_its_report(self):
         self.open_page()
