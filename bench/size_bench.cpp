@@ -1,5 +1,5 @@
-// corv00-size's batch on generated cases, 10^3 and 10^6 of them (and 10^5
-// in SI, in and out): cases per
+// corv00-size's batch on generated cases, 10^3 to 10^6 of them (and 10^5
+// in SI in and out, as JSON Lines, and of rows that are not sized): cases per
 // second (items_per_second) and the process's peak resident memory after the
 // run (peak_rss_kB), which stays flat from one size to the next because the
 // cases stream through. The input is made as it is read, so nothing but the
@@ -21,7 +21,11 @@ using namespace batch;
 class GeneratedCases : public ByteSource {
 public:
     // si: the dimensions in mm and the temperatures in degrees C.
-    explicit GeneratedCases(long cases, bool si = false) : left_(cases) {
+    // overflow: every height so large that the total area overflows;
+    // refused: every covered face a code the screens would ask again.
+    enum class Kind { plain, si, overflow, refused };
+    explicit GeneratedCases(long cases, Kind kind = Kind::plain) : left_(cases) {
+        const bool si = kind == Kind::si;
         pending_ = si ? "name,height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured_c,watts,nema,heater\n"
                       : "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
         for (int i = 0; i < 1000; ++i) {
@@ -38,11 +42,14 @@ public:
                 std::snprintf(t, sizeof t, "%.6f", (f - 32) * 5.0 / 9.0);
                 return std::string(t);
             };
-            rows_[static_cast<std::size_t>(i)] = "case " + std::to_string(i) + "," + mm(20 + i % 50, false) + "," +
-                                                 mm(12 + i % 37, true) + "," + mm(8 + i % 13, false) + "," +
-                                                 (i % 3 ? "" : "TR") + "," + c(70 + i % 60) + "," + c(60 + i % 45) +
-                                                 "," + (i % 4 ? "" : c(99)) + "," + std::to_string(i * 7 % 2000) + "," +
-                                                 (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n";
+            const std::string height = kind == Kind::overflow
+                                           ? std::to_string(1 + i % 9) + "E+" + std::to_string(20 + i % 10)
+                                           : mm(20 + i % 50, false);
+            const std::string covered = kind == Kind::refused ? "Q" : i % 3 ? "" : "TR";
+            rows_[static_cast<std::size_t>(i)] =
+                "case " + std::to_string(i) + "," + height + "," + mm(12 + i % 37, true) + "," + mm(8 + i % 13, false) +
+                "," + covered + "," + c(70 + i % 60) + "," + c(60 + i % 45) + "," + (i % 4 ? "" : c(99)) + "," +
+                std::to_string(i * 7 % 2000) + "," + (i % 2 ? "Y" : "N") + "," + (i % 5 ? "" : "I") + "\n";
         }
     }
     std::ptrdiff_t read(char* buf, std::size_t n) override {
@@ -110,7 +117,7 @@ void BM_SizeSiCases(benchmark::State& state) {
     RunOptions options;
     options.units = Units::si;
     for (auto _ : state) {
-        GeneratedCases in(cases, true);
+        GeneratedCases in(cases, GeneratedCases::Kind::si);
         Discard out;
         const RunResult r = run_batch(in, out, options);
         if (r.cases != cases) state.SkipWithError("not every case came through");
@@ -119,5 +126,41 @@ void BM_SizeSiCases(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * cases);
 }
 BENCHMARK(BM_SizeSiCases)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// The same cases written as JSON Lines.
+void BM_SizeJsonCases(benchmark::State& state) {
+    const long cases = state.range(0);
+    RunOptions options;
+    options.format = Format::json_lines;
+    for (auto _ : state) {
+        GeneratedCases in(cases);
+        Discard out;
+        const RunResult r = run_batch(in, out, options);
+        if (r.cases != cases) state.SkipWithError("not every case came through");
+        benchmark::DoNotOptimize(out.bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * cases);
+}
+BENCHMARK(BM_SizeJsonCases)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// Rows that are not sized: stopped by an Overflow in the first figure, or
+// refused at the covered faces after it.
+void BM_SizeErrorRows(benchmark::State& state, GeneratedCases::Kind kind) {
+    const long cases = state.range(0);
+    for (auto _ : state) {
+        GeneratedCases in(cases, kind);
+        Discard out;
+        const RunResult r = run_batch(in, out, RunOptions{});
+        if (r.not_sized != cases) state.SkipWithError("a case was sized");
+        benchmark::DoNotOptimize(out.bytes);
+    }
+    state.SetItemsProcessed(state.iterations() * cases);
+}
+BENCHMARK_CAPTURE(BM_SizeErrorRows, overflow, GeneratedCases::Kind::overflow)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SizeErrorRows, refused, GeneratedCases::Kind::refused)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

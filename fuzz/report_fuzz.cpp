@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     // SI beside the figures, and no rows, for every other input length.
     const bool si = size % 2 == 1;
-    report::HtmlReport rep({si});
+    report::HtmlReport rep({.si_beside = si});
     batch::StringSource in(text);
     batch::StringSink rows, doc;
     batch::RunOptions options;
@@ -24,9 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const batch::RunResult r = batch::run_batch(in, rows, options);
     if (!rep.write(doc)) std::abort();
     if (r.status == batch::RunResult::Status::failed) return 0;
-    long sections = 0;
-    for (std::size_t at = 0; (at = doc.text.find("<section class=\"case\"", at)) != std::string::npos; ++at) ++sections;
-    if (sections != r.cases) std::abort();
+    // Every case once: a page of its own or a row of a shared table.
+    long shown = 0;
+    for (const char* mark : {"<section class=\"case\"", "<tr id=\"case-"})
+        for (std::size_t at = 0; (at = doc.text.find(mark, at)) != std::string::npos; ++at) ++shown;
+    if (shown != r.cases) std::abort();
     if (const std::string p = test_support::html_problem(doc.text); !p.empty()) {
         std::fprintf(stderr, "malformed report: %s\n", p.c_str());
         std::abort();

@@ -2,6 +2,7 @@
 // output row per case. Exit status 0 when every case was sized, 1 when some
 // could not be, 2 for a usage, read or write error.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,11 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/report_date.hpp"
 #include "app/report_file.hpp"
 #include "batch/batch_run.hpp"
 #include "batch/command_line.hpp"
@@ -53,10 +56,16 @@ constexpr std::string_view help_text =
     "                      an input had one or was not UTF-8)\n"
     "  --strict            refuse columns that are no input\n"
     "  --report REPORT     also write every case to REPORT as an HTML document (a\n"
-    "                      summary, then each case's figures, decision and chart,\n"
-    "                      one to a printed page); the rows still go to standard\n"
-    "                      output. --report - writes the report to standard\n"
-    "                      output instead of the rows\n"
+    "                      first page with the bill of materials, a summary, then\n"
+    "                      each case's figures, decision and chart, one to a\n"
+    "                      printed page); the rows still go to standard output.\n"
+    "                      --report - writes the report to standard output\n"
+    "                      instead of the rows\n"
+    "  --project TEXT, --customer TEXT, --prepared-by TEXT, --revision TEXT\n"
+    "                      the report's first page: whose it is; the project\n"
+    "                      also stands at the foot of every printed page\n"
+    "  --date TEXT         the report's date (default: today, or the day of\n"
+    "                      SOURCE_DATE_EPOCH when that is set)\n"
     "  --describe          list the input and output columns, their units and\n"
     "                      meanings (with --json, as JSON)\n"
     "  -h, --help          show this help\n"
@@ -126,9 +135,26 @@ bool same_terminal() {
            out.st_rdev == err.st_rdev;
 }
 
+int run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Out of memory is a message and exit 2, never an abort; whatever the
+    // run made is removed on the way out.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        put(stderr, std::string(program) + ": out of memory\n");
+        return 2;
+    }
+}
+
+namespace {
+
+int run(int argc, char** argv) {
+    // A file-size limit is a write that fails with its reason, as a full disk is.
+    ::signal(SIGXFSZ, SIG_IGN);
     std::vector<std::string_view> args(argv + 1, argv + argc);
     batch::CommandLine line;
     if (auto problem = batch::read_command_line(args, line)) return usage_error(*problem);
@@ -150,9 +176,18 @@ int main(int argc, char** argv) {
     // output is data.
     numeric::apply_no87(environ);
 
+    const batch::ReportFields& given = line.report_fields;
+    report::DocumentFields fields{given.project, given.customer, given.prepared_by, given.revision, given.date, paths};
+    if (fields.date.empty()) {
+        std::string problem;
+        const auto today = report_date(std::getenv("SOURCE_DATE_EPOCH"), problem);
+        if (!today) return usage_error(problem);
+        fields.date = *today;
+    }
+
     std::vector<std::unique_ptr<batch::FdSource>> sources;
     std::vector<batch::NamedSource> inputs;
-    std::vector<int> fds;
+    std::vector<int> fds, input_fds;
     for (const std::string& path : paths) {
         int fd = STDIN_FILENO;
         if (path != "-") {
@@ -163,19 +198,32 @@ int main(int argc, char** argv) {
             }
             fds.push_back(fd);
         }
+        input_fds.push_back(fd);
         sources.push_back(std::make_unique<batch::FdSource>(fd));
         inputs.push_back({sources.back().get(), path});
     }
     // The report: a file beside the rows, or standard output in their place;
-    // with --units si its figures have SI beside them.
-    report::HtmlReport report({.si_beside = options.units == batch::Units::si});
+    // with --units si in SI. Its parts wait in files beside it (or in the
+    // temporary folder, for standard output).
     ReportFile report_file;
     const bool report_to_stdout = report_path && *report_path == "-";
     std::string reason;
-    if (report_path && !report_to_stdout && !report_file.open(*report_path, reason)) {
-        put(stderr, std::string(program) + ": cannot write the report '" + *report_path + "': " + reason + "\n");
-        return 2;
+    if (report_path && !report_to_stdout) {
+        std::vector<ReportFile::OtherFile> others;
+        for (std::size_t k = 0; k < paths.size(); ++k)
+            others.push_back({input_fds[k], paths[k] == "-" ? "the standard input" : "the input '" + paths[k] + "'"});
+        others.push_back({STDOUT_FILENO, "the standard output, where the rows go"});
+        if (!report_file.open(*report_path, others, reason)) {
+            put(stderr, std::string(program) + ": cannot write the report '" + *report_path + "': " + reason + "\n");
+            return 2;
+        }
     }
+    const char* tmpdir = std::getenv("TMPDIR");
+    FileSpills stdout_spills(tmpdir && *tmpdir ? tmpdir : "/tmp");
+    report::HtmlReport report({.si_beside = options.units == batch::Units::si, .fields = fields},
+                              report_to_stdout ? static_cast<report::SpillMaker*>(&stdout_spills)
+                              : report_path    ? &report_file.spills()
+                                               : nullptr);
     if (report_path) options.observer = &report;
     options.rows = !report_to_stdout;
 
@@ -192,7 +240,7 @@ int main(int argc, char** argv) {
     if (report_path && r.status != batch::RunResult::Status::failed) {
         if (report_to_stdout && !report.write(out)) {
             r.status = batch::RunResult::Status::failed;
-            r.message = std::string("cannot write the report: ") + std::strerror(out.error());
+            r.message = std::string("cannot write the report: ") + std::strerror(report.error());
         } else if (!report_to_stdout && !report_file.commit(report, reason)) {
             r.status = batch::RunResult::Status::failed;
             r.message = "cannot write the report '" + *report_path + "': " + reason;
@@ -202,3 +250,5 @@ int main(int argc, char** argv) {
     put(stderr, batch::run_messages(r, program, inputs.size() > 1));
     return static_cast<int>(r.status);
 }
+
+}  // namespace

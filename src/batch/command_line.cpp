@@ -30,7 +30,14 @@ Problem set_action(CommandLine& line, CommandLine::Action a) {
     return std::nullopt;
 }
 
-constexpr std::array<OptionRow, 12> option_rows{{
+// A first-page field of the report: any text, the empty one included.
+template <std::string ReportFields::*field>
+Problem set_field(std::string_view v, bool, CommandLine& l) {
+    l.report_fields.*field = std::string(v);
+    return std::nullopt;
+}
+
+constexpr std::array<OptionRow, 17> option_rows{{
     {"--help", Takes::nothing, [](auto, bool, CommandLine& l) { return set_action(l, CommandLine::Action::help); }},
     {"-h", Takes::nothing, [](auto, bool, CommandLine& l) { return set_action(l, CommandLine::Action::help); }},
     {"--version", Takes::nothing,
@@ -87,6 +94,11 @@ constexpr std::array<OptionRow, 12> option_rows{{
          l.report = std::string(v);
          return std::nullopt;
      }},
+    {"--project", Takes::value, set_field<&ReportFields::project>},
+    {"--customer", Takes::value, set_field<&ReportFields::customer>},
+    {"--prepared-by", Takes::value, set_field<&ReportFields::prepared_by>},
+    {"--revision", Takes::value, set_field<&ReportFields::revision>},
+    {"--date", Takes::value, set_field<&ReportFields::date>},
 }};
 
 }  // namespace

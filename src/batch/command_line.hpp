@@ -13,6 +13,12 @@
 
 namespace batch {
 
+// The report's first page as --project, --customer, --prepared-by,
+// --revision and --date give it: texts, empty when not given.
+struct ReportFields {
+    std::string project, customer, prepared_by, revision, date;
+};
+
 struct CommandLine {
     enum class Action { size, help, version, describe };
     Action action = Action::size;
@@ -20,6 +26,7 @@ struct CommandLine {
     std::vector<std::string> paths;  // none: standard input
     // --report FILE; "-" puts the report on standard output instead of the rows.
     std::optional<std::string> report;
+    ReportFields report_fields;
 };
 
 // Reads the arguments after the program's name. Reading stops at --help or

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 namespace batch {
 
@@ -447,10 +448,11 @@ bool rounded_64(std::uint64_t n, int k, std::uint64_t den, std::uint64_t& q) {
     return true;
 }
 
+// Decimal digits of v (1 for 0), from its bit length.
 int digit_count_64(std::uint64_t v) {
-    int n = 1;
-    while (n < 19 && v >= powers_64[static_cast<std::size_t>(n)]) ++n;
-    return n;
+    const int t = (std::bit_width(v | 1) * 1233) >> 12;  // log10 of 2^bits, at most one too high
+    if (t >= 19) return v >= 10'000'000'000'000'000'000ull ? 20 : 19;
+    return t + 1 - (v < powers_64[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
 // The decimal digits of v, at least `at_least` of them (leading zeros),
@@ -499,20 +501,19 @@ char* put_significant_text(std::string_view t, const Conversion& c, int signific
         return out;
     }
     // value = n x 10^-z / den; q = round(value x 10^s) with `significant`
-    // digits, the first guess at most one off.
+    // digits. n / den lies in [10^(k-1), 10^k): k is the digit counts'
+    // difference, or one more where n's leading digits reach den's.
+    const int dn = digit_count_64(n), dd = digit_count_64(c.den);
+    std::uint64_t scaled;
+    const bool reaches =
+        dn >= dd ? !__builtin_mul_overflow(c.den, powers_64[static_cast<std::size_t>(dn - dd)], &scaled) && n >= scaled
+                 : __builtin_mul_overflow(n, powers_64[static_cast<std::size_t>(dd - dn)], &scaled) || scaled >= c.den;
+    const int k = dn - dd + (reaches ? 1 : 0);
+    int s = significant - k + z;
     const std::uint64_t lowest = powers_64[static_cast<std::size_t>(significant - 1)];
     const std::uint64_t above = powers_64[static_cast<std::size_t>(significant)];
-    int s = significant - (digit_count_64(n) - digit_count_64(c.den)) + z;
-    for (int tries = 0;; ++tries) {
-        if (tries == 3 || !rounded_64(n, s - z, c.den, q)) return nullptr;
-        if (q == above) {  // rounded up to the next power of ten
-            q /= 10, --s;
-            break;
-        }
-        if (q > above) --s;
-        else if (q < lowest) ++s;
-        else break;
-    }
+    if (!rounded_64(n, s - z, c.den, q) || q < lowest || q > above) return nullptr;
+    if (q == above) q /= 10, --s;  // rounded up to the next power of ten
     // q x 10^-s, its trailing zeros dropped, in the screens' form.
     long exp10 = -s;
     while (q % 10 == 0) q /= 10, ++exp10;

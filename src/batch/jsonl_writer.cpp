@@ -1,88 +1,117 @@
 #include "batch/jsonl_writer.hpp"
 
+#include <cstring>
+
 #include "batch/text_encoding.hpp"
 
 namespace batch {
 
 namespace {
 
+// The row is written in place into room made once: a string's byte becomes
+// at most six ("\u001f", or "\ufffd" for a byte that is not UTF-8), plus
+// its quotes, its key and the punctuation.
+std::size_t room(std::string_view t) { return 6 * t.size() + 2; }
+constexpr std::size_t per_value = 8;  // ',' ':' and "null"
+
+char* put(char* p, std::string_view t) {
+    std::memcpy(p, t.data(), t.size());
+    return p + t.size();
+}
+
+constexpr bool plain_json(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
+char* put_string(char* p, std::string_view t) {
+    static constexpr char hex[] = "0123456789abcdef";
+    *p++ = '"';
+    for (std::size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (plain_json(c)) {
+            *p++ = static_cast<char>(c);
+            ++i;
+        } else if (c == '"' || c == '\\') {
+            *p++ = '\\';
+            *p++ = static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20) {
+            p = put(p, "\\u00");
+            *p++ = hex[c >> 4];
+            *p++ = hex[c & 15];
+            ++i;
+        } else if (const std::size_t n = utf8_length(t, i); n != 0) {
+            p = put(p, t.substr(i, n));
+            i += n;
+        } else {
+            p = put(p, "\\ufffd");
+            ++i;
+        }
+    }
+    *p++ = '"';
+    return p;
+}
+
 // A number text as JSON writes it: a digit before the point, no plus sign
 // before the digits.
-void append_number(std::string_view t, std::string& out) {
+char* put_number(char* p, std::string_view t) {
     if (!t.empty() && t[0] == '-') {
-        out += '-';
+        *p++ = '-';
         t.remove_prefix(1);
     }
-    if (!t.empty() && t[0] == '.') out += '0';
-    out += t;
+    if (!t.empty() && t[0] == '.') *p++ = '0';
+    return put(p, t);
 }
 
-void append_key(std::string_view name, std::string& out) {
-    append_json_string(name, out);
-    out += ':';
+char* put_key(char* p, std::string_view name) {
+    p = put_string(p, name);
+    *p++ = ':';
+    return p;
 }
 
-void append_text(std::string_view t, std::string& out) {
-    if (t.empty()) out += "null";
-    else append_json_string(t, out);
-}
+char* put_text(char* p, std::string_view t) { return t.empty() ? put(p, "null") : put_string(p, t); }
 
 }  // namespace
 
 void append_json_string(std::string_view t, std::string& out) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    for (std::size_t i = 0; i < t.size();) {
-        const auto c = static_cast<unsigned char>(t[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += "\\u00";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else if (c >= 0x80) {
-            const std::size_t n = utf8_length(t, i);
-            if (n == 0) {
-                out += "\\ufffd";
-                ++i;
-                continue;
-            }
-            out += t.substr(i, n);
-            i += n;
-            continue;
-        } else {
-            out += static_cast<char>(c);
-        }
-        ++i;
-    }
-    out += '"';
+    const std::size_t at = out.size();
+    out.resize(at + room(t));
+    char* end = put_string(out.data() + at, t);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 void append_json_row(const OutputLayout& layout, const OutputRow& row, std::string& out) {
-    out += '{';
-    if (layout.file_column) {
-        append_key("file", out);
-        append_json_string(row.file, out);
-        out += ',';
-    }
     const std::vector<Out>& columns = output_columns_for(layout.units);
+    std::size_t need = 4 + (layout.file_column ? room("file") + room(row.file) + per_value : 0);
+    for (std::size_t i = 0; i < columns.size(); ++i) need += room(layout.own[i]) + room(row[columns[i]]) + per_value;
+    for (std::size_t k = 0; k < row.carried.size(); ++k)
+        need += room(layout.carried[k]) + room(row.carried[k]) + per_value;
+    const std::size_t at = out.size();
+    out.resize(at + need);
+    char* p = out.data() + at;
+
+    *p++ = '{';
+    if (layout.file_column) {
+        p = put_key(p, "file");
+        p = put_string(p, row.file);
+        *p++ = ',';
+    }
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Out c = columns[i];
-        if (i) out += ',';
-        append_key(layout.own[i], out);
+        if (i) *p++ = ',';
+        p = put_key(p, layout.own[i]);
         const std::string& t = row[c];
-        if (t.empty()) out += "null";
-        else if (output_columns[static_cast<std::size_t>(c)].number) append_number(t, out);
-        else append_json_string(t, out);
+        if (t.empty()) p = put(p, "null");
+        else if (output_columns[static_cast<std::size_t>(c)].number) p = put_number(p, t);
+        else p = put_string(p, t);
         if (c == Out::name)
             for (std::size_t k = 0; k < row.carried.size(); ++k) {
-                out += ',';
-                append_key(layout.carried[k], out);
-                append_text(row.carried[k], out);
+                *p++ = ',';
+                p = put_key(p, layout.carried[k]);
+                p = put_text(p, row.carried[k]);
             }
     }
-    out += "}\n";
+    *p++ = '}';
+    *p++ = '\n';
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 }  // namespace batch

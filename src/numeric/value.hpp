@@ -107,8 +107,14 @@ namespace detail {
 inline bool use_soft = !ext80_x87::available;
 inline std::uint16_t calc_id = 0;
 inline std::uint16_t calc_step = 0;
+}  // namespace detail
+class FaultTrap;
+namespace detail {
+inline FaultTrap* trap = nullptr;
 
-[[noreturn, gnu::cold]] void fault(const char* message);
+// Throws the fault, or where a FaultTrap is set records it and returns; the
+// operation then gives zero.
+[[gnu::cold]] void fault(const char* message);
 
 // The software form, out of line: it is the rare one where the unit exists.
 Value soft_add(Value a, Value b);
@@ -127,8 +133,10 @@ Whole soft_to_whole(Value v);
 // The result of an operation must be a number: an infinity or NaN (from an
 // operand that was one, or from the format's own limit) is an overflow.
 inline Value checked(long double r) {
-    if (!(__builtin_fabsl(r) <= LDBL_MAX)) [[unlikely]]
+    if (!(__builtin_fabsl(r) <= LDBL_MAX)) [[unlikely]] {
         fault(overflow_message);
+        return Value{};
+    }
     return Value::from_held(r);
 }
 
@@ -136,6 +144,7 @@ inline Value hard_div(long double a, long double b) {
     if (b == 0.0L) [[unlikely]] {
         // 0 / 0 has no result at all; anything else over zero is a division by zero.
         fault(a == 0.0L || !(__builtin_fabsl(a) <= LDBL_MAX) ? overflow_message : division_by_zero_message);
+        return Value{};
     }
     return checked(a / b);
 }
@@ -197,14 +206,18 @@ constexpr Single operator-(Single s) { return Single::from_bits(s.bits() ^ 0x800
 namespace detail {
 inline Single hard_store(long double x) {
     const std::uint32_t bits = ext80_x87::single_bits_of(x);
-    if ((bits & 0x7F800000u) == 0x7F800000u) [[unlikely]]
+    if ((bits & 0x7F800000u) == 0x7F800000u) [[unlikely]] {
         fault(overflow_message);
+        return Single{};
+    }
     return Single::from_bits(bits);
 }
 inline Whole hard_to_whole(long double x) {
     const std::optional<std::int16_t> w = ext80_x87::whole_of(x);
-    if (!w) [[unlikely]]
+    if (!w) [[unlikely]] {
         fault(overflow_message);
+        return Whole{};
+    }
     return Whole{*w};
 }
 }  // namespace detail
@@ -241,6 +254,39 @@ public:
 private:
     std::uint16_t saved_id_;
     std::uint16_t saved_step_;
+};
+
+// While a trap is set, a fault is not thrown: the first one is kept, keep
+// is called with the caller's context at that moment (so that the caller can
+// hold what a thrown fault would have left of its own state), and the
+// operation gives zero, so the calculation runs on with ordinary values to
+// where its caller asks the trap. A thrown fault costs microseconds in
+// unwinding; a trapped one, nothing more than the operation. Traps nest: the
+// outer one is back when the inner one ends.
+class FaultTrap {
+public:
+    using Keep = void (*)(void* context);
+    FaultTrap(Keep keep, void* context) : keep_(keep), context_(context), outer_(detail::trap) { detail::trap = this; }
+    ~FaultTrap() { detail::trap = outer_; }
+    FaultTrap(const FaultTrap&) = delete;
+    FaultTrap& operator=(const FaultTrap&) = delete;
+
+    bool caught() const { return caught_; }
+    const Fault& fault() const { return fault_; }  // the first, once caught
+
+    void record(const Fault& f) {
+        if (caught_) return;
+        caught_ = true;
+        fault_ = f;
+        if (keep_) keep_(context_);
+    }
+
+private:
+    Keep keep_;
+    void* context_;
+    FaultTrap* outer_;
+    bool caught_ = false;
+    Fault fault_{};
 };
 
 // The place a fault would report now (the current id and the last step).

@@ -1,16 +1,20 @@
 #include "report/case_section.hpp"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "batch/case_sizing.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/output_columns.hpp"
+#include "report/case_groups.hpp"
+#include "report/case_name.hpp"
 #include "report/chart.hpp"
-#include "report/choice.hpp"
 #include "report/html_text.hpp"
+#include "report/input_words.hpp"
+#include "report/problem_words.hpp"
+#include "report/selected_product.hpp"
 #include "report/si_units.hpp"
+#include "sizing/catalogue.hpp"
 
 namespace report {
 
@@ -26,7 +30,7 @@ struct FigureWords {
     Out column;
     std::string_view words;
 };
-constexpr std::array<FigureWords, 15> figure_words_table{{
+constexpr std::array<FigureWords, 14> figure_words_table{{
     {Out::height, "Height (A)"},
     {Out::width, "Width (B)"},
     {Out::depth, "Depth (C)"},
@@ -37,10 +41,9 @@ constexpr std::array<FigureWords, 15> figure_words_table{{
     {Out::measured, "Measured enclosure temperature"},
     {Out::heat_watts, "Heat dissipated"},
     {Out::enclosure_temp, "Calculated enclosure temperature"},
-    {Out::cooling, "Requires cooling"},
     {Out::air_flow, "Required air flow"},
     {Out::ac_btuh, "Air conditioning required"},
-    {Out::ac_model, "Air conditioner, catalog number"},
+    {Out::ac_model, "Air conditioner, catalogue designation"},
     {Out::heater_watts, "Required heat"},
 }};
 
@@ -53,7 +56,7 @@ std::string_view figure_words(Out c) {
 std::string figure_label(Out c, const sizing::CaseOutcome& o) {
     for (std::size_t k = 0; k < sizing::catalogue.fan_packages.size(); ++k)
         if (c == batch::fan_temp_column(k))
-            return "Enclosure temp. with the " + std::string(sizing::catalogue.fan_packages[k].model);
+            return "Enclosure temperature with the " + std::string(sizing::catalogue.fan_packages[k].model);
     if (c == Out::heat_watts && o.path == sizing::TemperaturePath::measured) return "Calculated heat";
     if (c == Out::ac_btuh && o.ac.optional) return "Air conditioner in their place (optional)";
     return std::string(figure_words(c));
@@ -98,27 +101,46 @@ void append_clipped(std::string_view t, std::string& out) {
     out += "</span>";
 }
 
-void inputs_table(const batch::SizedCase& c, std::string& out) {
-    out += "<table class=\"inputs\"><caption>As given</caption><tbody>";
-    for (std::size_t i = 0; i < batch::input_column_count; ++i) {
+// The inputs as the file gives them, in its units (mm for a column under its
+// SI name; the others converted in an SI report); the file's own columns
+// after them.
+void inputs_table(const batch::SizedCase& c, bool si, std::string& out) {
+    out += "<table class=\"inputs\"><caption>Inputs</caption><tbody>";
+    for (std::size_t i = 1; i < batch::input_column_count; ++i) {  // the name heads the page
         const auto at = c.map.index[i];
         if (!at) continue;
-        out += "<tr>";
-        const auto column = static_cast<batch::In>(i);
-        cell(out, "th", c.map.name_of(column));
+        const auto col = static_cast<batch::In>(i);
+        const batch::InputColumn& k = batch::input_columns[i];
         const std::string_view v = *at < c.record.count ? c.record.field(*at) : std::string_view{};
+        out += "<tr>";
+        cell(out, "th", input_words[i].label);
         out += "<td>";
-        append_clipped(v, out);
-        out += "</td>";
-        // A field given under its SI name is in SI.
-        cell(out, "td", c.map.si[i] ? batch::si_input_unit(batch::input_columns[i].si) : batch::input_columns[i].unit);
-        out += "</tr>";
+        if (k.number && c.map.si[i]) {
+            append_html(batch::trimmed(v), out);
+            out += ' ';
+            out += k.si == batch::SiInput::millimetres ? "mm" : "\u00B0C";
+        } else if (k.number && !batch::trimmed(v).empty()) {
+            // In an SI report converted, as the case's figures are.
+            append_clipped(figure_in_units(k.unit, batch::trimmed(v), si), out);
+        } else {
+            append_clipped(input_value_words(col, v), out);
+        }
+        out += "</td></tr>";
+    }
+    // The file's own columns, with the inputs they stand beside.
+    for (std::size_t k = 0; k < c.map.carried_names.size() && k < c.row.carried.size(); ++k) {
+        out += "<tr class=\"carried\">";
+        cell(out, "th", c.map.carried_names[k]);
+        out += "<td>";
+        append_clipped(c.row.carried[k], out);
+        out += "</td></tr>";
     }
     out += "</tbody></table>";
 }
 
 void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) {
-    out += "<table class=\"figures\"><caption>Figures, as the screens show them</caption><tbody>";
+    // si_beside: the figures in SI, as the rows of --units si give them.
+    out += "<table class=\"figures\"><caption>Figures</caption><tbody>";
     for (std::size_t i = 0; i < batch::output_column_count; ++i) {
         const auto col = static_cast<Out>(i);
         const std::string& v = c.row.text[i];
@@ -128,7 +150,7 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
         out += "<tr>";
         if (const auto m = hx_model_of(col)) {
             const Out units = batch::hx_units_column(*m);
-            out += "<th>Enclosure temp. with <span data-col=\"";
+            out += "<th>Enclosure temperature with <span data-col=\"";
             out += batch::column_name(units);
             out += "\">";
             append_html(c.row[units], out);
@@ -138,10 +160,14 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
         } else {
             cell(out, "th", figure_label(col, c.outcome));
         }
-        cell(out, "td", v, " data-col=\"" + std::string(batch::column_name(col)) + "\"");
-        cell(out, "td", unit);
-        // Where SI stands beside the screens' unit.
-        if (si_beside) cell(out, "td", si_text(unit, v), " class=\"si\"");
+        // In an SI report the figure as the SI row has it, in its unit.
+        std::string shown = v, shown_unit(unit_words(unit));
+        if (const std::string s = si_beside ? si_text(unit, v) : std::string(); !s.empty()) {
+            shown = s.substr(0, s.find(' '));
+            shown_unit = s.substr(s.find(' ') + 1);
+        }
+        cell(out, "td", shown, " data-col=\"" + std::string(batch::column_name(col)) + "\"");
+        cell(out, "td", shown_unit);
         out += "</tr>";
     }
     out += "</tbody></table>";
@@ -149,82 +175,83 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
 
 void case_heading(const batch::SizedCase& c, std::string& out) {
     out += "<h2>";
-    append_html(c.answers.name.empty() ? std::string_view("(no name)") : c.answers.name, out);
+    append_case_name(c.answers.name, out);
     out += "<small>line ";
     out += std::to_string(c.record.line);
     out += "</small></h2>";
 }
 
-void stop_line(const sizing::Problem& p, std::string& out) {
-    const std::string_view at = batch::problem_column(p);
-    out += "<p class=\"stop\"><span class=\"error-mark\">";
-    out += at.empty() ? "Row not read" : "Stopped";
-    out += "</span> <span data-col=\"error\">";
-    append_html(p.reason, out);
-    out += "</span>";
-    if (!at.empty()) {
-        out += " at <code data-col=\"error_at\">";
-        append_html(at, out);
-        out += "</code>";
+// What to order for the case, first on its page.
+void selected_box(const batch::SizedCase& c, bool si, std::string& out) {
+    const std::vector<Product> products = selected_products(c, si);
+    if (products.empty()) return;
+    out += "<div class=\"selected\">";
+    for (const Product& p : products) {
+        out += "<p><b>";
+        if (p.kind == Product::Kind::several_air_conditioners) {
+            out += "Several air conditioners are needed";
+        } else {
+            out += p.quantity == 2 ? "2 \u00D7 " : "1 \u00D7 ";
+            append_html(kind_words(p.kind), out);
+            if (!p.designation.empty()) {
+                out += ' ';
+                append_html(p.designation, out);
+            }
+        }
+        if (!p.size.empty()) {
+            out += ", ";
+            append_html(p.size, out);
+        }
+        out += "</b>";
+        if (!p.supply_note.empty()) {
+            out += " <span class=\"supply\">";
+            append_html(p.supply_note, out);
+            out += "</span>";
+        }
+        out += "</p>";
     }
-    out += "</p>";
+    out += "</div>";
 }
 
 }  // namespace
 
-std::string section_id(long line) { return "case-" + std::to_string(line); }
-
 void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_beside, std::string& out) {
     out += "<section class=\"case\" id=\"";
-    out += section_id(c.record.line);
+    out += case_id(c.record.line);
     out += "\">";
     case_heading(c, out);
-    if (batch::has_error(c.outcome)) stop_line(c.outcome.problem, out);
+    out += "<div class=\"body\">";
+    selected_box(c, si_beside, out);
     out += "<p class=\"decision\">";
     for (std::size_t i = 0; i < d.sentences.size(); ++i) {
         if (i) out += ' ';
         append_html(d.sentences[i], out);
     }
     out += "</p>";
-    if (!d.notes.empty()) {
-        out += "<ul class=\"notes\">";
-        for (const std::string& n : d.notes) cell(out, "li", n);
-        out += "</ul>";
-    }
     out += "<div class=\"tables\">";
-    inputs_table(c, out);
+    inputs_table(c, si_beside, out);
     if (batch::has_figures(c.outcome)) figures_table(c, si_beside, out);
-    out += "</div>";
+    out += "</div></div>";
     append_charts(c, out, ChosenWidth::style_attribute, si_beside ? ChartUnits::si : ChartUnits::screens);
     out += "</section>\n";
 }
 
-void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, std::string& out) {
-    const bool failed = batch::has_error(c.outcome);
+void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, Status status, std::string& out) {
+    const bool failed = status == Status::not_sized;
     out += failed ? "<tr class=\"error\">" : "<tr>";
     cell(out, "td", std::to_string(c.record.line), " class=\"num\"");
-    out += "<td><a href=\"#";
-    out += section_id(c.record.line);
-    out += "\">";
-    append_clipped(c.answers.name.empty() ? std::string_view("(no name)") : c.answers.name, out);
-    out += "</a></td>";
-    cell(out, "td", d.reached);
-    cell(out, "td", d.chosen);
     out += "<td>";
-    // The status as the outcome has it; a stop beside it is the optional
-    // air conditioner's when the case is sized all the same.
-    const bool not_sized = c.outcome.status == sizing::CaseStatus::not_sized;
-    if (not_sized) out += "<span class=\"error-mark\">";
-    append_html(d.status, out);
-    if (not_sized) out += "</span>";
+    append_case_link(c.answers.name, c.record.line, out);
+    out += "</td>";
+    // The short forms the page shows too.
+    cell(out, "td", d.reached);
+    cell(out, "td", failed ? std::string() : d.chosen);
+    out += "<td>";
+    if (failed) out += "<span class=\"error-mark\">";
+    out += sizing::status_words(status);
     if (failed) {
-        out += not_sized ? ": " : "; the optional air conditioner: ";
-        append_html(c.outcome.problem.reason, out);
-        const std::string_view at = batch::problem_column(c.outcome.problem);
-        if (!at.empty()) {
-            out += " at ";
-            append_html(at, out);
-        }
+        out += "</span> ";
+        append_html(problem_sentence(c.outcome, problem_column_as_given(c)), out);
     }
     out += "</td></tr>\n";
 }

@@ -4,14 +4,13 @@
 #include <string>
 
 #include "batch/case_observer.hpp"
+#include "report/case_status.hpp"
 #include "report/outcome_words.hpp"
 
 namespace report {
 
-// The id that the summary links to: "case-" and the input line.
-std::string section_id(long line);
-
 void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_beside, std::string& out);
-void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, std::string& out);
+// The case's row of the summary, with the outcome's short forms.
+void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, Status status, std::string& out);
 
 }  // namespace report

@@ -77,6 +77,31 @@ void append_html(std::string_view t, std::string& out) {
     }
 }
 
+void append_css_string(std::string_view t, std::string& out) {
+    for (std::size_t i = 0; i < t.size();) {
+        const auto c = static_cast<unsigned char>(t[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\%x ", c < 0x20 || c == 0x7F ? 0xFFFDu : unsigned{c});
+                out += hex;
+            } else {
+                out += static_cast<char>(c);
+            }
+            ++i;
+            continue;
+        }
+        const Decoded d = decode(t, i);
+        if (d.n == 0 || html_forbidden(d.cp)) {
+            out += "\\fffd ";
+            i += d.n ? d.n : 1;
+            continue;
+        }
+        out += t.substr(i, d.n);
+        i += d.n;
+    }
+}
+
 void append_fixed(double v, int decimals, std::string& out) {
     static constexpr double scales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
     decimals = std::clamp(decimals, 0, 6);

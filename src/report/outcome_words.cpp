@@ -4,6 +4,7 @@
 #include "batch/input_columns.hpp"
 #include "batch/output_row.hpp"
 #include "batch/si_units.hpp"
+#include "report/problem_words.hpp"
 #include "sizing/catalogue.hpp"
 
 namespace report {
@@ -34,22 +35,6 @@ struct Show {
 
 std::string_view hx_model(std::size_t m) { return catalogue.heat_exchangers[m].model; }
 std::string_view fan_model(std::size_t k) { return catalogue.fan_packages[k].model; }
-
-bool is_input_column(std::string_view name) {
-    for (const batch::InputColumn& c : batch::input_columns)
-        if (c.name == name || (!c.si_name.empty() && c.si_name == name)) return true;
-    return false;
-}
-
-std::string problem_sentence(const sizing::Problem& p, std::string_view at_text) {
-    const std::string reason(p.reason);
-    const std::string at(at_text);
-    if (p.kind == sizing::Problem::Kind::unread || at.empty())
-        return "The row cannot be read (" + reason + "), so nothing was sized.";
-    if (p.kind == sizing::Problem::Kind::answer && is_input_column(at))
-        return "The screens would not take the " + at + " field as given (" + reason + "), so nothing was sized.";
-    return "The figure " + at + " would stop the screens' run (" + reason + "), so nothing after it was sized.";
-}
 
 std::string ac_sentence(const CaseOutcome& o, const Show& show) {
     const std::string capacity = show.cooling(o.ac.sizing.ac_btuh);
@@ -112,8 +97,7 @@ void heat_exchanger(const CaseOutcome& o, const Show& show, std::string_view at,
         w.sentences.push_back("No air conditioner is needed; one sized in its place would be " +
                               show.cooling(o.ac.sizing.ac_btuh) + ", " + std::string(o.ac.designation) + ".");
     if (o.optional_stop())
-        w.sentences.push_back("An air conditioner in its place could not be sized: the figure " + std::string(at) +
-                              " would stop the screens' run (" + std::string(o.problem.reason) + ").");
+        w.sentences.push_back("An air conditioner in its place could not be sized. " + problem_sentence(o, at));
     w.chosen = (two ? "2 \u00D7 " : "1 \u00D7 ") + name;
 }
 
@@ -197,7 +181,7 @@ OutcomeWords outcome_words(const CaseOutcome& o, batch::Units units, std::string
     const std::string_view at = error_at.empty() ? batch::problem_column(o.problem) : error_at;
     if (o.status == sizing::CaseStatus::not_sized) {
         w.sentences.push_back(o.problem.kind == sizing::Problem::Kind::none ? "This case was not sized."
-                                                                            : problem_sentence(o.problem, at));
+                                                                            : problem_sentence(o, error_at));
         w.chosen = "not sized";
         return w;
     }

@@ -55,4 +55,27 @@ std::string si_text(std::string_view unit, std::string_view figure) {
     return {};
 }
 
+std::string_view unit_words(std::string_view unit) {
+    constexpr std::array<std::array<std::string_view, 2>, 3> spelled{{
+        {"F", "\u00B0F"},
+        {"sq. ft.", "ft\u00B2"},
+        {"BTU/hr", "BTU/h"},
+    }};
+    for (const auto& s : spelled)
+        if (s[0] == unit) return s[1];
+    return unit;
+}
+
+std::string figure_in_units(std::string_view unit, std::string_view figure, bool si) {
+    if (figure.empty()) return {};
+    if (si) {
+        std::string t = si_text(unit, figure);
+        if (!t.empty()) return t;
+    }
+    const std::string_view shown = unit_words(unit);
+    std::string t(figure);
+    if (!shown.empty()) t += ' ', t += shown;
+    return t;
+}
+
 }  // namespace report

@@ -12,4 +12,12 @@ namespace report {
 // (W, none) or the text is no number.
 std::string si_text(std::string_view unit, std::string_view figure);
 
+// The figure with its unit as the document writes it: in SI with si ("26.7
+// °C", "500 W"), else in the screens' units ("80 °F", "22 ft²");
+// empty for an empty figure.
+// The screens' unit as the document spells it: "\u00B0F", "ft\u00B2", "BTU/h".
+std::string_view unit_words(std::string_view unit);
+
+std::string figure_in_units(std::string_view unit, std::string_view figure, bool si);
+
 }  // namespace report

@@ -58,7 +58,7 @@ inline constexpr std::size_t stage_count = 10;
 enum class CaseStatus : std::uint8_t {
     sized,             // equipment chosen, or none needed
     beyond_equipment,  // no equipment can hold it: outside the air conditioners' range (see `beyond`)
-    not_sized,         // an answer or a figure stopped it (see `problem`)
+    not_sized,         // an answer or a figure stopped it (see `problem`); also before anything is decided
 };
 
 // Why no equipment can hold a case: the air conditioner's limits, in the

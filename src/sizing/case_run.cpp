@@ -1,6 +1,7 @@
 #include "sizing/case_run.hpp"
 
 #include "numeric/fault.hpp"
+#include "numeric/value.hpp"
 
 namespace sizing {
 
@@ -77,10 +78,14 @@ Next follows(const Next& finished, const CaseFacts& f) {
         case S::measured_path:
         case S::heat_path: return Next::work(S::cooling);
         case S::cooling: return f.cooling ? Next::ask(Q::nema) : Next::ask(Q::heater);
-        case S::heat_exchangers:
-            // With no one to answer A or M, the A: an air conditioner wherever the screens reach one.
-            if (f.verdict == Verdict::listed && f.who == Attendance::person) return Next::ask(Q::after_heat_exchangers);
-            return Next::work(S::air_conditioner);
+        case S::heat_exchangers: {
+            if (f.verdict == Verdict::to_air_conditioner) return Next::work(S::air_conditioner);
+            if (f.who == Attendance::person) return Next::ask(Q::after_heat_exchangers);
+            // With no one to ask, the question's own answer.
+            CaseFacts answered = f;
+            answered.after = unattended_after_heat_exchangers;
+            return follows(Next::ask(Q::after_heat_exchangers), answered);
+        }
         case S::fan_packages: return Next::work(f.verdict == Verdict::listed ? S::air_flow : S::air_conditioner);
         case S::air_flow:
         case S::air_conditioner: return Next::ask(Q::heater);
@@ -173,9 +178,23 @@ Status CaseRun::answer(const Answer& a) {
 Status CaseRun::compute() {
     if (next_.kind != Next::Kind::stage) return Status::ok;
     const Stage s = next_.stage;
-    try {
+    bool stopped = false;
+    numeric::Fault f{};
+    {
+        numeric::FaultTrap trap(&CaseRun::keep_at_fault, this);
         run_stage(s);
-    } catch (const numeric::Fault& f) {
+        if (trap.caught()) {
+            stopped = true;
+            f = trap.fault();
+        }
+    }
+    if (stopped) {
+        // As a thrown fault would have left the case: nothing the stage did
+        // after it counts.
+        facts_ = at_fault_->facts;
+        c_ = std::move(at_fault_->c);
+        out_ = at_fault_->out;
+        at_fault_.reset();
         if (s == Stage::air_conditioner && out_.ac.optional) {
             // The case stands as the answer M would have left it: a row goes
             // on to the heater; on the screens the run ends all the same.
@@ -191,6 +210,11 @@ Status CaseRun::compute() {
     }
     out_.reached[static_cast<std::size_t>(s)] = true;
     return go_on();
+}
+
+void CaseRun::keep_at_fault(void* run) {
+    auto* r = static_cast<CaseRun*>(run);
+    r->at_fault_.emplace(AtFault{r->facts_, r->c_, r->out_});
 }
 
 void CaseRun::sized(Chosen chosen) {
@@ -234,7 +258,8 @@ void CaseRun::run_stage(Stage s) {
                 sized({Chosen::Kind::heat_exchanger, static_cast<std::uint8_t>(m), lines[m]->units});
                 break;
             }
-            if (who_ == Attendance::unattended) out_.ac.optional = true;
+            if (who_ == Attendance::unattended)
+                out_.ac.optional = unattended_after_heat_exchangers == AfterHeatExchangers::air_conditioner;
             return;
         }
         case Stage::fan_packages:

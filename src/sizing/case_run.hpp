@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "sizing/answers.hpp"
@@ -34,7 +35,7 @@ struct Answer {
 enum class Status : std::uint8_t {
     ok,         // taken; ask next() what follows
     ask_again,  // not an answer this question takes: a person is asked again (only with Attendance::person)
-    stopped,    // the case ends not sized: outcome().problem says why
+    stopped,    // the run ends: outcome().problem says why (see compute)
 };
 
 // Who answers. Unattended, an answer that a person would be asked again for
@@ -71,6 +72,10 @@ inline constexpr std::array<QuestionRule, 13> question_rules{{
     {Question::min_ambient, QuestionRule::Kind::number, {}, 0, true},
 }};
 constexpr const QuestionRule& rule_of(Question q) { return question_rules[static_cast<std::size_t>(q)]; }
+
+// What an unattended run answers after the heat exchangers: its rule's letter.
+inline constexpr AfterHeatExchangers unattended_after_heat_exchangers = *match_letter(
+    std::string_view(&rule_of(Question::after_heat_exchangers).unattended_letter, 1), after_heat_exchangers_answers);
 
 // At most this many covered-face codes.
 inline constexpr int max_cover_codes = 6;
@@ -113,10 +118,12 @@ public:
 
     Next next() const { return next_; }
 
-    // The answer to next().question.
+    // The answer to next().question (ask_again when no question is next).
     Status answer(const Answer& a);
-    // Works out next().stage. A fault there ends the case not sized (or,
-    // for the optional air conditioner, keeps the figures and goes on).
+    // Works out next().stage. A fault there ends the case not sized; in the
+    // optional air conditioner it keeps the case as the heat exchangers left
+    // it, with the problem beside it, and a row goes on (ok) where the
+    // screens' run ends (stopped).
     Status compute();
 
     // The menu's R: back to the surfaces question, the dimensions kept.
@@ -136,8 +143,19 @@ private:
     EnclosureCase c_{};
     CaseOutcome out_{};
 
+    // What a stage had left when a fault stopped it: compute() sets a fault
+    // trap around the stage, which keeps this at the fault and lets the
+    // stage run on to its end, so that a stop costs no unwinding.
+    struct AtFault {
+        CaseFacts facts;
+        EnclosureCase c;
+        CaseOutcome out;
+    };
+    std::optional<AtFault> at_fault_;
+    static void keep_at_fault(void* run);
+
     Status stop(const Problem& p);
-    void run_stage(Stage s);  // may throw a Fault: compute() takes it
+    void run_stage(Stage s);  // its faults trapped by compute()
     void sized(Chosen chosen);
     Status go_on() {
         next_ = follows(next_, facts_);

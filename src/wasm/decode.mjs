@@ -233,7 +233,11 @@ export function decodeInput(bytes, { encoding = "", delimiter } = {}) {
     body = bytes.subarray(2), offset = 2, mark = true;
   }
   if (!from) {
-    if (isUtf8(body)) return { ok: true, value: { text: utf8(body), mark } };
+    try {
+      return { ok: true, value: { text: utf8(body), mark } };
+    } catch {
+      // Not UTF-8 as a whole: field by field.
+    }
     const sep = { ",": 0x2c, ";": 0x3b, tab: 0x09, "\t": 0x09, "\\t": 0x09 }[delimiter ?? ""];
     const { text, headerNot8 } = guessFields(body, sep);
     return { ok: true, value: { text, mark: mark || headerNot8 } };

@@ -8,6 +8,26 @@
 
 namespace wasm {
 
+namespace {
+
+// The answer the batch read from a number column.
+const batch::NumberAnswer* number_answer(const batch::CaseAnswers& a, batch::In c) {
+    using batch::In;
+    switch (c) {
+        case In::height: return &a.height;
+        case In::width: return &a.width;
+        case In::depth: return &a.depth;
+        case In::ambient: return &a.ambient;
+        case In::desired: return &a.desired;
+        case In::measured: return &a.measured;
+        case In::watts: return &a.watts;
+        case In::min_ambient: return &a.min_ambient;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 std::string fields_in_units_json(const CaseFields& f, batch::Units units) {
     using batch::In;
     const batch::CsvRecord& record = f.record;
@@ -15,19 +35,13 @@ std::string fields_in_units_json(const CaseFields& f, batch::Units units) {
     batch::CaseAnswers a;
     batch::read_case_row(record, map, false, a);
 
-    const std::array<std::pair<In, const batch::NumberAnswer*>, 6> fields{{
-        {In::height, &a.height},
-        {In::width, &a.width},
-        {In::depth, &a.depth},
-        {In::ambient, &a.ambient},
-        {In::desired, &a.desired},
-        {In::measured, &a.measured},
-    }};
     const bool to_si = units == batch::Units::si;
     std::string t = "{";
-    for (const auto& [c, answer] : fields) {
-        const std::size_t k = static_cast<std::size_t>(c);
+    for (std::size_t k = 0; k < batch::input_column_count; ++k) {
+        const In c = static_cast<In>(k);
         const batch::InputColumn& column = batch::input_columns[k];
+        const batch::NumberAnswer* answer = number_answer(a, c);
+        if (column.si_name.empty() || !answer) continue;
         const auto at = map[c];
         std::string text(at && *at < record.count ? batch::trimmed(record.field(*at)) : std::string_view{});
         // The answer's value is in the screens' units whichever name it came under.

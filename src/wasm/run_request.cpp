@@ -1,5 +1,6 @@
 #include "wasm/run_request.hpp"
 
+#include <ctime>
 #include <vector>
 
 namespace wasm {
@@ -37,6 +38,18 @@ std::optional<Problem> read_run_request(const JsonValue& request, RunRequest& ou
     if (!line.paths.empty() || line.report) return options_problem("the module takes its input in the call, no file");
     out.run = line.run;
     out.report_options.si_beside = out.run.units == batch::Units::si;
+    // The first page as corv00-size's reading standard input: its name, and
+    // today unless --date gives another.
+    const batch::ReportFields& f = line.report_fields;
+    out.report_options.fields = {f.project, f.customer, f.prepared_by, f.revision, f.date, {"-"}};
+    if (f.date.empty()) {
+        const std::time_t now = std::time(nullptr);
+        struct tm day {};
+        ::localtime_r(&now, &day);
+        char date[16];
+        std::strftime(date, sizeof date, "%Y-%m-%d", &day);
+        out.report_options.fields.date = date;
+    }
     if (auto p = flag(request, "report", out.report)) return p;
     if (auto p = flag(request, "decoded", out.decoded)) return p;
     if (auto p = flag(request, "mark", out.run.decoded_input_marked)) return p;

@@ -330,6 +330,29 @@ TEST_P(NumericRules, FaultsCarryTheirMessageAndPlace) {
             EXPECT_EQ(f.place.step, c.place.step) << c.name;
         }
     }
+    // Under a trap nothing is thrown: the first fault is kept at its place,
+    // the caller's keep runs once at that moment, and the calculation runs on.
+    for (const Case& c : cases) {
+        int kept = 0;
+        FaultTrap trap([](void* n) { ++*static_cast<int*>(n); }, &kept);
+        EXPECT_NO_THROW(c.run()) << c.name;
+        ASSERT_TRUE(trap.caught()) << c.name;
+        EXPECT_STREQ(trap.fault().message, c.message) << c.name;
+        EXPECT_EQ(trap.fault().place.id, c.place.id) << c.name;
+        EXPECT_EQ(trap.fault().place.step, c.place.step) << c.name;
+        EXPECT_EQ(kept, 1) << c.name;
+    }
+    {
+        FaultTrap outer(nullptr, nullptr);
+        {
+            FaultTrap inner(nullptr, nullptr);
+            EXPECT_EQ(store(1e38_s * 10_s).bits(), 0u);  // the faulting operation gives zero
+            EXPECT_EQ(to_whole(40000_s).value, 0);
+            EXPECT_TRUE(inner.caught());
+        }
+        EXPECT_FALSE(outer.caught());
+    }
+    EXPECT_THROW((void)(1_s / 0_s), Fault);
     // Comparisons do not count as operations; the scope restores the place.
     {
         Calculation c{0x0600};

@@ -64,6 +64,17 @@ const std::string panels = header +
                            "OUT-5,72,36,24,B,0,70,,0,N,I\n"
                            "BAD-6,36,24,12,,95,80x,,500,N,\n";
 
+// The rows of the tables that group cases without a page of their own.
+std::map<long, std::string> grouped(const std::string& report) {
+    std::map<long, std::string> out;
+    const std::regex open("<tr id=\"case-([0-9]+)\">");
+    for (auto it = std::sregex_iterator(report.begin(), report.end(), open); it != std::sregex_iterator(); ++it) {
+        const std::size_t start = static_cast<std::size_t>(it->position());
+        out[std::stol((*it)[1])] = report.substr(start, report.find("</tr>", start) - start);
+    }
+    return out;
+}
+
 std::map<long, std::string> sections(const std::string& report) {
     std::map<long, std::string> out;
     const std::regex open("<section class=\"case\" id=\"case-([0-9]+)\">");
@@ -89,7 +100,10 @@ void check_section(long line, const std::string& s, const Row& row) {
     const bool stopped = !row.at("error").empty();
     for (const batch::OutputColumn& c : batch::output_columns) {
         const std::string name(c.name);
-        if (name == "line" || name == "name" || name == "ac_note" || name == "heater_note" || c.si_only) continue;
+        // The notes and the error are said in words, not as the row's texts.
+        if (name == "line" || name == "name" || name == "ac_note" || name == "heater_note" || name == "error" ||
+            name == "error_at" || name == "cooling" || c.si_only)
+            continue;
         const std::string& want = row.at(name);
         if (want.empty()) EXPECT_EQ(shown.count(name), 0u) << name;
         else EXPECT_EQ(shown[name], want) << name;
@@ -118,15 +132,21 @@ TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
         const Report r = run(csv);
         EXPECT_EQ(test_support::html_problem(r.report), "");
         const auto secs = sections(r.report);
-        ASSERT_EQ(secs.size(), r.rows.size());
+        const auto rows = grouped(r.report);
+        ASSERT_EQ(secs.size() + rows.size(), r.rows.size());
         for (const auto& [line, row] : r.rows) {
-            ASSERT_TRUE(secs.count(line)) << line;
-            check_section(line, secs.at(line), row);
-            // The summary links to it, an error row marked.
+            // A case with equipment (or a heater) has its page; the others share tables.
+            const bool needs_nothing = row.at("cooling") != "Y" && row.at("heater_watts").empty();
+            const bool not_sized = !row.at("error").empty() && row.at("height").empty();
+            ASSERT_EQ(secs.count(line), not_sized || needs_nothing ? 0u : 1u) << line;
+            if (secs.count(line)) check_section(line, secs.at(line), row);
+            else EXPECT_TRUE(rows.count(line)) << line;
+            // The summary links to it, a case not sized marked (not one whose
+            // optional air conditioner alone could not be sized).
             const std::size_t link = r.report.find("<a href=\"#case-" + std::to_string(line) + "\">");
             ASSERT_NE(link, std::string::npos);
             const std::size_t tr = r.report.rfind("<tr", link);
-            EXPECT_EQ(r.report.compare(tr, 17, "<tr class=\"error\"") == 0, !row.at("error").empty()) << line;
+            EXPECT_EQ(r.report.compare(tr, 17, "<tr class=\"error\"") == 0, not_sized) << line;
         }
         // The summary comes before the first section.
         EXPECT_LT(r.report.find("class=\"summary\""), r.report.find("class=\"case\""));
@@ -141,21 +161,19 @@ TEST(HtmlReport, DecisionInWords) {
     } cases[] = {
         {2,
          {"No fan package is enough at 99 F", "an air conditioner of 2037 BTU/hr, QX-5303-LC, is needed",
-          "No heater is needed", "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "HEATER IS NOT REQUIRED",
-          "FP-7200-RS"}},
+          "No heater is needed", "1 \u00D7 Air conditioner QX-5303-LC",
+          "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "FP-7200-RS"}},
         {3, {"The FP-710-RS fan package holds the enclosure at 88 F", "133 CFM", "the FP-700-RS, gives 100 F"}},
         {4,
          {"One WV-6300-P heat exchanger holds the enclosure at 100 F", "the WV-6200-P, gives 108 F",
           "one WV-6400-P (98 F)", "FOR OTHER THAN 115 VAC, REFER TO CATALOG.", "1024 BTU/hr, QX-5301-LC",
-          "2 \u00D7 WV-6400-P"}},
+          "1 \u00D7 Heat exchanger WV-6300-P"}},
         {5, {"This case (heat found)", "A heater of 8 W keeps the insulated enclosure"}},
         {6, {"No cooling is needed: the enclosure reaches 0 F by itself", "A heater of 370 W", "(enough)"}},
-        {7, {"Stopped", "Redo from start", "data-col=\"error_at\">desired<", "would not take the desired field"}},
     };
     for (const auto& c : cases)
         for (const std::string& s : c.says)
             EXPECT_NE(secs.at(c.line).find(s), std::string::npos) << "line " << c.line << ": " << s;
-    EXPECT_EQ(secs.at(7).find("<svg"), std::string::npos);  // nothing to chart
 }
 
 TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
@@ -185,6 +203,10 @@ TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
     // Bytes that are not UTF-8 are read as Windows-1252 by the batch; the controls stay unprintable.
     EXPECT_NE(r.find("bad \xC3\xBF\xC3\xBE bytes \xEF\xBF\xBD\xEF\xBF\xBD"), std::string::npos);
     EXPECT_EQ(sections(r).size(), std::size(names));
+    // Each name isolated, so that one left open in right-to-left cannot
+    // turn the report's own words about.
+    EXPECT_EQ(r.find("<h2>a&amp;b"), std::string::npos);
+    EXPECT_NE(r.find("<h2><bdi>a&amp;b"), std::string::npos);
 }
 
 TEST(HtmlReport, ASteepCurveIsCutAtTheFrameWithANote) {
@@ -243,9 +265,9 @@ TEST(HtmlReport, SiBesideTheScreensUnits) {
         {"in", ".5", "12.7 mm"},
     };
     for (const auto& c : cases) EXPECT_EQ(report::si_text(c.unit, c.figure), c.si) << c.unit << " " << c.figure;
-    const std::string with = run(panels, {true}).report, without = run(panels).report;
-    EXPECT_NE(with.find("<td class=\"si\">914.4 mm</td>"), std::string::npos);
-    EXPECT_EQ(without.find("class=\"si\""), std::string::npos);
+    const std::string with = run(panels, {.si_beside = true}).report, without = run(panels).report;
+    EXPECT_NE(with.find("<td data-col=\"height\">914.4</td><td>mm</td>"), std::string::npos);
+    EXPECT_NE(without.find("<td data-col=\"height\">36</td><td>in</td>"), std::string::npos);
 }
 
 TEST(HtmlReport, RowsCanBeLeftOut) {
@@ -259,7 +281,132 @@ TEST(HtmlReport, RowsCanBeLeftOut) {
     EXPECT_EQ(out.text, "");
     batch::StringSink doc;
     ASSERT_TRUE(rep.write(doc));
-    EXPECT_EQ(sections(doc.text).size(), 6u);
+    EXPECT_EQ(sections(doc.text).size() + grouped(doc.text).size(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+// The text between the first from and the to after it.
+std::string part(const std::string& s, const std::string& from, const std::string& to) {
+    const std::size_t a = s.find(from);
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find(to, a) - a);
+}
+
+// The links to cases in a piece of HTML: their lines.
+std::vector<long> linked_lines(const std::string& html) {
+    std::vector<long> out;
+    const std::regex link("href=\"#case-([0-9]+)\"");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), link); it != std::sregex_iterator(); ++it)
+        out.push_back(std::stol((*it)[1]));
+    return out;
+}
+
+TEST(HtmlReport, FirstPageCountsAndBillOfMaterialsFollowTheRows) {
+    const Report r = run(panels + test_support::varied_cases_csv(400).substr(header.size()));
+    // What each row orders, read from its columns: the first heat exchanger
+    // listed at its count, else the first fan package, else the air
+    // conditioner; a heater where one is required.
+    std::map<std::string, long> quantity;
+    std::map<std::string, std::vector<long>> users;
+    long sized = 0, beyond = 0, not_sized = 0;
+    for (const auto& [line, row] : r.rows) {
+        if (!row.at("error").empty() && row.at("height").empty()) {
+            ++not_sized;
+            continue;
+        }
+        std::string product;
+        long n = 1;
+        for (const char* m : {"wv6100", "wv6200", "wv6300", "wv6400"})
+            if (product.empty() && !row.at(std::string(m) + "_units").empty()) {
+                product = "WV-" + std::string(m).substr(2) + "-P";
+                n = std::stol(row.at(std::string(m) + "_units"));
+            }
+        for (const auto& [col, name] : std::map<std::string, std::string>{
+                 {"fp700_temp", "FP-700-RS"}, {"fp710_temp", "FP-710-RS"}, {"fp7200_temp", "FP-7200-RS"}})
+            if (product.empty() && !row.at(col).empty() &&
+                (name == "FP-700-RS" || (name == "FP-710-RS" && row.at("fp700_temp").empty()) ||
+                 (row.at("fp700_temp").empty() && row.at("fp710_temp").empty())))
+                product = name;
+        if (product.empty() && !row.at("ac_model").empty())
+            product = row.at("ac_model") == "Multiple A/C are required" ? "several" : row.at("ac_model");
+        if (product.empty() && !row.at("ac_note").empty()) ++beyond;
+        else ++sized;
+        if (!product.empty()) quantity[product] += n, users[product].push_back(line);
+        if (!row.at("heater_watts").empty()) quantity["heater"] += 1, users["heater"].push_back(line);
+    }
+    const std::string first = part(r.report, "<header class=\"first\">", "</header>");
+    for (const auto& [label, n] : std::vector<std::pair<std::string, long>>{
+             {"Sized", sized}, {"No equipment can hold it", beyond}, {"Not sized", not_sized}})
+        EXPECT_NE(first.find("<th>" + label + "</th><td class=\"num\">" + std::to_string(n) + "</td>"),
+                  std::string::npos)
+            << label << " " << n;
+    std::size_t lines_seen = 0;
+    const std::regex bom_row(
+        "<tr><td>([^<]*)(?:<strong>([^<]*)</strong>)?[^<]*</td><td class=\"num\">([^<]*)</td>"
+        "<td>[^<]*</td><td>(.*?)</td></tr>");
+    for (auto it = std::sregex_iterator(first.begin(), first.end(), bom_row); it != std::sregex_iterator(); ++it) {
+        const std::string kind = (*it)[1], designation = (*it)[2];
+        const std::string key = !designation.empty()           ? designation
+                                : kind.rfind("Heater", 0) == 0 ? std::string("heater")
+                                                               : std::string("several");
+        SCOPED_TRACE(key);
+        ASSERT_TRUE(quantity.count(key));
+        if (key == "several") EXPECT_EQ((*it)[3], "several per case");
+        else EXPECT_EQ((*it)[3], std::to_string(quantity[key]));
+        EXPECT_EQ(linked_lines((*it)[4]), users[key]);
+        ++lines_seen;
+    }
+    EXPECT_EQ(lines_seen, quantity.size());
+}
+
+TEST(HtmlReport, CasesWithoutEquipmentShareTablesWithTheirOwnColumns) {
+    const std::string rlo = "\xE2\x80\xAE";  // right-to-left override, never closed
+    const Report r =
+        run("name,room,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n"
+            " ,B-12,36,24,12,,95,80,,500,N,\n"    // blank name, an air conditioner
+            "Cool,B-14,36,24,12,,60,80,,10,N,\n"  // needs nothing
+            "Typo" +
+            rlo +
+            ",B-16,36,24,12,,95,80x,,500,N,\n"  // not sized
+            "Big,,1,1,1,,0,100,,20000,N,\n");   // the enclosure temperature overflows
+    const auto secs = sections(r.report);
+    const auto rows = grouped(r.report);
+    ASSERT_EQ(secs.size(), 1u);
+    EXPECT_NE(secs.at(2).find("<h2><i>(no name)</i>"), std::string::npos);
+    EXPECT_NE(secs.at(2).find("<th>room</th><td>B-12</td>"), std::string::npos);
+    EXPECT_NE(r.report.find("<a href=\"#case-2\"><i>(no name)</i></a>"), std::string::npos);
+    ASSERT_EQ(rows.size(), 3u);
+    const std::string quiet = part(r.report, "id=\"no-cooling\"", "</section>");
+    const std::string stopped = part(r.report, "id=\"not-sized\"", "</section>");
+    EXPECT_NE(quiet.find("id=\"case-3\""), std::string::npos);
+    EXPECT_NE(rows.at(3).find("<b>room:</b> <bdi>B-14</bdi>"), std::string::npos);
+    EXPECT_NE(stopped.find("id=\"case-4\""), std::string::npos);
+    EXPECT_NE(stopped.find("id=\"case-5\""), std::string::npos);
+    EXPECT_NE(rows.at(4).find("<bdi>Typo" + rlo + "</bdi>"), std::string::npos);
+    EXPECT_NE(rows.at(4).find("The desired temperature (desired) could not be read as a number."), std::string::npos);
+    EXPECT_NE(rows.at(5).find("The figures are too large to work out the enclosure temperature."), std::string::npos);
+    // No program, screen or column words in the document's own sentences.
+    for (const char* s : {"Redo from start", "Overflow", "error_at", "screens", "corv00 "})
+        EXPECT_EQ(r.report.find(s), std::string::npos) << s;
+}
+
+TEST(HtmlReport, SiReportsGiveDegreesCelsius) {
+    const Report r = run(panels + "Cool,36,24,12,,60,80,,10,N,\n", {.si_beside = true});
+    const std::string summary = part(r.report, "<section class=\"summary\">", "</section>");
+    const std::string quiet = part(r.report, "id=\"no-cooling\"", "</section>");
+    EXPECT_NE(summary.find(">85.6 C<"), std::string::npos);  // MCC-1 at 186 F
+    EXPECT_NE(summary.find("(597 W)"), std::string::npos);   // its 2037 BTU/hr
+    EXPECT_FALSE(summary.empty());
+    EXPECT_FALSE(quiet.empty());
+    // Every temperature of the document in degrees C, the charts' aside.
+    const std::string text = std::regex_replace(r.report, std::regex("<svg[^]*?</svg>"), "");
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(text, m, std::regex("[0-9](</td><td>| |\u00A0)?(\u00B0F|F\\b)")))
+        << text.substr(static_cast<std::size_t>(std::max<long>(0, m.position() - 80)), 160);
+    EXPECT_NE(text.find("<td data-col=\"desired\">26.7</td><td>\u00B0C</td>"), std::string::npos);
 }
 
 }  // namespace
@@ -278,16 +425,22 @@ TEST(HtmlReport, StatusPointAndInputUnitsFollowTheOutcome) {
                             "Bad,36,24,12,,95,80x,,500,N,\n";
     const Report r = run(csv);
     const auto result_of = [&](const std::string& name) {
-        const std::size_t at = r.report.find("\">" + name + "</a></td>");
+        const std::size_t at =
+            r.report.find("\"><bdi>" + name + "</bdi></a></td>", r.report.find("<section class=\"summary\">"));
         const std::size_t end = r.report.find("</tr>", at);
         const std::size_t cell = r.report.rfind("<td>", end);
         return r.report.substr(cell + 4, end - cell - 9);
     };
     EXPECT_EQ(result_of("AC"), "sized");
     EXPECT_EQ(result_of("Cold"), "no equipment can hold it");
-    EXPECT_EQ(result_of("Kept"), "sized; the optional air conditioner: Overflow at ac_btuh");
-    EXPECT_EQ(result_of("Bad"), "<span class=\"error-mark\">not sized</span>: Redo from start at desired");
-    EXPECT_NE(r.report.find("4 cases, 1 not sized."), std::string::npos) << "Kept's row has an error, yet it is sized";
+    EXPECT_EQ(result_of("Kept"), "sized");  // its page says the optional air conditioner stopped
+    EXPECT_EQ(result_of("Bad"),
+              "<span class=\"error-mark\">not sized</span> The desired temperature (desired) could "
+              "not be read as a number.");
+    EXPECT_NE(r.report.find("<th>Sized</th><td class=\"num\">2</td></tr><tr><th>No equipment can hold it</th><td "
+                            "class=\"num\">1</td></tr><tr><th>Not sized</th><td class=\"num\">1</td>"),
+              std::string::npos)
+        << "Kept's row has an error, yet it is sized";
 
     const auto secs = sections(r.report);
     // The point's label, a line each: its figure, then the equipment or the status.
@@ -298,8 +451,8 @@ TEST(HtmlReport, StatusPointAndInputUnitsFollowTheOutcome) {
     const Report si =
         run("name,height_mm,width_mm,depth_mm,covered,ambient_c,desired_c,measured,watts,nema,heater\n"
             "SI,914.4,609.6,304.8,,35,25,,500,N,\n");
-    EXPECT_NE(si.report.find("<th>height_mm</th><td>914.4</td><td>mm</td>"), std::string::npos);
-    EXPECT_NE(si.report.find("<th>ambient_c</th><td>35</td><td>C</td>"), std::string::npos);
+    EXPECT_NE(si.report.find("<th>Height</th><td>914.4 mm</td>"), std::string::npos);
+    EXPECT_NE(si.report.find("<th>Ambient temperature</th><td>35 \u00B0C</td>"), std::string::npos);
 }
 
 }  // namespace

@@ -216,6 +216,44 @@ TEST(CaseRun, ARowsMinimumAmbientSizesTheHeater) {
     }
 }
 
+// A stage's fault is trapped rather than thrown, and the stage runs on to
+// its end on zeros: what it worked out after the fault must not count.
+TEST(CaseRun, AStoppedStageLeavesNothingOfWhatFollowedItsFault) {
+    CaseRun heat{Attendance::unattended};
+    EXPECT_EQ(run_row(heat, {.watts = 1e38_s}).problem.figure.kind, sizing::FigureKind::enclosure_temp);
+    EXPECT_EQ(heat.outcome().enclosure_temp.value, 0);
+    EXPECT_EQ(heat.record().heat_watts.bits(), (1e38_s).bits());  // the stage's own input stands
+
+    CaseRun ac{Attendance::unattended};
+    const sizing::CaseOutcome& a = run_row(ac, {.height = 147.4_s,
+                                                .width = 147.4_s,
+                                                .depth = 147.4_s,
+                                                .ambient = 30_s,
+                                                .desired = 70_s,
+                                                .watts = 10000_s,
+                                                .nema = "Y",
+                                                .heater = "U"});
+    EXPECT_EQ(a.ac.verdict, V::stopped);
+    EXPECT_EQ(a.ac.sizing.ac_btuh.bits(), 0u);
+    EXPECT_TRUE(a.ac.designation.empty());
+    EXPECT_TRUE(a.heater.asked);  // the row goes on past the stop
+
+    CaseRun heater{Attendance::unattended};
+    const sizing::CaseOutcome& h = run_row(heater, {.height = 500_s,
+                                                    .width = 500_s,
+                                                    .depth = 500_s,
+                                                    .ambient = 0_s,
+                                                    .desired = 100_s,
+                                                    .watts = 0_s,
+                                                    .heater = "U"});
+    EXPECT_EQ(h.problem.figure.kind, sizing::FigureKind::heater_watts);
+    EXPECT_FALSE(h.heater.asked);
+
+    CaseRun flow{Attendance::unattended};
+    EXPECT_EQ(run_row(flow, {.desired = 95.001_s, .watts = 10_s}).problem.figure.kind, sizing::FigureKind::air_flow);
+    EXPECT_FALSE(flow.outcome().fans.air_flow);
+}
+
 TEST(CaseRun, APersonIsAskedAgainWhereARowIsRefused) {
     const struct {
         const char* name;

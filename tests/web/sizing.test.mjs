@@ -385,6 +385,13 @@ test("sizeCase and resultScreen in SI", { skip }, () => {
   assert.match(refused.decision.join(" "), /desired_c/);
   // The input's units are its columns': in the screens' units out, the screens' figures.
   assert.equal(value(sizing.sizeCase(si)).row.enclosure_temp, "186");
+  // Every column with an SI form converts, each way, as the batch reads it.
+  const both = { height: "36", ambient: "95", min_ambient: "20", heater: "I", measured: "x" };
+  const inSi = value(sizing.fieldsInUnits(both, "si"));
+  assert.deepEqual([inSi.height_mm, inSi.ambient_c, inSi.min_ambient_c, inSi.measured_c, inSi.heater],
+    ["914.4", "35.0", "-6.7", "x", "I"]);
+  assert.deepEqual(Object.keys(inSi).filter((k) => k in both), ["heater"]);
+  assert.equal(value(sizing.fieldsInUnits(inSi, "screens")).height, "36");
   const screens = { height: "36", width: "24", depth: "12", ambient: "95", desired: "77", watts: "500", nema: "N" };
   assert.deepEqual(value(sizing.resultScreen(si)), value(sizing.resultScreen(screens)));
   assert.equal(value(sizing.resultScreen(screens)).text[11].trim(), "2313 BTU/HR OF AIR CONDITIONING IS REQUIRED");
