@@ -246,6 +246,7 @@ TEST(ChartData, TheHeatersChartAgainstTheMinimumAmbient) {
     const ChartData& none = ks.at(0).charts.at(1);
     EXPECT_EQ(none.mark->label, "No heater needed at 95 \u00B0F");
     EXPECT_EQ(none.mark->column, "heater_note");
+    EXPECT_EQ(none.notes.back(), "No minimum ambient was given: the heater is sized at the ambient.");
 }
 
 TEST(ChartData, TheSvgDrawsTheDataAndItsLegendListsOnlyThat) {
