@@ -614,6 +614,7 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').click()
         self.driver.find_element(By.ID, "mode-project").click()
         self.driver.find_element(By.ID, "p-project").send_keys("Line 4 retrofit" + Keys.TAB)
+        self.driver.find_element(By.ID, "p-prepared_by").send_keys("A. Engineer" + Keys.TAB)
         # Kept by the browser: a new load has it.
         self.open_page()
         self.driver.find_element(By.ID, "mode-project").click()
@@ -643,7 +644,10 @@ class PageTest(unittest.TestCase):
         self.assertEqual(again, exported)
         # The project's report, as corv00-size --report gives it for those rows.
         report = self.download("project-report", "project-report.html", 1000)
+        args = self.report_args()
+        self.assertEqual(dict(zip(args[::2], args[1::2])), {"--project": "Line 4 retrofit", "--prepared-by": "A. Engineer"})
         self.assertEqual(report, native_report(exported, *self.report_args()))
+        self.assertIn(b"A. Engineer", report)
         # By keyboard alone: Remove on the second enclosure.
         remove = self.driver.find_elements(By.CSS_SELECTOR, "#project-cases button[data-remove]")[1]
         remove.send_keys(Keys.ENTER)
@@ -656,14 +660,19 @@ class PageTest(unittest.TestCase):
         """The project fields the page's module passes to its report, as corv00-size options."""
         fields = self.driver.execute_script(
             "return window.corv00project.reportOptions ? window.corv00project.reportOptions() : {}")
-        return [a for name, value in fields.items() for a in (f"--{name.replace('_', '-')}", value)]
+        dashed = (re.sub(r"[A-Z]", lambda m: "-" + m.group(0).lower(), name) for name in fields)
+        return [a for name, value in zip(dashed, fields.values()) for a in (f"--{name}", value)]
 
     def test_case_link_opens_on_the_same_answer(self):
         self.open_page()
         self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
         self.type_case({"name": "Pump & <east>", "height_mm": "914.4", "width_mm": "609.6", "depth_mm": "304.8",
-                        "covered": "TR", "ambient_c": "35", "desired_c": "26.7", "watts": "500"})
+                        "covered": "TR", "ambient_c": "35", "desired_c": "26.7", "watts": "500",
+                        "min_ambient_c": "-5"})
         self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="heater"][value="I"]').click()
+        # The heater sized at the minimum ambient, with its chart.
+        self.assertIn("-5.0", self.decision())
+        self.assertEqual(len(self.driver.execute_script("return window.corv00.state.result.charts")), 2)
         self.driver.find_element(By.ID, "link-case").send_keys(Keys.ENTER)
         link = self.driver.find_element(By.ID, "case-link").get_attribute("value")
         self.assertTrue(link.startswith(self.server.url), link)
