@@ -232,7 +232,10 @@ void append_section(const batch::SizedCase& c, const OutcomeWords& d, bool si_be
     inputs_table(c, si_beside, out);
     if (batch::has_figures(c.outcome)) figures_table(c, si_beside, out);
     out += "</div></div>";
+    // The charts together, so that printed in landscape they stand beside the words.
+    out += "<div class=\"charts\">";
     append_charts(c, out, ChosenWidth::style_attribute, si_beside ? ChartUnits::si : ChartUnits::screens);
+    out += "</div>";
     out += "</section>\n";
 }
 

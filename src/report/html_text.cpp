@@ -82,9 +82,12 @@ void append_css_string(std::string_view t, std::string& out) {
         const auto c = static_cast<unsigned char>(t[i]);
         if (c < 0x80) {
             if (c < 0x20 || c == 0x7F || c == '"' || c == '\\' || c == '<' || c == '>' || c == '&') {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\%x ", c < 0x20 || c == 0x7F ? 0xFFFDu : unsigned{c});
-                out += hex;
+                // A CSS escape: the code point in hex and a blank that ends it.
+                const unsigned cp = c < 0x20 || c == 0x7F ? 0xFFFDu : unsigned{c};
+                out += '\\';
+                for (int shift = cp > 0xFF ? 12 : 4; shift >= 0; shift -= 4)
+                    out += "0123456789abcdef"[(cp >> shift) & 0xF];
+                out += ' ';
             } else {
                 out += static_cast<char>(c);
             }

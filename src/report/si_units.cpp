@@ -1,10 +1,10 @@
 #include "report/si_units.hpp"
 
 #include <array>
-#include <cerrno>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "batch/exact_decimal.hpp"
 #include "batch/si_units.hpp"
 
 namespace report {
@@ -27,18 +27,16 @@ constexpr std::array<Conversion, 5> conversions{{
     {"BTU/hr", batch::Quantity::btu_per_hour, "W"},
 }};
 
-// A figure's text as the screens print it ("186", "-.5", "1.5E+07"), as
-// from_chars would take it: no spaces, no '+' before it, no hexadecimal, no
-// infinity. strtod, since the WebAssembly build's library has no
-// floating-point from_chars; the program keeps the C locale's point.
+// A figure's text as the screens print it ("186", "-.5", "1.5E+07"): no
+// spaces, no '+' before it, no hexadecimal, no infinity, within a double's
+// range. Read by the batch's own exact decimals, which si_figure converts it
+// with: the C library's strtod would bring its long-double arithmetic into
+// the WebAssembly module, a tenth of its weight.
 bool is_number(std::string_view figure) {
     if (figure.empty() || figure[0] == '+' || figure.find_first_not_of("0123456789.+-Ee") != std::string_view::npos)
         return false;
-    const std::string t(figure);
-    char* end = nullptr;
-    errno = 0;
-    std::strtod(t.c_str(), &end);
-    return end == t.c_str() + t.size() && errno != ERANGE;
+    const std::optional<batch::ExactDecimal> v = batch::parse_exact_decimal(figure);
+    return v && (v->is_zero() || (v->magnitude() <= 308 && v->magnitude() > -307));
 }
 
 }  // namespace

@@ -177,6 +177,9 @@ export declare function decodeInput(bytes: Uint8Array | ArrayBuffer,
 
 export interface Sizing {
   sizeCsv(input: string | Uint8Array, options?: SizeOptions): Result<SizeCsvValue, SizeCsvProblem>;
+  /** The report alone, as sizeCsv(input, { ...options, report: true }) gives it. */
+  report(input: string | Uint8Array, options?: SizeOptions):
+    Result<{ bytes: Uint8Array; html: string; exitStatus: 0 | 1; message: string }, SizeCsvProblem>;
   sizeCase(fields: CaseFields, options?: SizeOptions): Result<CaseValue>;
   /** The result screen as the terminal program shows it (the dialogue run on a terminal in memory, the
    *  case's answers typed in); the value null where the case is not sized. */

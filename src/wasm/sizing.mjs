@@ -48,6 +48,13 @@ function deepFreeze(o) {
   return Object.freeze(o);
 }
 
+// Today as YYYY-MM-DD in the local calendar, as corv00-size dates its report.
+function today() {
+  const d = new Date();
+  const two = (n) => String(n).padStart(2, "0");
+  return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}`;
+}
+
 export async function loadSizing(moduleOptions = {}) {
   const given = { ...moduleOptions };
   if (given.wasmBinary === undefined && isNode()) given.wasmBinary = await nodeWasmBinary();
@@ -77,7 +84,8 @@ export async function loadSizing(moduleOptions = {}) {
 
   function sizeCsv(input, options = {}) {
     const bytes = typeof input === "string" ? encoder.encode(input) : new Uint8Array(input);
-    const args = optionArgs(options);
+    const args = optionArgs(options.report === true && options.date === undefined ? { ...options, date: today() }
+      : options);
     const read = ask(core._corv00_read_options, { args, report: options.report ?? false });
     if (!read.ok) return read;
     const decoded = decodeInput(bytes, { encoding: read.value.encoding, delimiter: options.delimiter });
@@ -100,6 +108,14 @@ export async function loadSizing(moduleOptions = {}) {
     const reportBytes = reportSize ? take(core._corv00_report_data(), reportSize) : null;
     return { ok: true, value: { ...r.value, bytes: out, output: decoder.decode(out), text,
       reportBytes, report: reportBytes && decoder.decode(reportBytes) } };
+  }
+
+  // The report alone: the file corv00-size --report FILE writes for the input.
+  function report(input, options = {}) {
+    const r = sizeCsv(input, { ...options, report: true });
+    if (!r.ok) return r;
+    const { reportBytes, report: html, exitStatus, message } = r.value;
+    return { ok: true, value: { bytes: reportBytes, html, exitStatus, message } };
   }
 
   // The fields as texts: a number is the text it prints as; undefined and
@@ -137,6 +153,7 @@ export async function loadSizing(moduleOptions = {}) {
 
   return Object.freeze({
     sizeCsv,
+    report,
     sizeCase,
     resultScreen,
     fieldsInUnits,

@@ -218,6 +218,8 @@ test("sizeCsv's report is the file corv00-size --report writes", { skip: needCom
       rmSync(scratch, { recursive: true, force: true });
     }
     assert.equal(value(sizing.sizeCsv(panels)).reportBytes, null);
+    assert.deepEqual(value(sizing.report(panels, { date: "2026-01-02" })).bytes,
+      value(sizing.sizeCsv(panels, { report: true, date: "2026-01-02" })).reportBytes);
   });
 
 test("sizeCsv on the README's panels", { skip }, () => {
