@@ -15,7 +15,7 @@ import { casesCsv } from "./case_text.js";
 import { caseLink, readLink } from "./link.js";
 import { printReport } from "./report.js";
 import { download } from "./download.js";
-import * as projectView from "./project_view.js";
+import { renderProject, addToProject, wireProject } from "./project_view.js";
 
 const EMPTY_HINT = "Type the enclosure's size, temperatures and heat: the answer follows as you type.";
 
@@ -48,7 +48,7 @@ function setUnits(units) {
   showUnitNames(units);
   sizeTheCase();
   if (state.table) sizeTable(state.table.input);
-  projectView.render();
+  renderProject();
 }
 
 // A case from a link or the project: the form shows it as given.
@@ -66,7 +66,7 @@ function setMode(mode) {
     $(`${m}-mode`).hidden = m !== mode;
     $(`mode-${m}`).setAttribute("aria-pressed", String(m === mode));
   }
-  if (mode === "project") projectView.render();
+  if (mode === "project") renderProject();
 }
 
 // The current case as corv00-size input: its report is the same bytes as
@@ -87,7 +87,7 @@ function wireCase() {
     if ($("screen-box").open) showScreen(resultScreen(caseFields()));
   });
   $("add-case").addEventListener("click", () => {
-    const index = projectView.add(caseFields());
+    const index = addToProject(caseFields());
     setText($("case-status"), `Kept in the project as enclosure ${index + 1}.`);
   });
   $("link-case").addEventListener("click", () => {
@@ -165,7 +165,7 @@ async function start() {
   wireCase();
   wireCharts();
   wireTable();
-  projectView.wire({ openCase, sizing });
+  wireProject({ openCase, sizing });
 
   readForm();
   const linked = readLink(location.hash);

@@ -9,11 +9,11 @@ import { download } from "./download.js";
 import { decodeInput } from "./module/sizing.mjs";
 import { printReport } from "./report.js";
 
-let openCase = null;
+let openFromProject = null;
 
-export function add(fields) {
+export function addToProject(fields) {
   const index = addCase(fields);
-  render();
+  renderProject();
   return index;
 }
 
@@ -33,7 +33,7 @@ function statuses() {
   });
 }
 
-export function render() {
+export function renderProject() {
   if (!state.sizing) return;
   for (const f of PROJECT_FIELDS) {
     const box = $(`p-${f}`);
@@ -63,17 +63,17 @@ function projectReport() {
   return run.ok ? run.value.reportBytes : null;
 }
 
-export function wire(controller) {
-  openCase = controller.openCase;
+export function wireProject(controller) {
+  openFromProject = controller.openCase;
   for (const f of PROJECT_FIELDS) $(`p-${f}`).addEventListener("change", (e) => setDetail(f, e.target.value));
   $("project-cases").addEventListener("click", (e) => {
     const open = e.target.closest("button[data-open]");
     const remove = e.target.closest("button[data-remove]");
-    if (open) openCase({ ...project.cases[Number(open.dataset.open)] });
+    if (open) openFromProject({ ...project.cases[Number(open.dataset.open)] });
     if (remove) {
       const index = Number(remove.dataset.remove);
       removeCase(index);
-      render();
+      renderProject();
       say(`Enclosure ${index + 1} removed.`);
       // The keyboard's place stays in the list.
       const buttons = $("project-cases").querySelectorAll("button[data-remove]");
@@ -90,7 +90,7 @@ export function wire(controller) {
     e.target.value = "";
     if (!decoded.ok) return say(`Not read: ${decoded.problem.message}`);
     const count = importCsv(decoded.value.text);
-    render();
+    renderProject();
     say(`Enclosures read into the project: ${count}.`);
   });
   $("project-report").addEventListener("click", () => {
@@ -102,6 +102,6 @@ export function wire(controller) {
     if (bytes) say((await printReport(bytes, "project-report.html")) === "opened"
       ? "The report opened in a new window to print." : "The report was downloaded.");
   });
-  window.corv00project = { project, projectCsv: () => projectCsv(state.sizing), projectReport, importCsv, render,
+  window.corv00project = { project, projectCsv: () => projectCsv(state.sizing), projectReport, importCsv, render: renderProject,
     reportOptions: () => reportOptions(state.sizing) };
 }

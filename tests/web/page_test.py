@@ -734,7 +734,7 @@ class PageTest(unittest.TestCase):
 
     def test_manifest_and_the_offline_file_list(self):
         # Every file of the site is kept for offline use, and no other.
-        kept = set(re.findall(r'"([^"]+)"', re.search(r"FILES = \[(.*?)\];", (Path(SITE) / "sw.js").read_text(),
+        kept = set(re.findall(r'"([^"]+)"', re.search(r"FILES\s*=\s*\[(.*?)\];", (Path(SITE) / "sw.js").read_text(),
                                                       re.S).group(1)))
         site = {str(p.relative_to(SITE)) for p in Path(SITE).rglob("*") if p.is_file() and p.name not in (".stamp",
                                                                                                            "sw.js")}
