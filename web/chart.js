@@ -25,8 +25,8 @@ function showCharts(charts, force = false) {
   const wide = box.clientWidth;
   if (!force && dataShown && dataShown.text === text && dataShown.wide === wide) return;
   $("chart").hidden = charts.length === 0;
-  drawCharts(box, charts, hidden);
-  dataShown = { text, charts, wide: box.clientWidth };
+  drawCharts(box, charts, hidden, wide);
+  dataShown = { text, charts, wide };
 }
 
 export function wireCharts() {

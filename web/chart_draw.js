@@ -211,8 +211,8 @@ const LEGEND_BESIDE = 560;
 const LEGEND_WIDE = 190 + 12; // its column and the gap (style.css)
 
 // Draws the charts' data into the figure: each chart, its legend and notes.
-export function drawCharts(box, charts, hidden) {
-  const wide = box.clientWidth || 600;
+export function drawCharts(box, charts, hidden, boxWide) {
+  const wide = boxWide || 600;
   const beside = wide >= LEGEND_BESIDE;
   const parts = charts.map((data) => {
     const one = element("div", "", { class: beside ? "chart-one beside" : "chart-one" });
