@@ -17,6 +17,7 @@ const std::array<InputWords, batch::input_column_count> input_words{{
     {"Heat dissipated", "the heat dissipated"},
     {"NEMA 12 integrity required", "the NEMA 12 answer"},
     {"Heater", "the insulation answer"},
+    {"Minimum ambient temperature", "the minimum ambient temperature"},
 }};
 
 namespace {

@@ -17,9 +17,10 @@ const namedAs = (names) => (e) => names.includes(upper(e));
 const isUtf8Name = namedAs(["UTF-8", "UTF8"]);
 const isWindows1252Name = namedAs(["CP1252", "WINDOWS-1252", "WINDOWS1252", "MS-ANSI"]);
 // Names whose WHATWG meaning differs from the C library's: the browser
-// reads Latin-1 and ASCII as Windows-1252 and UTF-16 as little-endian,
-// where corv00-size reads Latin-1 as it is, refuses bytes above 127 in
-// ASCII and takes UTF-16 big-endian without a mark.
+// reads Latin-1 and ASCII as Windows-1252 and UTF-16 as little-endian even
+// after a big-endian mark, where corv00-size reads Latin-1 as it is,
+// refuses bytes above 127 in ASCII and takes UTF-16 by its mark (little-
+// endian without one, as the browser does).
 const isLatin1Name = namedAs(["ISO-8859-1", "ISO8859-1", "ISO_8859-1", "LATIN1", "L1", "CP819", "IBM819"]);
 const isAsciiName = namedAs(["ASCII", "US-ASCII", "ANSI_X3.4-1968", "646"]);
 const isUtf16Name = namedAs(["UTF-16"]);
@@ -106,7 +107,7 @@ function namedDecoder(name) {
       const le = b[0] === 0xff && b[1] === 0xfe;
       const be = b[0] === 0xfe && b[1] === 0xff;
       const body = le || be ? b.subarray(2) : b;
-      const d = fatal(le ? "utf-16le" : "utf-16be");
+      const d = fatal(be ? "utf-16be" : "utf-16le");
       const f = failure(d, body);
       if (f) throw new Undecodable(f.kind, f.at + (body === b ? 0 : 2));
       return d(body);

@@ -18,6 +18,7 @@
 #include "numeric/value.hpp"
 #include "report/chart.hpp"
 #include "report/html_report.hpp"
+#include "report/input_words.hpp"
 #include "sizing/case_outcome.hpp"
 #include "sizing/catalogue.hpp"
 #include "wasm/case_fields.hpp"
@@ -111,7 +112,8 @@ EMSCRIPTEN_KEEPALIVE void corv00_size_csv(const char* in, std::size_t in_size, c
 }
 
 // The options alone, read as corv00-size reads them: the value
-// {"encoding": ...} tells the caller how to decode the input it sizes.
+// {"encoding": ..., "separator": ...} tells the caller how to decode the
+// input it sizes (an empty separator: found from the header line).
 EMSCRIPTEN_KEEPALIVE void corv00_read_options(const char* req, std::size_t req_size) {
     wasm::JsonValue request;
     if (!read_request(req, req_size, request)) return;
@@ -120,9 +122,11 @@ EMSCRIPTEN_KEEPALIVE void corv00_read_options(const char* req, std::size_t req_s
         result = wasm::problem_json(*problem);
         return;
     }
-    std::string v = "{\"encoding\":";
-    batch::append_json_string(run.run.encoding, v);
-    result = wasm::ok_json(v + "}");
+    std::string v;
+    wasm::JsonObject(v)
+        .text("encoding", run.run.encoding)
+        .text("separator", run.run.separator ? std::string(1, run.run.separator) : std::string());
+    result = wasm::ok_json(v);
 }
 
 // One case: see case_result.hpp.
@@ -154,10 +158,12 @@ EMSCRIPTEN_KEEPALIVE void corv00_fields_in_units(const char* req, std::size_t re
 }
 
 // The input columns as the batch defines them: [{"name", "si" (its SI name
-// or null), "unit", "siUnit", "required", "number", "meaning"}].
+// or null), "unit", "siUnit", "required", "number", "meaning"}], with the
+// report's label for each ("Desired temperature").
 EMSCRIPTEN_KEEPALIVE void corv00_input_columns() {
     std::string t = "[";
-    for (const batch::InputColumn& c : batch::input_columns) {
+    for (std::size_t i = 0; i < batch::input_column_count; ++i) {
+        const batch::InputColumn& c = batch::input_columns[i];
         if (t.size() > 1) t += ',';
         const batch::Quantity q =
             c.si == batch::SiInput::celsius ? batch::Quantity::temperature : batch::Quantity::length;
@@ -168,7 +174,8 @@ EMSCRIPTEN_KEEPALIVE void corv00_input_columns() {
             .text("siUnit", c.si_name.empty() ? c.unit : batch::si_unit(q).unit)
             .boolean("required", c.required)
             .boolean("number", c.number)
-            .text("meaning", c.meaning);
+            .text("meaning", c.meaning)
+            .text("label", report::input_words[i].label);
     }
     result = t + "]";
 }

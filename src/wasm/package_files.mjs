@@ -22,7 +22,8 @@ const columns = JSON.parse(result(() => core._corv00_input_columns()));
 writeFileSync(path.join(dir, "input_columns.mjs"), `// Written by package_files.mjs from the batch's input columns.
 
 // Each input column of corv00-size: its name, its SI name (or null), its
-// units, whether it is required, whether it is read as a number, its meaning.
+// units, whether it is required, whether it is read as a number, its meaning,
+// the report's label for it.
 export const columns = Object.freeze(${JSON.stringify(columns, null, 1)}.map(Object.freeze));
 
 // The input columns' names, in the order of corv00-size's header.

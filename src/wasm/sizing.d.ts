@@ -12,6 +12,8 @@ export interface ColumnInfo {
   /** Read as a number field. */
   number: boolean;
   meaning: string;
+  /** The report's label for it ("Desired temperature"). */
+  label: string;
 }
 
 export declare const columns: readonly ColumnInfo[];

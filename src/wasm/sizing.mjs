@@ -88,16 +88,20 @@ export async function loadSizing(moduleOptions = {}) {
       : options);
     const read = ask(core._corv00_read_options, { args, report: options.report ?? false });
     if (!read.ok) return read;
-    const decoded = decodeInput(bytes, { encoding: read.value.encoding, delimiter: options.delimiter });
+    const { encoding, separator } = read.value;
+    const decoded = decodeInput(bytes, { encoding, delimiter: separator === "\t" ? "tab" : separator || undefined });
     const run = (text, mark) => ask(core._corv00_size_csv, { args, report: options.report === true, decoded: true,
       mark }, encoder.encode(text));
     if (!decoded.ok) {
-      // The command sizes the records before the bytes it cannot decode, then stops.
+      // The command reads as it decodes: it takes the header and sizes the
+      // records before the bytes it cannot decode, then stops there. A
+      // header it refuses is the problem it meets first.
       const { before, mark, ...problem } = decoded.problem;
       const lines = before.slice(0, Math.max(before.lastIndexOf("\n"), before.lastIndexOf("\r")) + 1);
-      const sized = lines && run(lines, mark).ok;
-      const out = sized ? take(core._corv00_output_data(), core._corv00_output_size()) : new Uint8Array();
-      return { ok: false, problem: { ...problem, bytes: out, output: decoder.decode(out) } };
+      const r = /[^\s,;]/.test(lines) ? run(lines, mark) : null;
+      const out = r ? take(core._corv00_output_data(), core._corv00_output_size()) : new Uint8Array();
+      const first = r && !r.ok ? r.problem : problem;
+      return { ok: false, problem: { ...first, bytes: out, output: decoder.decode(out) } };
     }
     const { text, mark } = decoded.value;
     const r = run(text, mark);

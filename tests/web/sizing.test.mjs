@@ -148,6 +148,9 @@ const encodings = [
     ",36,24,12,,95,80,,500,N,U\n"), []],
   ["a quoted Windows-1252 name holding a separator and quotes", bytes(`${header}\n\x22`, [0x4d, 0xfc],
     ", \x22\x22x\x22\x22\x22,36,24,12,,95,80,,500,N,U\n"), []],
+  // One field as the semicolons split it, UTF-8 and Windows-1252 in it: read whole as Windows-1252.
+  ...[[], ["--delimiter=;"]].map((args) => [`a mixed field in a semicolon file ${args.join(" ")}`,
+    bytes(`${header.replace(/,/g, ";")}\nM`, [0xc3, 0xbc, 0x2c, 0x80], ";36;24;12;;95;80;;500;N;U\n"), args]),
   ["UTF-8 with its mark", bytes([0xef, 0xbb, 0xbf], named), []],
   ["invalid UTF-8 named UTF-8", bytes(`${header}\nA\nB`, [0x4d, 0xe2, 0x28, 0xa1], ",36,24,12,,95,80,,500,N,U\n"),
     ["--encoding=UTF-8"]],
@@ -158,9 +161,10 @@ const encodings = [
 
 test("the module reads every encoding as corv00-size does", { skip: needCommand }, () => {
   for (const [what, input, args] of encodings) {
-    const encoding = args[0]?.split("=")[1];
+    const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.split("=")[1];
+    const [encoding, delimiter] = [option("encoding"), option("delimiter")];
     for (const json of [false, true]) {
-      const got = asCommand(sizing.sizeCsv(input, { encoding, json }));
+      const got = asCommand(sizing.sizeCsv(input, { encoding, delimiter, json }));
       assert.deepEqual(got, native(input, [...args, ...(json ? ["--json"] : [])]), `${what}, json ${json}`);
     }
   }
@@ -171,12 +175,13 @@ test("the module reads every encoding as corv00-size does", { skip: needCommand 
 test("decodeInput's text sizes to the same rows as the bytes", { skip }, () => {
   const noMark = (b) => new TextDecoder().decode(b).replace(/^\ufeff/, "");
   for (const [what, input, args] of encodings) {
-    const encoding = args[0]?.split("=")[1];
-    const d = decodeInput(input, { encoding });
-    const r = sizing.sizeCsv(input, { encoding });
+    const option = (name) => args.find((a) => a.startsWith(`--${name}=`))?.split("=")[1];
+    const [encoding, delimiter] = [option("encoding"), option("delimiter")];
+    const d = decodeInput(input, { encoding, delimiter });
+    const r = sizing.sizeCsv(input, { encoding, delimiter });
     assert.equal(d.ok, r.ok || r.problem.message !== d.problem?.message, what);
     if (!d.ok) continue;
-    assert.equal(noMark(asCommand(sizing.sizeCsv(d.value.text)).bytes), noMark(asCommand(r).bytes), what);
+    assert.equal(noMark(asCommand(sizing.sizeCsv(d.value.text, { delimiter })).bytes), noMark(asCommand(r).bytes), what);
   }
   assert.equal(value(decodeInput(cp1252Name)).text.split("\n")[1].split(",")[0],
     "Sé€\u0081\u008d\u008f\u0090\u009d");
@@ -295,6 +300,12 @@ test("sizeCase's words are the report's", { skip }, () => {
     }
   }
   assert.deepEqual([...kinds].sort(), ["beyond_equipment", "not_sized", "sized"]);
+  // The form's labels are the report's for its inputs.
+  const withMinimum = `${header},min_ambient\nA,36,24,12,,95,80,,500,N,U,20\n`;
+  const inputs = value(sizing.report(withMinimum, { date: "2026-01-02" })).html;
+  for (const c of sizing.columns.filter((c) => c.name !== "name")) {
+    assert.ok(c.label && inputs.includes(`<th>${c.label}</th>`), `${c.name}: ${c.label}`);
+  }
   assert.deepEqual(sizing.statusWords,
     { sized: "sized", beyond_equipment: "no equipment can hold it", not_sized: "not sized" });
 });
@@ -493,4 +504,32 @@ test("the core answers any request text with a problem or a value", { skip }, as
     '"ambient": "95", "desired": "80", "watts": "500", "nema": "N"}}');
   assert.equal(r.value.row.name, "\ufffdé\"");
   assert.equal(r.value.row.ac_btuh, "2037");
+});
+
+// Random bytes in CSV's shapes, read with and without a named encoding: the
+// module's decoding in JavaScript must stop, or go on, where the command's
+// stops or goes on (the header first, the rows before a fault, its line).
+test("random inputs decode and size as corv00-size's do", { skip: needCommand }, () => {
+  let seed = 6406;
+  const rnd = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+  const pieces = [",", ";", "\t", '"', "\r", "\n", "36", " ", "M", [0xc3, 0xbc], [0xe9], [0x80], [0xff], [0xc3]];
+  const units = [0x41, 0x2c, 0x33, 0x0a, 0x0d, 0xe9, 0x20ac, 0xd83d, 0xde00, 0xdc00];
+  const names = [undefined, undefined, "UTF-16LE", "UTF-16BE", "UTF-16", "UTF-8", "CP1252", "ISO-8859-1", "ASCII"];
+  for (let i = 0; i < 300; ++i) {
+    const encoding = names[rnd(names.length)];
+    let input;
+    if (encoding?.startsWith("UTF-16") || rnd(4) === 0) {
+      const be = encoding === "UTF-16BE" || (encoding === "UTF-16" && rnd(2) === 0);
+      const text = [...(rnd(2) ? [0xfeff] : []), ...[...`${header}\n`].map((c) => c.charCodeAt(0)),
+        ...Array.from({ length: 3 + rnd(30) }, () => units[rnd(units.length)])];
+      input = new Uint8Array(text.flatMap((u) => (be ? [u >> 8, u & 255] : [u & 255, u >> 8])));
+      if (rnd(4) === 0) input = input.subarray(0, input.length - 1);
+    } else {
+      input = bytes(rnd(3) ? header : header.replace(/,/g, ";"), rnd(2) ? "\r\n" : "\n",
+        ...Array.from({ length: 5 + rnd(50) }, () => pieces[rnd(pieces.length)]));
+    }
+    const args = encoding ? [`--encoding=${encoding}`] : [];
+    assert.deepEqual(asCommand(sizing.sizeCsv(input, { encoding })), native(input, args),
+      `${args} ${Buffer.from(input).toString("hex")}`);
+  }
 });
