@@ -1,7 +1,6 @@
 // Writes the page's files (web/) into the site as a server sends them: its
 // ES modules joined into app.js, in the order they import each other, and
-// every file lean (whole-line comments and indentation left out of the
-// script, comments out of the stylesheet and the HTML). The module's own
+// every file lean (no comments, and no blanks that are not needed). The module's own
 // files (module/...) stay apart, imported once at the top; the script is
 // written token by token, without comments or needless blanks. The service
 // worker's list and the HTML's preloads then name app.js alone.
@@ -106,7 +105,9 @@ function compact(src) {
 const leading = /^[ \t]+/gm;
 const LEAN = {
   ".js": (t) => (tokens ? compact(t) : t.replace(/^[ \t]*\/\/.*\n/gm, "").replace(leading, "")),
-  ".css": (t) => t.replace(/\/\*[\s\S]*?\*\/\n?/g, "").replace(leading, ""),
+  // No blank beside a brace, a semicolon or a comma, nor after a colon
+  // and its blank (no selector here has one).
+  ".css": (t) => t.replace(/\/\*[\s\S]*?\*\/\n?/g, "").replace(/\s*([{};,])\s*/g, "$1").replace(/: /g, ":"),
   ".html": (t) => t.replace(/<!--[\s\S]*?-->\n?/g, "").replace(leading, ""),
 };
 const lean = (name, text) => (LEAN[path.extname(name)] ?? ((t) => t))(text);

@@ -2,7 +2,7 @@
 // is answered from the cache at once, and fetched again once the page has
 // its first result, so the next load has whatever the server has since.
 const CACHE = "corv00-page";
-const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg", "icon-maskable.svg",
+const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg",
   "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "chart_draw.js", "screen.js", "table.js", "case_text.js",
   "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
   "module/sizing.mjs", "module/decode.mjs", "module/input_columns.mjs", "module/corv00_core.mjs",

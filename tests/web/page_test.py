@@ -740,7 +740,9 @@ class PageTest(unittest.TestCase):
                                                                                                            "sw.js")}
         self.assertEqual(kept - {"./"}, site)
         # Every module is fetched at the start, none only once its importer has run.
-        preloaded = set(re.findall(r'<link rel="modulepreload" href="([^"]+)">', (Path(SITE) / "index.html").read_text()))
+        html = (Path(SITE) / "index.html").read_text()
+        starts = r'<link rel="modulepreload" href="([^"]+)">|<script type="module" src="([^"]+)">'
+        preloaded = {a or b for a, b in re.findall(starts, html)}
         self.assertEqual(preloaded, {f for f in site if f.endswith((".js", ".mjs"))})
         self.open_page()
         manifest = self.driver.execute_async_script("""
