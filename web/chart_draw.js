@@ -239,13 +239,24 @@ function morph(el, want) {
     if (el.data !== want.data) el.data = want.data;
     return;
   }
-  for (const { name } of [...el.attributes]) if (!want.hasAttribute(name)) el.removeAttribute(name);
-  for (const { name, value } of [...want.attributes]) if (el.getAttribute(name) !== value) el.setAttribute(name, value);
-  morphChildren(el, [...want.childNodes]);
+  const attributes = want.attributes;
+  for (let i = 0; i < attributes.length; ++i) {
+    const { name, value } = attributes[i];
+    if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+  }
+  // It has every one wanted now: any more are not.
+  if (el.attributes.length !== attributes.length) {
+    for (const { name } of [...el.attributes]) if (!want.hasAttribute(name)) el.removeAttribute(name);
+  }
+  if (el.firstChild || want.firstChild) morphChildren(el, [...want.childNodes]);
 }
 
 function morphChildren(el, wanted) {
-  const have = [...el.childNodes];
-  wanted.forEach((want, i) => (i < have.length ? morph(have[i], want) : el.append(want)));
-  for (const extra of have.slice(wanted.length)) extra.remove();
+  const have = el.childNodes;
+  const count = have.length;
+  for (let i = 0; i < wanted.length; ++i) {
+    if (i < count) morph(have[i], wanted[i]);
+    else el.append(wanted[i]);
+  }
+  while (el.childNodes.length > wanted.length) el.lastChild.remove();
 }
