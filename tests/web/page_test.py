@@ -342,7 +342,11 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script(Path(AXE).read_text())
         self.type_case({"width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"})
         self.driver.execute_script("document.getElementById('screen-box').open = true")
-        for mode in ("mode-case", "mode-table"):
+        # With a case in the project and rows in the table, their buttons and cut cells too.
+        self.driver.find_element(By.ID, "add-case").click()
+        self.driver.execute_script("document.getElementById('csv-text').value = arguments[0];"
+                                   "document.getElementById('size-table').click()", PANELS.replace("MCC-1", "M" * 80))
+        for mode in ("mode-case", "mode-table", "mode-project"):
             self.driver.find_element(By.ID, mode).click()
             result = self.driver.execute_async_script(
                 "const done = arguments[arguments.length - 1];"
