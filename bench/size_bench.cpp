@@ -111,55 +111,41 @@ void BM_SizeCases(benchmark::State& state) {
 }
 BENCHMARK(BM_SizeCases)->Arg(1'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// The same cases with SI in and SI out: the exact conversions' cost.
-void BM_SizeSiCases(benchmark::State& state) {
+// The same cases another way: SI in and SI out (the exact conversions'
+// cost), or written as JSON Lines; and rows that are not sized, stopped by an
+// Overflow in the first figure or refused at the covered faces after it.
+struct Variant {
+    GeneratedCases::Kind kind;
+    Units units = Units::screens;
+    Format format = Format::csv;
+};
+
+void BM_SizeVariant(benchmark::State& state, Variant v) {
     const long cases = state.range(0);
     RunOptions options;
-    options.units = Units::si;
+    options.units = v.units;
+    options.format = v.format;
+    const bool errors = v.kind == GeneratedCases::Kind::overflow || v.kind == GeneratedCases::Kind::refused;
     for (auto _ : state) {
-        GeneratedCases in(cases, GeneratedCases::Kind::si);
+        GeneratedCases in(cases, v.kind);
         Discard out;
         const RunResult r = run_batch(in, out, options);
         if (r.cases != cases) state.SkipWithError("not every case came through");
+        if (errors && r.not_sized != cases) state.SkipWithError("a case was sized");
         benchmark::DoNotOptimize(out.bytes);
     }
     state.SetItemsProcessed(state.iterations() * cases);
 }
-BENCHMARK(BM_SizeSiCases)->Arg(100'000)->Unit(benchmark::kMillisecond);
-
-// The same cases written as JSON Lines.
-void BM_SizeJsonCases(benchmark::State& state) {
-    const long cases = state.range(0);
-    RunOptions options;
-    options.format = Format::json_lines;
-    for (auto _ : state) {
-        GeneratedCases in(cases);
-        Discard out;
-        const RunResult r = run_batch(in, out, options);
-        if (r.cases != cases) state.SkipWithError("not every case came through");
-        benchmark::DoNotOptimize(out.bytes);
-    }
-    state.SetItemsProcessed(state.iterations() * cases);
-}
-BENCHMARK(BM_SizeJsonCases)->Arg(100'000)->Unit(benchmark::kMillisecond);
-
-// Rows that are not sized: stopped by an Overflow in the first figure, or
-// refused at the covered faces after it.
-void BM_SizeErrorRows(benchmark::State& state, GeneratedCases::Kind kind) {
-    const long cases = state.range(0);
-    for (auto _ : state) {
-        GeneratedCases in(cases, kind);
-        Discard out;
-        const RunResult r = run_batch(in, out, RunOptions{});
-        if (r.not_sized != cases) state.SkipWithError("a case was sized");
-        benchmark::DoNotOptimize(out.bytes);
-    }
-    state.SetItemsProcessed(state.iterations() * cases);
-}
-BENCHMARK_CAPTURE(BM_SizeErrorRows, overflow, GeneratedCases::Kind::overflow)
+BENCHMARK_CAPTURE(BM_SizeVariant, si, Variant{GeneratedCases::Kind::si, Units::si})
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SizeErrorRows, refused, GeneratedCases::Kind::refused)
+BENCHMARK_CAPTURE(BM_SizeVariant, json, Variant{GeneratedCases::Kind::plain, Units::screens, Format::json_lines})
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SizeVariant, overflow_rows, Variant{GeneratedCases::Kind::overflow})
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SizeVariant, refused_rows, Variant{GeneratedCases::Kind::refused})
     ->Arg(100'000)
     ->Unit(benchmark::kMillisecond);
 

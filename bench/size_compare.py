@@ -4,9 +4,11 @@
 Makes the input files (10^6 rows by default, in a scratch directory), then runs
 each command a number of times in paired rounds: within a round every command
 runs once, one after another, so each ratio compares runs made under the same
-load. Prints each round's wall times, the ratios of wall times and of CPU times (user
-plus system; median, lowest and highest over the rounds), the peak resident
-memory of the plain runs, and the machine's load average before and after. Run by hand; not part of the test run.
+load. Prints each round's wall times, the ratios of wall times and of CPU
+times (user plus system; median, lowest and highest over the rounds), the peak
+resident memory of the plain runs, and the machine's load average before and
+after. Run by hand; not part of the test run. Needs GNU time (/usr/bin/time)
+and, unless --no-mlr, miller.
 
     bench/size_compare.py [--program build-test/corv00-size] [--rows 1000000] [--rounds 5]
 
@@ -21,7 +23,6 @@ The commands:
 
 import argparse
 import os
-import resource
 import shutil
 import statistics
 import subprocess

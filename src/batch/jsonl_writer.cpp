@@ -19,6 +19,16 @@ char* put(char* p, std::string_view t) {
     return p + t.size();
 }
 
+// A short string's bytes in one fixed 16-byte move where its storage has 16
+// bytes to read (every string's inline buffer does); what lands beyond its
+// end is in the room still to be written, or the slack.
+constexpr std::size_t slack = 16;
+char* put_short(char* p, const std::string& t) {
+    if (t.size() <= slack && t.capacity() + 1 >= slack) std::memcpy(p, t.data(), slack);
+    else std::memcpy(p, t.data(), t.size());
+    return p + t.size();
+}
+
 constexpr bool plain_json(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
 char* put_string(char* p, std::string_view t) {
@@ -52,13 +62,15 @@ char* put_string(char* p, std::string_view t) {
 
 // A number text as JSON writes it: a digit before the point, no plus sign
 // before the digits.
-char* put_number(char* p, std::string_view t) {
-    if (!t.empty() && t[0] == '-') {
+char* put_number(char* p, const std::string& t) {
+    if (t[0] != '-' && t[0] != '.') return put_short(p, t);
+    std::string_view v = t;
+    if (v[0] == '-') {
         *p++ = '-';
-        t.remove_prefix(1);
+        v.remove_prefix(1);
     }
-    if (!t.empty() && t[0] == '.') *p++ = '0';
-    return put(p, t);
+    if (!v.empty() && v[0] == '.') *p++ = '0';
+    return put(p, v);
 }
 
 char* put_key(char* p, std::string_view name) {
@@ -80,7 +92,10 @@ void append_json_string(std::string_view t, std::string& out) {
 
 void append_json_row(const OutputLayout& layout, const OutputRow& row, std::string& out) {
     const std::vector<Out>& columns = output_columns_for(layout.units);
-    std::size_t need = 4 + (layout.file_column ? room("file") + room(row.file) + per_value : 0);
+    // The keys made with the layout, unless it was changed since.
+    const bool keys =
+        layout.json_own.size() == layout.own.size() && layout.json_carried.size() == layout.carried.size();
+    std::size_t need = 4 + slack + (layout.file_column ? room("file") + room(row.file) + per_value : 0);
     for (std::size_t i = 0; i < columns.size(); ++i) need += room(layout.own[i]) + room(row[columns[i]]) + per_value;
     for (std::size_t k = 0; k < row.carried.size(); ++k)
         need += room(layout.carried[k]) + room(row.carried[k]) + per_value;
@@ -97,7 +112,7 @@ void append_json_row(const OutputLayout& layout, const OutputRow& row, std::stri
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const Out c = columns[i];
         if (i) *p++ = ',';
-        p = put_key(p, layout.own[i]);
+        p = keys ? put_short(p, layout.json_own[i]) : put_key(p, layout.own[i]);
         const std::string& t = row[c];
         if (t.empty()) p = put(p, "null");
         else if (output_columns[static_cast<std::size_t>(c)].number) p = put_number(p, t);
@@ -105,7 +120,7 @@ void append_json_row(const OutputLayout& layout, const OutputRow& row, std::stri
         if (c == Out::name)
             for (std::size_t k = 0; k < row.carried.size(); ++k) {
                 *p++ = ',';
-                p = put_key(p, layout.carried[k]);
+                p = keys ? put_short(p, layout.json_carried[k]) : put_key(p, layout.carried[k]);
                 p = put_text(p, row.carried[k]);
             }
     }

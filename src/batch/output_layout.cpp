@@ -1,6 +1,9 @@
 #include "batch/output_layout.hpp"
 
 #include <algorithm>
+#include <iterator>
+
+#include "batch/jsonl_writer.hpp"
 
 namespace batch {
 
@@ -28,6 +31,13 @@ OutputLayout make_layout(Units units, bool file_column, const std::vector<std::s
         for (int k = 2; taken(name); ++k) name = base + "_" + std::to_string(k);
         l.carried.push_back(name);
     }
+    const auto key = [](const std::string& name) {
+        std::string k;
+        append_json_string(name, k);
+        return k + ':';
+    };
+    std::transform(l.own.begin(), l.own.end(), std::back_inserter(l.json_own), key);
+    std::transform(l.carried.begin(), l.carried.end(), std::back_inserter(l.json_carried), key);
     return l;
 }
 

@@ -20,6 +20,9 @@ struct OutputLayout {
     char separator = ',';
     bool decimal_comma = false;        // CSV figures with a comma for the point
     std::string_view line_end = "\n";  // CSV's: the first input's
+    // JSON's keys for own and carried, quoted and escaped with their colon,
+    // made once here rather than for every row.
+    std::vector<std::string> json_own, json_carried;
     // Every name the output header holds, in order.
     std::vector<std::string> names() const;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <string_view>
 
 namespace numeric {
@@ -105,16 +106,7 @@ SixteenDigits sixteen_digits(Single v) {
 namespace {
 
 // The decimal digits of n, at least one, at out.
-char* put_whole(std::uint32_t n, char* out) {
-    char d[10];
-    int k = 0;
-    do {
-        d[k++] = static_cast<char>('0' + n % 10);
-        n /= 10;
-    } while (n != 0);
-    while (k > 0) *out++ = d[--k];
-    return out;
-}
+char* put_whole(std::uint32_t n, char* out) { return std::to_chars(out, out + 10, n).ptr; }
 
 // A whole number below 10^7 is its own seven digits, so its text is its
 // decimal digits: the common figure skips the exact digit generation.

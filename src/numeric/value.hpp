@@ -1,9 +1,10 @@
 // The value type of every calculation: values in the 80-bit evaluation
-// format, one rounding per operation, faults thrown as Fault. A formula
-// written with these types keeps its order of operations and cannot mix in
-// float or double arithmetic. The operations are inline: with the x87 unit a
-// Value is the unit's own long double, so a formula's operands stay in its
-// registers, each operation still rounded once (-ffp-contract=off).
+// format, one rounding per operation, faults thrown as Fault (or kept by a
+// FaultTrap). A formula written with these types keeps its order of
+// operations and cannot mix in float or double arithmetic. The operations
+// are inline: with the x87 unit a Value is the unit's own long double, so a
+// formula's operands stay in its registers, each operation still rounded once
+// (-ffp-contract=off).
 //
 //   Value                    a value in the evaluation format (64-bit significand)
 //   Value(Single)            exact widening, implicit
@@ -18,6 +19,7 @@
 //                            (literal.hpp)
 //   Calculation c{id};       scope naming the calculation; the fault place is
 //                            {id, number of the operation within it}
+//   FaultTrap t{keep, ctx};  scope in which a fault is kept, not thrown
 //
 // Example:
 //   using namespace numeric::literals;

@@ -35,21 +35,62 @@ constexpr std::array<Style, 6> styles{{
 constexpr std::array<double, 3> widths{1.4, 2.2, 3.0};
 constexpr double chosen_extra = 0.9;
 
-void number(std::string& out, double v) { append_fixed(v, 1, out); }
+// A run of the drawing put together on the stack and appended at once, so
+// that a number costs no append of its own: a chart writes hundreds.
+class Piece {
+public:
+    explicit Piece(std::string& out) : out_(out) {}
+    Piece(const Piece&) = delete;
+    Piece& operator=(const Piece&) = delete;
+    ~Piece() { flush(); }
 
-void point(std::string& out, char command, double x, double y) {
-    out += command;
-    number(out, x);
-    out += ',';
-    number(out, y);
-}
+    Piece& operator<<(std::string_view t) {
+        if (t.size() > room()) {
+            flush();
+            if (t.size() > sizeof buf_) {
+                out_ += t;
+                return *this;
+            }
+        }
+        at_ = std::copy(t.begin(), t.end(), at_);
+        return *this;
+    }
+    Piece& operator<<(char c) {
+        if (room() == 0) flush();
+        *at_++ = c;
+        return *this;
+    }
+    // One decimal: a tenth of a view unit is finer than any drawing shows.
+    Piece& number(double v, int decimals = 1) {
+        if (room() < fixed_room) flush();
+        at_ = put_fixed(v, decimals, at_);
+        return *this;
+    }
+    Piece& point(char command, double x, double y) {
+        *this << command;
+        number(x) << ',';
+        return number(y);
+    }
+
+private:
+    std::size_t room() const { return static_cast<std::size_t>(buf_ + sizeof buf_ - at_); }
+    void flush() {
+        out_.append(buf_, static_cast<std::size_t>(at_ - buf_));
+        at_ = buf_;
+    }
+    std::string& out_;
+    char buf_[1024];
+    char* at_ = buf_;
+};
+
+void number(std::string& out, double v) { Piece(out).number(v); }
+
+void point(std::string& out, char command, double x, double y) { Piece(out).point(command, x, y); }
 
 void attr(std::string& out, std::string_view name, double v) {
-    out += ' ';
-    out += name;
-    out += "=\"";
-    number(out, v);
-    out += '"';
+    Piece p(out);
+    p << ' ' << name << "=\"";
+    p.number(v) << '"';
 }
 
 void attr(std::string& out, std::string_view name, std::string_view v) {
@@ -60,25 +101,29 @@ void attr(std::string& out, std::string_view name, std::string_view v) {
     out += '"';
 }
 
-// cls: "m" (middle), "e" (end), "b" (bold), "label"... or none (start).
+// The start tag of a text at x, y; cls: "m" (middle), "e" (end), "b"
+// (bold), "label"... or none (start).
+Piece& text_tag(Piece& p, double x, double y, std::string_view cls) {
+    p << "<text x=\"";
+    p.number(x) << "\" y=\"";
+    p.number(y) << '"';
+    if (!cls.empty()) p << " class=\"" << cls << '"';
+    return p << '>';
+}
+
 void text(std::string& out, double x, double y, std::string_view cls, std::string_view t) {
-    out += "<text";
-    attr(out, "x", x);
-    attr(out, "y", y);
-    if (!cls.empty()) {
-        out += " class=\"";
-        out += cls;
-        out += '"';
+    {
+        Piece p(out);
+        text_tag(p, x, y, cls);
     }
-    out += '>';
     append_html(t, out);
     out += "</text>";
 }
 
-std::string tick_text(double v, int decimals) {
-    std::string t;
-    append_fixed(v, decimals, t);
-    return t;
+// A tick's number as its text: digits, a sign and a point need no escaping.
+void tick_label(std::string& out, double x, double y, std::string_view cls, double v, int decimals) {
+    Piece p(out);
+    text_tag(p, x, y, cls).number(v, decimals) << "</text>";
 }
 
 std::string axis_title(const ChartAxis& a) { return a.title + " (" + a.unit + ")"; }
@@ -111,20 +156,21 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
     out += "</title>";
 
     // Grid, ticks and axes.
-    out += "<path class=\"grid\" d=\"";
-    for (double v : chart.x.ticks) {
-        point(out, 'M', px(v), box.top);
-        out += 'V';
-        number(out, box.bottom);
+    {
+        Piece p(out);
+        p << "<path class=\"grid\" d=\"";
+        for (double v : chart.x.ticks) {
+            p.point('M', px(v), box.top) << 'V';
+            p.number(box.bottom);
+        }
+        for (double v : chart.y.ticks) {
+            p.point('M', box.left, py(v)) << 'H';
+            p.number(box.right);
+        }
+        p << "\"/>";
     }
-    for (double v : chart.y.ticks) {
-        point(out, 'M', box.left, py(v));
-        out += 'H';
-        number(out, box.right);
-    }
-    out += "\"/>";
-    for (double v : chart.x.ticks) text(out, px(v), box.bottom + 14, "m", tick_text(v, chart.x.decimals));
-    for (double v : chart.y.ticks) text(out, box.left - 5, py(v) + 4, "e", tick_text(v, chart.y.decimals));
+    for (double v : chart.x.ticks) tick_label(out, px(v), box.bottom + 14, "m", v, chart.x.decimals);
+    for (double v : chart.y.ticks) tick_label(out, box.left - 5, py(v) + 4, "e", v, chart.y.decimals);
     out += "<rect class=\"frame\"";
     attr(out, "x", box.left), attr(out, "y", box.top), attr(out, "width", box.right - box.left),
         attr(out, "height", box.bottom - box.top);
@@ -173,10 +219,11 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
         classes(cv);
         attr(out, "data-curve", cv.id);
         wider(cv);
-        out += " d=\"";
+        Piece p(out);
+        p << " d=\"";
         for (const auto& seg : cv.segments)
-            for (std::size_t k = 0; k < seg.size(); ++k) point(out, k == 0 ? 'M' : 'L', px(seg[k].x), py(seg[k].y));
-        out += "\"/>";
+            for (std::size_t k = 0; k < seg.size(); ++k) p.point(k == 0 ? 'M' : 'L', px(seg[k].x), py(seg[k].y));
+        p << "\"/>";
     };
     for (const PlottedCurve& cv : chart.curves)
         if (!cv.chosen) draw(cv);

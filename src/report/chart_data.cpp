@@ -101,8 +101,9 @@ void cut_to_frame(const std::vector<double>& xs, std::vector<Samples>& samples, 
     for (Samples& s : samples) {
         PlottedCurve& cv = s.curve;
         std::vector<ChartPoint> run;
+        run.reserve(xs.size() + 2);
         const auto close_run = [&] {
-            if (run.size() >= 2) cv.segments.push_back(run);
+            if (run.size() >= 2) cv.segments.push_back(std::move(run));
             run.clear();
         };
         bool above = false, below = false;
@@ -162,6 +163,37 @@ void cut_to_frame(const std::vector<double>& xs, std::vector<Samples>& samples, 
         if (!s.curve.segments.empty()) chart.curves.push_back(std::move(s.curve));
 }
 
+// The curves are straight between their breaks (where the heater's comes to
+// 0 W): a point in line with the points kept either side of it is dropped, so
+// that each straight piece is two points. The marked curve keeps its point at
+// the case, so that the mark lies off it by the figure's rounding alone. In
+// line is within a millionth of the frame, far below what a drawing shows.
+// The label is placed before, on every point, so it does not move.
+void keep_breaks(ChartData& chart) {
+    constexpr double in_line = 1e-6;
+    const double x_span = chart.x.hi - chart.x.lo, y_span = chart.y.hi - chart.y.lo;
+    for (PlottedCurve& cv : chart.curves) {
+        const bool marked = chart.mark && chart.mark->curve == cv.id;
+        for (std::vector<ChartPoint>& seg : cv.segments) {
+            // Kept points are moved to the front; seg[from] is the last kept.
+            std::size_t kept = 1, from = 0;
+            for (std::size_t k = 1; k + 1 < seg.size(); ++k) {
+                const ChartPoint a = seg[from], b = seg[k + 1];
+                const double ux = (b.x - a.x) / x_span, uy = (b.y - a.y) / y_span, len = std::hypot(ux, uy);
+                bool straight = !(marked && seg[k].x == chart.mark->x) && len > 0;
+                for (std::size_t j = from + 1; straight && j <= k; ++j)
+                    straight =
+                        std::abs(ux * (seg[j].y - a.y) / y_span - uy * (seg[j].x - a.x) / x_span) < in_line * len;
+                if (straight) continue;
+                seg[kept++] = seg[k];
+                from = k;
+            }
+            seg[kept++] = seg.back();
+            seg.resize(kept);
+        }
+    }
+}
+
 // The label's lines, joined for the data (the renderer splits at '\n').
 std::string joined(const std::vector<std::string>& lines) {
     std::string t;
@@ -199,8 +231,13 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
     if (std::find(xs.begin(), xs.end(), heat) == xs.end())
         xs.insert(std::lower_bound(xs.begin(), xs.end(), heat), heat);
 
-    const std::vector<ChartCurve> names = chart_curves(sizing::catalogue, family);
+    // The program's catalogue does not change: its curves are named once.
+    static const std::array<std::vector<ChartCurve>, 3> curves_of{
+        chart_curves(sizing::catalogue, Family::none), chart_curves(sizing::catalogue, Family::heat_exchangers),
+        chart_curves(sizing::catalogue, Family::fan_packages)};
+    const std::vector<ChartCurve>& names = curves_of[static_cast<std::size_t>(family)];
     std::vector<Samples> curves;
+    curves.reserve(names.size());
     for (const ChartCurve& n : names)
         curves.push_back(samples_of(
             n.id, n.label,
@@ -210,6 +247,7 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
                            : 1));
 
     // Every value from the sizing core, before its rounding to whole degrees.
+    for (Samples& s : curves) s.y.reserve(xs.size());
     const sizing::EnclosureCase core = sizing::curve_case(o);
     for (double h : xs) {
         const sizing::CurvesAtHeat t = sizing::curves_at_heat(core, Single::from_float(static_cast<float>(h)));
@@ -295,6 +333,7 @@ ChartData cooling_chart(const batch::SizedCase& c, const Temperatures& deg) {
     m.label = joined(lines);
     chart.mark = m;
     place_label(chart, lines, cooling_box);
+    keep_breaks(chart);
     return chart;
 }
 
@@ -367,6 +406,7 @@ ChartData heater_chart(const batch::SizedCase& c, const Temperatures& deg) {
     if (!o.heater.min_ambient)
         chart.notes.push_back("No minimum ambient was given: the heater is sized at the ambient.");
     place_label(chart, lines, heater_box);
+    keep_breaks(chart);
     return chart;
 }
 

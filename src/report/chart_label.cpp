@@ -63,34 +63,40 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
     // else is free.
     stroke(mx, box.top, mx, box.bottom);
     const std::size_t without_guide = strokes.size() - 1;
-    // Whether the stroke passes through the box (Liang-Barsky).
-    const auto crosses = [](const Box& b, const Stroke& s) {
-        if (s.bounds.x1 < b.x0 || s.bounds.x0 > b.x1 || s.bounds.y1 < b.y0 || s.bounds.y0 > b.y1) return false;
+    // Whether the stroke passes through the box (Liang-Barsky): the part of
+    // it, from t0 to t1, inside each of the box's four edges in turn. The
+    // order of the edges does not matter, so a row of boxes can share the
+    // top and bottom edges' part (near_row below).
+    const auto clip = [](double p, double q, double& t0, double& t1) {
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) t0 = std::max(t0, r);
+        else t1 = std::min(t1, r);
+        return t0 <= t1;
+    };
+    const auto across = [&](const Box& b, const Stroke& s, double& t0, double& t1) {
+        if (s.bounds.x1 < b.x0 || s.bounds.x0 > b.x1) return false;
+        const double dx = s.bx - s.ax;
+        return clip(-dx, s.ax - b.x0, t0, t1) && clip(dx, b.x1 - s.ax, t0, t1);
+    };
+    const auto down = [&](const Box& b, const Stroke& s, double& t0, double& t1) {
+        if (s.bounds.y1 < b.y0 || s.bounds.y0 > b.y1) return false;
+        const double dy = s.by - s.ay;
+        return clip(-dy, s.ay - b.y0, t0, t1) && clip(dy, b.y1 - s.ay, t0, t1);
+    };
+    const auto crosses = [&](const Box& b, const Stroke& s) {
         double t0 = 0, t1 = 1;
-        const double dx = s.bx - s.ax, dy = s.by - s.ay;
-        const double p[] = {-dx, dx, -dy, dy}, q[] = {s.ax - b.x0, b.x1 - s.ax, s.ay - b.y0, b.y1 - s.ay};
-        for (int i = 0; i < 4; ++i) {
-            if (p[i] == 0) {
-                if (q[i] < 0) return false;
-                continue;
-            }
-            const double r = q[i] / p[i];
-            if (p[i] < 0) t0 = std::max(t0, r);
-            else t1 = std::min(t1, r);
-            if (t0 > t1) return false;
-        }
-        return true;
+        return across(b, s, t0, t1) && down(b, s, t0, t1);
     };
     // The strokes through a box, with room of 2 around it; at most `enough`.
-    const auto covered = [&](const Box& b, int enough, bool guide = true) {
+    const auto covered = [&](const Box& b, int enough) {
         const Box padded{b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
         int n = 0;
-        const std::size_t count = guide ? strokes.size() : without_guide;
-        for (std::size_t i = 0; i < count; ++i)
-            if (crosses(padded, strokes[i]) && ++n >= enough) break;
+        for (const Stroke& s : strokes)
+            if (crosses(padded, s) && ++n >= enough) break;
         return n;
     };
-    constexpr int any = 1, all = 1 << 30;
+    constexpr int all = 1 << 30;
 
     constexpr double gap = 9, margin = 3;
     const auto inside = [&](const Box& b) {
@@ -117,35 +123,48 @@ void place_label(ChartData& chart, const std::vector<std::string>& lines, const 
     }
     if (!best || best_cover > 0) {
         // Nowhere beside the point: the free place inside the frame nearest
-        // to it, looked for nearest first.
-        // The places by their distance in steps of 8 (across plus up or
-        // down), nearest first; the first free one ends the search.
-        struct Place {
+        // to it, by its distance in steps of 8 (across plus up or down), the
+        // first in reading order among the nearest; free of the guide line
+        // too where such a place exists. One sweep finds both: a place no
+        // nearer than the one found free of everything is not looked at.
+        struct Found {
             Box b;
             std::size_t ring;
         };
-        std::vector<Place> places;
-        std::size_t rings = 0;
-        for (double y0 = box.top + margin; y0 + h <= box.bottom - margin; y0 += 6)
+        std::optional<Found> clear, beside_guide;  // free of everything; crossed by the guide alone
+        // The strokes that pass through a row's height, with the part of each
+        // that does.
+        struct Through {
+            const Stroke* s;
+            double t0, t1;
+        };
+        std::vector<Through> near_row;
+        near_row.reserve(strokes.size());
+        const Stroke& guide_stroke = strokes.back();
+        for (double y0 = box.top + margin; y0 + h <= box.bottom - margin; y0 += 6) {
+            const double dy = std::max({y0 - my, 0.0, my - (y0 + h)});
+            if (clear && static_cast<std::size_t>(dy / 8) >= clear->ring) continue;
+            near_row.clear();
+            const Box band{0, y0 - 2, 0, y0 + h + 2};
+            for (std::size_t i = 0; i < without_guide; ++i) {
+                Through t{&strokes[i], 0, 1};
+                if (down(band, strokes[i], t.t0, t.t1)) near_row.push_back(t);
+            }
             for (double x0 = box.left + margin; x0 + w <= box.right - margin; x0 += 10) {
                 const Box b{x0, y0, x0 + w, y0 + h};
-                const double dx = std::max({b.x0 - mx, 0.0, mx - b.x1}), dy = std::max({b.y0 - my, 0.0, my - b.y1});
-                places.push_back({b, static_cast<std::size_t>((dx + dy) / 8)});
-                rings = std::max(rings, places.back().ring + 1);
+                const double dx = std::max({b.x0 - mx, 0.0, mx - b.x1});
+                const auto ring = static_cast<std::size_t>((dx + dy) / 8);
+                if (clear && ring >= clear->ring) continue;
+                const Box padded{b.x0 - 2, b.y0 - 2, b.x1 + 2, b.y1 + 2};
+                bool hit = false;
+                for (Through t : near_row)
+                    if ((hit = across(padded, *t.s, t.t0, t.t1))) break;
+                if (hit) continue;
+                if (!crosses(padded, guide_stroke)) clear = Found{b, ring};
+                else if (!beside_guide || ring < beside_guide->ring) beside_guide = Found{b, ring};
             }
-        // Counted into ring order, once.
-        std::vector<std::size_t> start(rings + 1, 0), order(places.size());
-        for (const Place& p : places) ++start[p.ring + 1];
-        for (std::size_t r = 0; r < rings; ++r) start[r + 1] += start[r];
-        for (std::size_t i = 0; i < places.size(); ++i) order[start[places[i].ring]++] = i;
-        for (const bool guide : {true, false}) {
-            for (const std::size_t i : order)
-                if (covered(places[i].b, any, guide) == 0) {
-                    best = places[i].b, best_cover = 0, best_end = false;
-                    break;
-                }
-            if (best && best_cover == 0) break;
         }
+        if (clear || beside_guide) best = (clear ? clear : beside_guide)->b, best_cover = 0, best_end = false;
     }
     if (!best) {
         // Wider than the frame: from its left edge, at the top.

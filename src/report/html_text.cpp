@@ -1,7 +1,7 @@
 #include "report/html_text.hpp"
 
 #include <algorithm>
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -47,34 +47,47 @@ bool html_forbidden(char32_t cp) {
     return (cp >= 0x7F && cp <= 0x9F) || (cp >= 0xFDD0 && cp <= 0xFDEF) || (cp & 0xFFFE) == 0xFFFE;
 }
 
+// The ASCII bytes that go out as they are.
+constexpr std::array<bool, 128> plain_ascii = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0x20; c < 0x7F; ++c) t[static_cast<std::size_t>(c)] = true;
+    t['\t'] = t['\n'] = true;
+    for (const char c : {'&', '<', '>', '"', '\''}) t[static_cast<std::size_t>(c)] = false;
+    return t;
+}();
+
 }  // namespace
 
 void append_html(std::string_view t, std::string& out) {
-    for (std::size_t i = 0; i < t.size();) {
+    // Bytes that need nothing go out in runs, one append each.
+    std::size_t i = 0, run = 0;
+    const auto put = [&](std::string_view s, std::size_t next) {
+        out.append(t.data() + run, i - run);
+        out += s;
+        i = run = next;
+    };
+    while (i < t.size()) {
         const auto c = static_cast<unsigned char>(t[i]);
         if (c < 0x80) {
-            switch (c) {
-                case '&': out += "&amp;"; break;
-                case '<': out += "&lt;"; break;
-                case '>': out += "&gt;"; break;
-                case '"': out += "&quot;"; break;
-                case '\'': out += "&#39;"; break;
-                default:
-                    if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) out += replacement;
-                    else out += static_cast<char>(c);
+            if (plain_ascii[c]) {
+                ++i;
+                continue;
             }
-            ++i;
+            switch (c) {
+                case '&': put("&amp;", i + 1); break;
+                case '<': put("&lt;", i + 1); break;
+                case '>': put("&gt;", i + 1); break;
+                case '"': put("&quot;", i + 1); break;
+                case '\'': put("&#39;", i + 1); break;
+                default: put(replacement, i + 1);
+            }
             continue;
         }
         const Decoded d = decode(t, i);
-        if (d.n == 0 || html_forbidden(d.cp)) {
-            out += replacement;
-            i += d.n ? d.n : 1;
-            continue;
-        }
-        out += t.substr(i, d.n);
-        i += d.n;
+        if (d.n == 0 || html_forbidden(d.cp)) put(replacement, i + (d.n ? d.n : 1));
+        else i += d.n;
     }
+    out.append(t.data() + run, i - run);
 }
 
 void append_css_string(std::string_view t, std::string& out) {
@@ -105,38 +118,47 @@ void append_css_string(std::string_view t, std::string& out) {
     }
 }
 
-void append_fixed(double v, int decimals, std::string& out) {
+char* put_fixed(double v, int decimals, char* at) {
     static constexpr double scales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
     decimals = std::clamp(decimals, 0, 6);
     if (!std::isfinite(v)) v = 0;
-    const double scaled = std::round(v * scales[decimals]);
-    char buf[64];
+    const double y = v * scales[decimals];
+    // Rounded half away from zero, as std::round does, without the call: below
+    // 2^52 the fraction y - trunc(y) is exact. The charts write many of these.
+    double scaled;
+    long long n = 0;
+    if (std::fabs(y) < 0x1p52) {
+        n = static_cast<long long>(y);
+        const double fraction = y - static_cast<double>(n);
+        if (fraction >= 0.5) ++n;
+        else if (fraction <= -0.5) --n;
+        scaled = static_cast<double>(n);
+    } else scaled = std::round(y);
     if (!(std::fabs(scaled) < 1e15)) {
         // printf's %f is what to_chars's fixed form is defined as; the
         // WebAssembly build's library has only the latter for whole numbers.
         // The program keeps the C locale's point.
-        char big[330];  // the largest double's 309 digits, a sign, a point and 6 decimals
-        std::snprintf(big, sizeof big, "%.*f", decimals, scaled / scales[decimals]);
-        out += big;
-        return;
+        const int written = std::snprintf(at, fixed_room, "%.*f", decimals, scaled / scales[decimals]);
+        return at + std::clamp(written, 0, static_cast<int>(fixed_room) - 1);
     }
-    // The digits of the scaled whole number, the point put in by hand: the
-    // charts write many of these.
-    const long long n = static_cast<long long>(scaled);
-    if (n < 0) out += '-';
-    const auto r = std::to_chars(buf, buf + sizeof buf, n < 0 ? -n : n);
-    std::string_view digits(buf, static_cast<std::size_t>(r.ptr - buf));
-    const auto d = static_cast<std::size_t>(decimals);
-    if (digits.size() <= d) {
-        out += "0.";
-        out.append(d - digits.size(), '0');
-        out += digits;
-        return;
-    }
-    out += digits.substr(0, digits.size() - d);
-    if (d == 0) return;
-    out += '.';
-    out += digits.substr(digits.size() - d);
+    // The digits of the scaled whole number from the right, the point put in
+    // by hand.
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    auto u = static_cast<unsigned long long>(n < 0 ? -n : n);
+    for (int k = 0; k < decimals; ++k, u /= 10) *--p = static_cast<char>('0' + u % 10);
+    if (decimals > 0) *--p = '.';
+    do *--p = static_cast<char>('0' + u % 10);
+    while (u /= 10);
+    if (n < 0) *--p = '-';
+    return std::copy(p, end, at);
+}
+
+void append_fixed(double v, int decimals, std::string& out) {
+    char buf[fixed_room];
+    const char* const end = put_fixed(v, decimals, buf);
+    out.append(buf, static_cast<std::size_t>(end - buf));
 }
 
 }  // namespace report

@@ -1,6 +1,7 @@
 // Text and numbers into HTML and inline SVG.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,11 @@ void append_css_string(std::string_view t, std::string& out);
 
 // v with the given number of decimals (no exponent, no "-0").
 void append_fixed(double v, int decimals, std::string& out);
+
+// The same text written at `at`, which has fixed_room bytes free (the
+// largest double's 309 digits, a sign, a point and 6 decimals); returns its
+// end. For a writer that puts several numbers together before one append.
+constexpr std::size_t fixed_room = 320;
+char* put_fixed(double v, int decimals, char* at);
 
 }  // namespace report

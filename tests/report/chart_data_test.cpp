@@ -2,8 +2,9 @@
 // the point (never on its edge), the desired temperature and every curve as
 // drawn; the point is the row's own figure and lies on its curve to within
 // the rounding to whole numbers; the curves are straight (drawn before that
-// rounding); what cannot be shown is cut with a note; the label stays inside
-// the plot, off the curves. And the JSON form, byte for byte.
+// rounding), two points a straight piece; what cannot be shown is cut with a
+// note; the label stays inside the plot, off the curves. And the JSON form,
+// byte for byte.
 #include "report/chart_data.hpp"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,9 @@ void check_chart(const Charted& k, const ChartData& c, ChartUnits units) {
                 if (heater && b.y == 0) continue;
                 const double cross = ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / (x_span * y_span);
                 EXPECT_LT(std::abs(cross), 1e-6) << b.x << "," << b.y;
+                // Two points a straight piece: the one kept in line is the
+                // case's own, on the curve it is marked on.
+                EXPECT_TRUE(cv.id == m.curve && b.x == m.x) << "a point in line at " << b.x << "," << b.y;
             }
         }
         if (cv.clipped) {

@@ -162,6 +162,17 @@ TEST(CaseRun, EveryWayACaseEnds) {
     }
 }
 
+// The air conditioner after a listed heat exchanger overflows, and the row
+// goes on to the heater.
+const Row optional_ac_overflows{.height = 147.4_s,
+                                .width = 147.4_s,
+                                .depth = 147.4_s,
+                                .ambient = 30_s,
+                                .desired = 70_s,
+                                .watts = 10000_s,
+                                .nema = "Y",
+                                .heater = "U"};
+
 TEST(CaseRun, WhatEachEndingSays) {
     CaseRun mcc{Attendance::unattended};
     const sizing::CaseOutcome& o = run_row(mcc, {.heater = "U"});
@@ -185,14 +196,7 @@ TEST(CaseRun, WhatEachEndingSays) {
     EXPECT_EQ(level.outcome().chosen.kind, Chosen::Kind::air_conditioner);
 
     CaseRun kept{Attendance::unattended};
-    const sizing::CaseOutcome& k = run_row(kept, {.height = 147.4_s,
-                                                  .width = 147.4_s,
-                                                  .depth = 147.4_s,
-                                                  .ambient = 30_s,
-                                                  .desired = 70_s,
-                                                  .watts = 10000_s,
-                                                  .nema = "Y",
-                                                  .heater = "U"});
+    const sizing::CaseOutcome& k = run_row(kept, optional_ac_overflows);
     EXPECT_EQ(k.problem.figure.kind, sizing::FigureKind::ac_btuh);
     EXPECT_EQ(k.problem.reason, "Overflow");
     EXPECT_TRUE(k.heater.asked);  // the row goes on past the stop, as the answer M would
@@ -225,14 +229,7 @@ TEST(CaseRun, AStoppedStageLeavesNothingOfWhatFollowedItsFault) {
     EXPECT_EQ(heat.record().heat_watts.bits(), (1e38_s).bits());  // the stage's own input stands
 
     CaseRun ac{Attendance::unattended};
-    const sizing::CaseOutcome& a = run_row(ac, {.height = 147.4_s,
-                                                .width = 147.4_s,
-                                                .depth = 147.4_s,
-                                                .ambient = 30_s,
-                                                .desired = 70_s,
-                                                .watts = 10000_s,
-                                                .nema = "Y",
-                                                .heater = "U"});
+    const sizing::CaseOutcome& a = run_row(ac, optional_ac_overflows);
     EXPECT_EQ(a.ac.verdict, V::stopped);
     EXPECT_EQ(a.ac.sizing.ac_btuh.bits(), 0u);
     EXPECT_TRUE(a.ac.designation.empty());
