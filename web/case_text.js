@@ -1,5 +1,6 @@
 // Cases as corv00-size's input: CSV with a header line, and back.
 import { columnOf, columns, nameIn } from "./state.js";
+import { csvRecords } from "./csv_records.js";
 
 // The batch's quoting: a field with a quote, separator or line end quoted.
 export function csvField(text) {
@@ -33,51 +34,22 @@ export function casesCsv(sizing, cases) {
   return `${names.join(",")}\n${rows.map((r) => r + "\n").join("")}`;
 }
 
-// A CSV's records as corv00-size reads its input: the separator that the
-// header line uses most (comma, semicolon or tab), quotes doubled inside
-// quotes, CRLF or LF. Each case keeps the input columns only, under the
-// name its header gives (height or height_mm).
-export function csvCases(text) {
-  const body = text.replace(/^\ufeff/, "");
-  const sepLine = /^sep=(.)\r?\n/i.exec(body);
-  const rest = sepLine ? body.slice(sepLine[0].length) : body;
-  const first = rest.slice(0, rest.indexOf("\n") >>> 0).replace(/"[^"]*"/g, "");
-  const count = (ch) => first.split(ch).length - 1;
+// The separator corv00-size takes for its input: the one its header line
+// uses most, outside quotes (comma, semicolon or tab).
+function inputSeparator(header) {
+  const bare = header.replace(/"[^"]*"/g, "");
+  const count = (ch) => bare.split(ch).length - 1;
   const [comma, semicolon, tab] = [count(","), count(";"), count("\t")];
-  const separator = sepLine ? sepLine[1]
-    : semicolon > comma && semicolon >= tab ? ";" : tab > comma && tab > semicolon ? "\t" : ",";
-  const records = [];
-  let record = [];
-  let field = "";
-  let quoted = false;
-  let content = false;
-  const end = () => {
-    record.push(field);
-    if (content || record.length > 1) records.push(record);
-    record = [];
-    field = "";
-    content = false;
-  };
-  for (let i = 0; i < rest.length; ++i) {
-    const ch = rest[i];
-    if (quoted) {
-      if (ch !== '"') field += ch;
-      else if (rest[i + 1] === '"') field += rest[++i];
-      else quoted = false;
-    } else if (ch === '"') quoted = content = true;
-    else if (ch === separator) {
-      record.push(field);
-      field = "";
-    } else if (ch === "\n") end();
-    else if (ch !== "\r" || rest[i + 1] !== "\n") {
-      field += ch;
-      content = true;
-    }
-  }
-  if (field !== "" || record.length) end();
-  const [header = [], ...rows] = records;
+  return semicolon > comma && semicolon >= tab ? ";" : tab > comma && tab > semicolon ? "\t" : ",";
+}
+
+// The cases of corv00-size input, each with the input columns only, under
+// the name its header gives (height or height_mm); a line with no text is
+// no case.
+export function csvCases(text) {
+  const { header, rows } = csvRecords(text, inputSeparator);
   const names = header.map((h) => h.trim().toLowerCase());
-  return rows.map((r) => {
+  return rows.filter((r) => r.some((f) => f.trim() !== "")).map((r) => {
     const fields = {};
     names.forEach((name, i) => {
       if (columnOf(name) !== null) fields[name] = r[i] ?? "";

@@ -3,7 +3,7 @@
 // its first result, so the next load has whatever the server has since.
 const CACHE = "corv00-page";
 const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg",
-  "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "chart_draw.js", "screen.js", "table.js", "case_text.js",
+  "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "chart_draw.js", "screen.js", "table.js", "csv_records.js", "case_text.js",
   "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
   "module/sizing.mjs", "module/decode.mjs", "module/input_columns.mjs", "module/corv00_core.mjs",
   "module/corv00_core.wasm", "module/chart.css"];

@@ -2,6 +2,10 @@
 // page at a time, sorted by any column, the rows not sized alone on request.
 import { state } from "./state.js";
 import { $, element, setText } from "./dom.js";
+import { csvRecords } from "./csv_records.js";
+
+// corv00-size's output names its separator by its first column's name.
+const outputSeparator = (header) => /^(?:line|file)(.)/.exec(header)?.[1] ?? ",";
 
 const PAGE_ROWS = 100;
 // Longer texts are cut in the table, whole on hover and focus.
@@ -9,61 +13,6 @@ const CUT_AT = 24;
 // The error beside the name, where it is seen without scrolling; the
 // downloads keep corv00-size's own order.
 const FRONT = ["line", "name", "error", "error_at"];
-
-// corv00-size's CSV output as a header and records, each field the text it
-// writes: its own quoting (quotes doubled, line ends inside quotes), its
-// line ends, and the input's separator (a "sep=" line first names it,
-// otherwise it follows the header's first name).
-export function csvRecords(text) {
-  let at = text.charCodeAt(0) === 0xfeff ? 1 : 0;
-  let separator = /^(?:line|file)(.)/.exec(text.slice(at))?.[1] ?? ",";
-  const sepLine = /^sep=(.)\r?\n/.exec(text.slice(at));
-  if (sepLine) {
-    separator = sepLine[1];
-    at += sepLine[0].length;
-  }
-  const sep = separator.charCodeAt(0);
-  const records = [];
-  let record = [];
-  const n = text.length;
-  while (at < n) {
-    let field;
-    if (text.charCodeAt(at) === 34) {
-      field = "";
-      let from = at + 1;
-      for (;;) {
-        const quote = text.indexOf('"', from);
-        if (quote < 0) {
-          field += text.slice(from);
-          at = n;
-          break;
-        }
-        field += text.slice(from, quote);
-        if (text.charCodeAt(quote + 1) === 34) {
-          field += '"';
-          from = quote + 2;
-        } else {
-          at = quote + 1;
-          break;
-        }
-      }
-    } else {
-      let end = at;
-      for (let c; end < n && (c = text.charCodeAt(end)) !== sep && c !== 10 && c !== 13; ++end);
-      field = text.slice(at, end);
-      at = end;
-    }
-    record.push(field);
-    if (text.charCodeAt(at) === sep) ++at;
-    else {
-      at += text.charCodeAt(at) === 13 && text.charCodeAt(at + 1) === 10 ? 2 : 1;
-      records.push(record);
-      record = [];
-    }
-  }
-  const [header = [], ...rows] = records;
-  return { header, rows };
-}
 
 // The run's status in corv00-size's own words (its standard error, less
 // the program's name), or, all sized, the same count's words.
@@ -79,7 +28,7 @@ function statusWords(run) {
 export function sizeTable(input) {
   const run = state.sizing.sizeCsv(input, { units: state.units });
   const csv = run.ok ? run.value : { ...run.problem, failed: true };
-  const { header, rows } = csvRecords(csv.output);
+  const { header, rows } = csvRecords(csv.output, outputSeparator);
   const errorAt = header.indexOf("error");
   const failed = rows.filter((r) => r[errorAt]).length;
   const order = [...FRONT.map((c) => header.indexOf(c)).filter((i) => i >= 0)];
