@@ -1,17 +1,14 @@
 #include "report/bill_of_materials.hpp"
 
-#include <algorithm>
-
 #include "report/html_text.hpp"
 
 namespace report {
 
 bool BillOfMaterials::add(const Product& p, std::string_view link) {
-    auto it = std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.product.order == p.order; });
-    if (it == lines_.end()) {
-        lines_.push_back({p, 0, true, 0, SpillBuffer(*spills_)});
-        it = lines_.end() - 1;
-    }
+    // By the product's place, so the lines come out in the catalogue's order.
+    if (p.order >= lines_.size()) lines_.resize(p.order + 1);
+    std::unique_ptr<Line>& it = lines_[p.order];
+    if (!it) it.reset(new Line{p, 0, true, 0, SpillBuffer(*spills_)});
     if (p.quantity > 0) it->quantity += p.quantity;
     else it->counted = false;
     std::string& t = it->links.text();
@@ -23,13 +20,13 @@ bool BillOfMaterials::add(const Product& p, std::string_view link) {
 }
 
 bool BillOfMaterials::write(batch::ByteSink& out) {
-    std::sort(lines_.begin(), lines_.end(),
-              [](const Line& a, const Line& b) { return a.product.order < b.product.order; });
     std::string head =
         "<table class=\"bom\"><caption>Bill of materials</caption><thead><tr><th>Product</th><th>Quantity</th>"
         "<th>Supply</th><th>Cases</th></tr></thead><tbody>\n";
     if (!out.write(head)) return error_ = out.error(), false;
-    for (Line& l : lines_) {
+    for (const std::unique_ptr<Line>& line : lines_) {
+        if (!line) continue;
+        Line& l = *line;
         std::string row = "<tr><td>";
         append_html(kind_words(l.product.kind), row);
         if (!l.product.designation.empty()) {

@@ -4,6 +4,7 @@
 // memory, however many cases there are.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ private:
         SpillBuffer links;
     };
     SpillMaker* spills_;
-    std::vector<Line> lines_;
+    std::vector<std::unique_ptr<Line>> lines_;  // by the product's order
     int error_ = 0;
 };
 

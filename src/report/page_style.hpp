@@ -29,14 +29,11 @@ th,td{overflow-wrap:break-word;text-align:left;padding:.08rem .6rem .08rem 0;bor
 thead th{font-weight:bold;border-bottom:1.5px solid #000}
 td.num,.figures td[data-col]{text-align:right;font-variant-numeric:tabular-nums;white-space:nowrap}
 .figures td[data-col="ac_model"]{text-align:left;white-space:normal}
-td.si{text-align:right;color:#333;white-space:nowrap}
 .error-mark{border:1.5px solid #000;padding:0 .3rem;font-weight:bold;white-space:nowrap}
 tr.error td{font-weight:bold}
 section.case,section.summary,section.method,section.group{margin-top:2.2rem}
-.selected{border:1.5px solid #000;padding:.3rem .5rem;margin:.4rem 0}
-.selected p{margin:.1rem 0}
+.selected{border:1.5px solid #000;padding:0 .5rem;margin:.4rem 0}
 .decision{font-size:.98rem;margin:.3rem 0}
-ul.notes{margin:.2rem 0;padding-left:1.1rem;font-size:.8rem}
 .tables{display:grid;align-items:start;grid-template-columns:minmax(0,2fr) minmax(0,3fr);gap:1.2rem;margin:.4rem 0}
 .carried{display:inline-block;margin-right:.6rem}
 .method p{max-width:48rem}

@@ -1,6 +1,7 @@
 #include "wasm/run_request.hpp"
 
-#include <chrono>
+#include <emscripten/html5.h>
+
 #include <string>
 #include <vector>
 
@@ -15,8 +16,8 @@ Problem options_problem(std::string message) {
 // Today in UTC as YYYY-MM-DD, by the civil calendar's arithmetic: the C
 // library's time zones and strftime would weigh far more in the module.
 std::string today() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const long long z = std::chrono::duration_cast<std::chrono::hours>(now).count() / 24 + 719468;
+    // The browser's clock (Date.now), the lightest way in.
+    const long long z = static_cast<long long>(emscripten_date_now() / 86'400'000.0) + 719468;
     const long long era = (z >= 0 ? z : z - 146096) / 146097;
     const long long doe = z - era * 146097;
     const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
