@@ -6,7 +6,7 @@
 import { loadSizing, decodeInput } from "./module/sizing.mjs";
 import { state, switchUnits, caseFields, caseIsEmpty, loadCase, inputColumns } from "./state.js";
 import { $, setText } from "./dom.js";
-import { readForm, readInput, writeForm, showFieldErrors, showUnitNames, showUnitChoices, showHints } from "./form.js";
+import { readForm, readInput, writeForm, showFieldErrors, showUnitNames, showUnitChoices, showHints, showAnswers } from "./form.js";
 import { showDecision, showFigures } from "./figures.js";
 import { scheduleChart, drawPendingChart, wireCharts } from "./chart.js";
 import { showScreen } from "./screen.js";
@@ -161,6 +161,7 @@ async function start() {
   for (const m of ["case", "table", "project"]) $(`mode-${m}`).addEventListener("click", () => setMode(m));
 
   showHints();
+  showAnswers(sizing);
   $("input-columns").textContent = inputColumns.join(",");
   wireCase();
   wireCharts();

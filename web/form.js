@@ -81,6 +81,12 @@ export function showUnitChoices(sizing) {
   }
 }
 
+// Each choice sends the core's letter for what it stands for.
+export function showAnswers(sizing) {
+  for (const box of document.querySelectorAll("[data-answer]"))
+    box.value = sizing.answers[box.name].find((a) => a.meaning === box.dataset.answer).letter;
+}
+
 // A field's hint from the batch's own description of its column.
 export function showHints() {
   for (const el of document.querySelectorAll("[data-meaning-of]")) {

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "batch/batch_run.hpp"
@@ -19,6 +20,8 @@
 #include "report/chart.hpp"
 #include "report/html_report.hpp"
 #include "report/input_words.hpp"
+#include "sizing/answers.hpp"
+#include "sizing/case_calculations.hpp"
 #include "sizing/case_outcome.hpp"
 #include "sizing/catalogue.hpp"
 #include "wasm/case_fields.hpp"
@@ -222,6 +225,36 @@ EMSCRIPTEN_KEEPALIVE void corv00_catalogue() {
         .text("acSupplyNote", c.ac_supply_note)
         .json("acLowestDesired", temperature(c.ac_lowest_desired))
         .json("acHighestAmbient", temperature(c.ac_highest_ambient));
+    result = t;
+}
+
+// The one-letter answers as the core reads them, for a page whose choices
+// send them: {"nema": [{"letter", "meaning"}], "heater": [...], "surfaces":
+// [...], "faces": ["T", ...]} (the faces in the core's order).
+EMSCRIPTEN_KEEPALIVE void corv00_answers() {
+    const auto list = [](const auto& rules, std::initializer_list<std::string_view> meanings) {
+        std::string l = "[";
+        for (const auto& r : rules) {
+            if (l.size() > 1) l += ',';
+            wasm::JsonObject(l)
+                .text("letter", std::string_view(&r.letter, 1))
+                .text("meaning", meanings.begin()[static_cast<std::size_t>(r.meaning)]);
+        }
+        return l + "]";
+    };
+    std::string faces = "[";
+    for (const sizing::FaceRule& f : sizing::face_table) {
+        if (faces.size() > 1) faces += ',';
+        faces += '"';
+        faces += f.letter;
+        faces += '"';
+    }
+    std::string t;
+    wasm::JsonObject(t)
+        .json("nema", list(sizing::nema_answers, {"heat_exchangers", "fan_packages"}))
+        .json("heater", list(sizing::insulation_answers, {"insulated", "uninsulated"}))
+        .json("surfaces", list(sizing::surfaces_answers, {"all_free", "some_covered"}))
+        .json("faces", faces + "]");
     result = t;
 }
 

@@ -165,6 +165,20 @@ export interface Catalogue {
   acHighestAmbient: { screens: string; si: string };
 }
 
+/** One answer letter and what it stands for. */
+export interface Answer<M extends string> {
+  letter: string;
+  meaning: M;
+}
+
+export interface Answers {
+  nema: Answer<"heat_exchangers" | "fan_packages">[];
+  heater: Answer<"insulated" | "uninsulated">[];
+  surfaces: Answer<"all_free" | "some_covered">[];
+  /** The covered-face codes, in the core's order. */
+  faces: string[];
+}
+
 export interface Decoded {
   text: string;
   /** The bytes began with a byte-order mark or were not UTF-8 (the output's mark follows it). */
@@ -194,6 +208,8 @@ export interface Sizing {
   columns: readonly ColumnInfo[];
   /** The core's catalogue, every product once. */
   catalogue: Catalogue;
+  /** The core's one-letter answers, as the choices send them. */
+  answers: Answers;
   /** The core's words for each status. */
   statusWords: Record<StatusKind, string>;
   /** The output columns in those units, in their order. */

@@ -164,6 +164,7 @@ export async function loadSizing(moduleOptions = {}) {
     decodeInput,
     columns,
     catalogue: deepFreeze(JSON.parse(call(() => core._corv00_catalogue()))),
+    answers: deepFreeze(JSON.parse(call(() => core._corv00_answers()))),
     statusWords: Object.freeze(JSON.parse(call(() => core._corv00_status_words()))),
     describe: ({ json = false } = {}) => (json ? described : call(() => core._corv00_describe())),
     outputColumns,

@@ -324,6 +324,25 @@ test("the catalogue is the core's", { skip }, () => {
   assert.deepEqual(sizing.catalogue.acHighestAmbient, { screens: "125", si: "51.7" });
 });
 
+// The page's choices send the letters the module lists: each, in either
+// case, sizes with the equipment or heater it stands for, and the face
+// codes together cover every face.
+test("the answer letters are the ones the core reads", { skip }, () => {
+  const a = sizing.answers;
+  const rows = (nema, heater, covered = "") => [nema, nema.toLowerCase()].map((l) => JSON.parse(value(sizing.sizeCsv(
+    `height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n36,24,12,${covered},70,100,,200,${l},${heater}\n`,
+    { json: true })).output));
+  const letter = (list, meaning) => list.find((x) => x.meaning === meaning).letter;
+  const insulated = rows(letter(a.nema, "heat_exchangers"), letter(a.heater, "insulated"));
+  for (const r of insulated)
+    assert.ok(r.wv6100_units > 0 && r.fp700_temp === null && r.heater_watts > 0, JSON.stringify(r));
+  // The heater of the same enclosure uninsulated is the larger.
+  for (const r of rows(letter(a.nema, "fan_packages"), letter(a.heater, "uninsulated"), a.faces.join("")))
+    assert.ok(r.wv6100_units === null && r.fp700_temp > 0 && r.heater_watts > insulated[0].heater_watts &&
+      r.open_area === 0, JSON.stringify(r));
+  assert.deepEqual(a.surfaces.map((x) => x.meaning), ["all_free", "some_covered"]);
+});
+
 // The page's policy forbids style attributes: sizeCase's chart gives the
 // chosen curve's width by the class "chosen" and chartStyle, where the
 // report writes it in a style attribute; otherwise the two are the same.
