@@ -47,12 +47,15 @@ function inputSeparator(header) {
 // the name its header gives (height or height_mm); a line with no text is
 // no case.
 export function csvCases(text) {
-  const { header, rows } = csvRecords(text, inputSeparator);
+  const { header, rows, separator } = csvRecords(text, inputSeparator);
   const names = header.map((h) => h.trim().toLowerCase());
+  // Beside a separator other than the comma, corv00-size reads a comma in a
+  // number as its decimal point: the case keeps the point the page types.
+  const number = (name) => separator !== "," && columns.find((c) => c.name === columnOf(name))?.number;
   return rows.filter((r) => r.some((f) => f.trim() !== "")).map((r) => {
     const fields = {};
     names.forEach((name, i) => {
-      if (columnOf(name) !== null) fields[name] = r[i] ?? "";
+      if (columnOf(name) !== null) fields[name] = number(name) ? (r[i] ?? "").replaceAll(",", ".") : r[i] ?? "";
     });
     return fields;
   });

@@ -55,5 +55,5 @@ export function csvRecords(text, separatorOf) {
     }
   }
   const [header = [], ...rows] = records;
-  return { header, rows };
+  return { header, rows, separator };
 }

@@ -660,6 +660,24 @@ class PageTest(unittest.TestCase):
         self.driver.find_elements(By.CSS_SELECTOR, "#project-cases button[data-open]")[0].send_keys(Keys.ENTER)
         self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
 
+    def test_project_imports_semicolon_file_with_decimal_commas(self):
+        # Beside semicolons a comma in a number is its decimal point, as
+        # corv00-size reads it; in a name it stays a comma.
+        text = ("name;height;width;depth;covered;ambient;desired;measured;watts;nema;heater\n"
+                '"B, line 2";36,5;24;12,25;;95;80,5;;500;N;\nC;48;36;12;T;70;100;;200;Y;U\n')
+        self.open_page()
+        self.driver.execute_script("localStorage.clear()")
+        self.open_page()
+        self.driver.find_element(By.ID, "mode-project").click()
+        path = Path(self.downloads) / "semicolons.csv"
+        path.write_text(text)
+        self.driver.find_element(By.ID, "project-import").send_keys(str(path))
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.project_of()["cases"]) == 2)
+        cases = self.project_of()["cases"]
+        self.assertEqual((cases[0]["name"], cases[0]["height"], cases[0]["desired"]), ("B, line 2", "36.5", "80.5"))
+        exported = self.driver.execute_script("return window.corv00project.projectCsv()")
+        self.assertEqual(native(exported, "--json")[0], native(text, "--json")[0])
+
     def report_args(self):
         """The project fields the page's module passes to its report, as corv00-size options."""
         fields = self.driver.execute_script(
