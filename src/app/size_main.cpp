@@ -56,7 +56,7 @@ constexpr std::string_view help_text =
     "                      an input had one or was not UTF-8)\n"
     "  --strict            refuse columns that are no input\n"
     "  --jobs N            size the cases on N threads beside the one that reads and\n"
-    "                      writes (default: one per core, at most 8; 1: that one)\n"
+    "                      writes (default: one per core, at most 16; 1: that one)\n"
     "  --report REPORT     also write every case to REPORT as an HTML document (a\n"
     "                      first page with the bill of materials, a summary, then\n"
     "                      each case's figures, decision and chart, one to a\n"

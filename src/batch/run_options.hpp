@@ -15,8 +15,9 @@ enum class Bom { automatic, yes, no };
 
 class CaseObserver;
 
-// Beyond a few, more threads only wait for the one that reads and writes.
-inline constexpr std::size_t auto_jobs = 8;
+// Beyond about a dozen, more threads only wait for the one that reads and
+// writes; an idle one costs nothing but its chunks' memory.
+inline constexpr std::size_t auto_jobs = 16;
 inline constexpr std::size_t max_jobs = 64;
 
 struct RunOptions {
