@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
 """The page's figures, measured in headless Chromium on the wasm build
-(scripts/web.sh --build-only first): the weight of the page and module
-gzipped, the time from the page's start to its first result, a keystroke's
-new result, and 10,000 CSV rows sized in the page, and their report. Run by
-hand, not a test.
+(scripts/web.sh --build-only first): the weight of everything the page loads,
+gzipped; the time from the page's start to its first result, on the first
+visit and on repeat visits (answered by the service worker); a keystroke,
+from its input event until the next frame is ready (figures written, chart
+drawn, layout done), with and without the result screen; and 10,000 CSV rows
+sized and shown in the table mode (the table on screen), and their report.
+Run by hand, not a test.
 
     bench/web_figures.py [SITE_DIR]      (build-wasm/site by default)
 """
@@ -33,7 +36,7 @@ def weight(site):
 def main():
     site = Path(sys.argv[1] if len(sys.argv) > 1 else ROOT / "build-wasm/site")
     raw, packed, count = weight(site)
-    print(f"a. weight: {count} files, {raw / 1000:.1f} kB, {packed / 1000:.1f} kB gzipped (at most 300 kB)")
+    print(f"a. weight: {count} files, {raw / 1000:.1f} kB, {packed / 1000:.1f} kB gzipped (at most 150 kB)")
 
     server = subprocess.Popen([sys.executable, str(ROOT / "scripts/serve_static.py"), str(site), "0"],
                               stdout=subprocess.PIPE, text=True)
@@ -41,7 +44,9 @@ def main():
     profile = tempfile.mkdtemp(prefix="corv00-bench-")
     options = webdriver.ChromeOptions()
     options.binary_location = shutil.which("chromium")
-    for a in ("--headless=new", "--no-sandbox", f"--user-data-dir={profile}", "--window-size=1280,1000"):
+    for a in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+              "--disable-background-networking", "--disable-component-update", "--disable-sync",
+              f"--user-data-dir={profile}", "--window-size=1280,1000"):
         options.add_argument(a)
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
     try:
@@ -56,12 +61,15 @@ def main():
             loads.append(t)
         print(f"b. page start to first result: first visit {loads[0]:.1f} ms, then median "
               f"{statistics.median(loads[1:]):.1f} ms (max {max(loads[1:]):.1f}) over {len(loads) - 1} loads "
-              "(at most 200 ms)")
+              "(repeat visits at most 50 ms)")
 
         keystrokes = """
           const form = document.getElementById('case-form');
           document.getElementById('screen-box').open = arguments[0];
-          const set = (n, v) => { form.elements[n].value = v; };
+          const set = (n, v) => {
+            form.elements[n].value = v;
+            form.elements[n].dispatchEvent(new Event('input', { bubbles: true }));
+          };
           set('height', '36'); set('width', '24'); set('depth', '12'); set('ambient', '95');
           set('desired', '80'); set('watts', '500');
           const box = form.elements['watts'];
@@ -89,11 +97,13 @@ def main():
                                    "both"), driver.execute_script(keystrokes, screen)):
                 print(f"c. a keystroke's new result, {what}{', the result screen shown too' if screen else ''}: "
                       f"mean {keys[3]:.2f} ms, median {keys[0]:.1f} ms, 99th percentile {keys[1]:.1f} ms, max "
-                      f"{keys[2]:.1f} ms over 500 (at most 5 ms; the browser's clock counts in steps of 0.1 ms)")
+                      f"{keys[2]:.1f} ms over 500 (99th percentile at most {5 if screen else 3} ms for both; the browser's "
+                      "clock counts in steps of 0.1 ms)")
 
         csv = cases_csv(10000, 1)
         rows = driver.execute_script("""
           const text = arguments[0];
+          document.getElementById('mode-table').click();
           const times = [];
           for (let i = 0; i < 5; ++i) {
             const t0 = performance.now();
@@ -102,16 +112,16 @@ def main():
             times.push(performance.now() - t0);
           }
           const t0 = performance.now();
-          const r = window.corv00.sizing.sizeCsv(text);
+          const r = window.corv00.sizing.sizeCsv(text).value;
           const sizing = performance.now() - t0;
           const t1 = performance.now();
-          const report = window.corv00.sizing.sizeCsv(text, { report: true }).reportBytes.length;
+          const report = window.corv00.sizing.sizeCsv(text, { report: true }).value.reportBytes.length;
           const reporting = performance.now() - t1;
           times.sort((a, b) => a - b);
           return [times[2], times[4], sizing, r.bytes.length, reporting, report];""", csv)
-        print(f"d. 10,000 CSV rows in the table mode (sized as CSV, its texts read back, first page of the "
-              f"table shown): median {rows[0]:.0f} ms, max {rows[1]:.0f} ms of 5; the sizing alone, once as "
-              f"CSV: {rows[2]:.0f} ms (at most 1 s)")
+        print(f"d. 10,000 CSV rows in the table mode (sized as CSV, its texts read back, the first page of "
+              f"the table on screen): median {rows[0]:.0f} ms, max {rows[1]:.0f} ms of 5; the sizing alone, once as "
+              f"CSV: {rows[2]:.0f} ms (at most 200 ms shown)")
         print(f"e. their report, as the table mode's download makes it: {rows[4]:.0f} ms, "
               f"{rows[5] / 1e6:.1f} MB of HTML")
     finally:

@@ -1,9 +1,12 @@
 // Keeps the page and its module for use with the network gone: every file
-// is answered from the cache at once and fetched again behind it, so the
-// next load has whatever the server has since.
+// is answered from the cache at once, and fetched again once the page has
+// its first result, so the next load has whatever the server has since.
 const CACHE = "corv00-page";
-const FILES = ["./", "index.html", "app.js", "style.css", "icon.svg",
-  "module/sizing.mjs", "module/decode.mjs", "module/input_columns.mjs", "module/corv00_core.mjs", "module/corv00_core.wasm", "module/chart.css"];
+const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg",
+  "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "chart_draw.js", "screen.js", "table.js", "csv_records.js", "case_text.js",
+  "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
+  "module/sizing.mjs", "module/decode.mjs", "module/input_columns.mjs", "module/corv00_core.mjs",
+  "module/corv00_core.wasm", "module/chart.css"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
@@ -13,19 +16,29 @@ self.addEventListener("activate", (event) => {
   event.waitUntil(self.clients.claim());
 });
 
+// The cache opened once for every request of a load, not once a request.
+let cacheOpened = null;
+const opened = () => (cacheOpened ??= caches.open(CACHE));
+
+// Answered from the cache at once; the network only for what it lacks.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
-  event.respondWith(caches.open(CACHE).then(async (cache) => {
+  event.respondWith(opened().then(async (cache) => {
     const cached = await cache.match(request, { ignoreSearch: true });
-    const fresh = fetch(request).then((response) => {
-      if (response.ok) cache.put(request, response.clone());
-      return response;
-    });
-    if (cached) {
-      event.waitUntil(fresh.catch(() => {}));
-      return cached;
+    if (cached) return cached;
+    const response = await fetch(request);
+    if (response.ok && FILES.some((f) => new URL(f, self.location).href === request.url)) {
+      cache.put(request, response.clone());
     }
-    return fresh;
+    return response;
   }));
+});
+
+// Once a page has its first result it asks for the files again, off its
+// path: the next load has whatever the server has since.
+self.addEventListener("message", (event) => {
+  if (event.data !== "refresh") return;
+  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map((f) =>
+    fetch(f, { cache: "no-cache" }).then((r) => (r.ok ? cache.put(f, r) : null)).catch(() => null)))));
 });

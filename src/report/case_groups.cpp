@@ -76,7 +76,7 @@ void append_quiet_row(const batch::SizedCase& c, bool si, std::string& out) {
 
 void append_stopped_row(const batch::SizedCase& c, std::string& out) {
     row_open(c, out);
-    td(problem_sentence(c.outcome, problem_column_as_given(c)), out);
+    td(problem_sentence(c.outcome), out);
     out += "<td>";
     append_carried(c, out);
     out += "</td></tr>\n";

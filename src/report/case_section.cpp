@@ -254,7 +254,7 @@ void append_summary_row(const batch::SizedCase& c, const OutcomeWords& d, Status
     out += sizing::status_words(status);
     if (failed) {
         out += "</span> ";
-        append_html(problem_sentence(c.outcome, problem_column_as_given(c)), out);
+        append_html(problem_sentence(c.outcome), out);
     }
     out += "</td></tr>\n";
 }

@@ -47,8 +47,7 @@ bool HtmlReport::keep(SpillBuffer& part) {
 void HtmlReport::add(const batch::SizedCase& c) {
     if (error_) return;  // the report is lost: the rows go on
     const bool si = options_.si_beside;
-    const OutcomeWords d =
-        outcome_words(c.outcome, si ? batch::Units::si : batch::Units::screens, problem_column_as_given(c));
+    const OutcomeWords d = outcome_words(c.outcome, si ? batch::Units::si : batch::Units::screens);
     const Status status = status_of(c);
     switch (status) {
         case Status::sized: ++counts_.sized; break;

@@ -70,7 +70,7 @@ std::string not_enough_clause(const CaseOutcome& o, const Show& show) {
            " ambient, and " + wanted + " is wanted";
 }
 
-void heat_exchanger(const CaseOutcome& o, const Show& show, std::string_view at, OutcomeWords& w) {
+void heat_exchanger(const CaseOutcome& o, const Show& show, OutcomeWords& w) {
     const std::size_t m = o.chosen.index;
     const bool two = o.chosen.units == sizing::HxUnits::two;
     const std::string wanted = show.temp(o.desired_f);
@@ -97,7 +97,7 @@ void heat_exchanger(const CaseOutcome& o, const Show& show, std::string_view at,
         w.sentences.push_back("No air conditioner is needed; one sized in its place would be " +
                               show.cooling(o.ac.sizing.ac_btuh) + ", " + std::string(o.ac.designation) + ".");
     if (o.optional_stop())
-        w.sentences.push_back("An air conditioner in its place could not be sized. " + problem_sentence(o, at));
+        w.sentences.push_back("An air conditioner in its place could not be sized. " + problem_sentence(o));
     w.chosen = (two ? "2 \u00D7 " : "1 \u00D7 ") + name;
 }
 
@@ -122,7 +122,7 @@ void fan_package(const CaseOutcome& o, const Show& show, OutcomeWords& w) {
     w.chosen = name + " (" + flow + ")";
 }
 
-void equipment(const CaseOutcome& o, const Show& show, std::string_view at, OutcomeWords& w) {
+void equipment(const CaseOutcome& o, const Show& show, OutcomeWords& w) {
     const std::string wanted = show.temp(o.desired_f);
     if (o.status == sizing::CaseStatus::beyond_equipment) {
         w.sentences.push_back(not_enough_clause(o, show) + ", " + limit_sentence(o, show));
@@ -141,7 +141,7 @@ void equipment(const CaseOutcome& o, const Show& show, std::string_view at, Outc
                                       " by itself, at or below the " + wanted + " wanted.");
             w.chosen = "no cooling needed";
             return;
-        case K::heat_exchanger: return heat_exchanger(o, show, at, w);
+        case K::heat_exchanger: return heat_exchanger(o, show, w);
         case K::fan_package: return fan_package(o, show, w);
         case K::air_conditioner:
         case K::several_air_conditioners:
@@ -174,18 +174,17 @@ void heater(const CaseOutcome& o, const Show& show, OutcomeWords& w) {
 
 }  // namespace
 
-OutcomeWords outcome_words(const CaseOutcome& o, batch::Units units, std::string_view error_at) {
+OutcomeWords outcome_words(const CaseOutcome& o, batch::Units units) {
     OutcomeWords w;
     w.status = sizing::status_words(o.status);
     const Show show{units};
-    const std::string_view at = error_at.empty() ? batch::problem_column(o.problem) : error_at;
     if (o.status == sizing::CaseStatus::not_sized) {
         w.sentences.push_back(o.problem.kind == sizing::Problem::Kind::none ? "This case was not sized."
-                                                                            : problem_sentence(o, error_at));
+                                                                            : problem_sentence(o));
         w.chosen = "not sized";
         return w;
     }
-    equipment(o, show, at, w);
+    equipment(o, show, w);
     heater(o, show, w);
     w.reached = o.path == sizing::TemperaturePath::measured
                     ? show.watts(o.heat_watts) + " found from " + show.temp(o.measured_f)

@@ -20,10 +20,8 @@ struct OutcomeWords {
     std::string_view status;             // sizing::status_words of the outcome
 };
 
-// error_at: where a case not sized stopped, as its row names the column
-// (height_mm for a refused height given in millimetres); empty for the
-// column's own name. units: the figures' unit system (F, in, sq ft, BTU/hr
+// units: the figures' unit system (F, in, sq ft, BTU/hr
 // or C, mm, m2, W with corv00-size --units si's decimals).
-OutcomeWords outcome_words(const sizing::CaseOutcome& o, batch::Units units, std::string_view error_at = {});
+OutcomeWords outcome_words(const sizing::CaseOutcome& o, batch::Units units);
 
 }  // namespace report

@@ -71,7 +71,7 @@ std::optional<std::size_t> input_of(std::string_view column) {
 
 }  // namespace
 
-std::string problem_sentence(const sizing::CaseOutcome& o, std::string_view given_as) {
+std::string problem_sentence(const sizing::CaseOutcome& o) {
     const sizing::Problem& p = o.problem;
     if (p.kind == sizing::Problem::Kind::none) return {};
     const std::string reason(p.reason);
@@ -79,8 +79,6 @@ std::string problem_sentence(const sizing::CaseOutcome& o, std::string_view give
     const std::string_view column = batch::problem_column(p);
     if (const auto i = p.kind == sizing::Problem::Kind::answer ? input_of(column) : std::nullopt) {
         std::string t(input_words[*i].phrase);
-        // The column as the file heads it, to find the field by.
-        t += " (" + std::string(given_as.empty() ? column : given_as) + ")";
         std::string why = "could not be used (" + reason + ")";
         for (const ReasonWords& r : input_reasons)
             if (r.reason == p.reason) why = r.words;
@@ -92,12 +90,6 @@ std::string problem_sentence(const sizing::CaseOutcome& o, std::string_view give
     if (p.reason == numeric::overflow_message) return "The figures are too large to work out " + what + ".";
     if (p.reason == numeric::division_by_zero_message) return "The figures lead to a division by zero in " + what + ".";
     return "The figures could not be worked out: " + reason + ".";
-}
-
-std::string_view problem_column_as_given(const batch::SizedCase& c) {
-    if (c.outcome.problem.kind != sizing::Problem::Kind::answer) return {};
-    const auto i = input_of(batch::problem_column(c.outcome.problem));
-    return i ? c.map.name_of(static_cast<batch::In>(*i)) : std::string_view{};
 }
 
 }  // namespace report

@@ -109,7 +109,7 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     if (options.units == batch::Units::si) batch::convert_to_si(row);
 
     // The one set of words, the report's.
-    const report::OutcomeWords words = report::outcome_words(outcome, options.units, row[Out::error_at]);
+    const report::OutcomeWords words = report::outcome_words(outcome, options.units);
     std::string t = "{\"status\":{\"kind\":";
     batch::append_json_string(status_kind(outcome.status), t);
     t += ",\"words\":";

@@ -386,7 +386,7 @@ TEST(HtmlReport, CasesWithoutEquipmentShareTablesWithTheirOwnColumns) {
     EXPECT_NE(stopped.find("id=\"case-4\""), std::string::npos);
     EXPECT_NE(stopped.find("id=\"case-5\""), std::string::npos);
     EXPECT_NE(rows.at(4).find("<bdi>Typo" + rlo + "</bdi>"), std::string::npos);
-    EXPECT_NE(rows.at(4).find("The desired temperature (desired) could not be read as a number."), std::string::npos);
+    EXPECT_NE(rows.at(4).find("The desired temperature could not be read as a number."), std::string::npos);
     EXPECT_NE(rows.at(5).find("The figures are too large to work out the enclosure temperature."), std::string::npos);
     // No program, screen or column words in the document's own sentences.
     for (const char* s : {"Redo from start", "Overflow", "error_at", "screens", "corv00 "})
@@ -435,7 +435,7 @@ TEST(HtmlReport, StatusPointAndInputUnitsFollowTheOutcome) {
     EXPECT_EQ(result_of("Cold"), "no equipment can hold it");
     EXPECT_EQ(result_of("Kept"), "sized");  // its page says the optional air conditioner stopped
     EXPECT_EQ(result_of("Bad"),
-              "<span class=\"error-mark\">not sized</span> The desired temperature (desired) could "
+              "<span class=\"error-mark\">not sized</span> The desired temperature could "
               "not be read as a number.");
     EXPECT_NE(r.report.find("<th>Sized</th><td class=\"num\">2</td></tr><tr><th>No equipment can hold it</th><td "
                             "class=\"num\">1</td></tr><tr><th>Not sized</th><td class=\"num\">1</td>"),

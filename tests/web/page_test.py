@@ -12,6 +12,7 @@ selenium is missing.
 import base64
 import csv
 import io
+import json
 import os
 import re
 import shutil
@@ -24,7 +25,7 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from random_cases import cases_csv  # noqa: E402
+from random_cases import cases_csv, quoted  # noqa: E402
 
 SKIP = 77
 PANELS = """name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater
@@ -49,6 +50,14 @@ except ImportError:
 
 SITE = CORV00_SIZE = AXE = None
 
+# The markup of an element's content with each element's attributes in one
+# order: a drawing changed in place keeps the order its elements had.
+NORMALISED = """
+    const norm = (node) => node.nodeType === Node.TEXT_NODE ? node.data : node.nodeType !== Node.ELEMENT_NODE ? '' :
+      '<' + node.localName + [...node.attributes].map((a) => ' ' + a.name + '="' + a.value + '"').sort().join('') +
+      '>' + [...node.childNodes].map(norm).join('') + '</' + node.localName + '>';
+    const inner = (el) => [...el.childNodes].map(norm).join('');"""
+
 
 def chromium_binary():
     return shutil.which("chromium") or shutil.which("chromium-browser")
@@ -57,6 +66,17 @@ def chromium_binary():
 def native(text, *args):
     r = subprocess.run([CORV00_SIZE, *args], input=text.encode(), capture_output=True, env={})
     return r.stdout, r.returncode, r.stderr.decode()
+
+
+def native_row(fields, *args):
+    """corv00-size's CSV row for one case's fields (the rest empty, NEMA 12 N), as a dict."""
+    si = {"height": "height_mm", "width": "width_mm", "depth": "depth_mm", "ambient": "ambient_c",
+          "desired": "desired_c", "measured": "measured_c"}
+    rest = {"name": "", "height": "", "width": "", "depth": "", "covered": "", "ambient": "", "desired": "",
+            "measured": "", "watts": "", "nema": "N", "heater": ""}
+    fields = {**{c: v for c, v in rest.items() if c not in fields and si.get(c) not in fields}, **fields}
+    out = native(",".join(fields) + "\n" + ",".join(fields.values()) + "\n", *args)[0]
+    return next(csv.DictReader(io.StringIO(out.decode())))
 
 
 def native_report(text, *args):
@@ -145,6 +165,9 @@ class PageTest(unittest.TestCase):
             "return document.querySelector('#chart svg.chart circle.mark')?.dataset.temp === arguments[0]", temp))
         return self.driver.find_element(By.CSS_SELECTOR, "#chart svg.chart")
 
+    def decision(self):
+        return self.driver.find_element(By.ID, "verdict").text + "\n" + self.driver.find_element(By.ID, "decision").text
+
     def type_case(self, values):
         for name, value in values.items():
             box = self.field(name)
@@ -172,23 +195,14 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.figure("enclosure_temp"), "186 F")
         self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
         self.assertEqual(self.figure("ac_model"), "QX-5303-LC")
-        decision = self.driver.find_element(By.ID, "decision").text
-        self.assertIn("2037 BTU/hr, QX-5303-LC", decision)
+        self.assertIn("2037 BTU/hr, QX-5303-LC", self.decision())
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
-        # The report's chart of the case under the results, drawn at its width.
+        # The case's chart under the results, drawn at its width.
         chart = self.chart_with("186")
         self.assertTrue(chart.is_displayed())
         self.assertGreater(chart.size["width"], 300)
         self.assertEqual(chart.find_element(By.CSS_SELECTOR, "circle.mark").get_attribute("data-temp"), "186")
         self.assertIn("186 \u00b0F at 500 W", chart.text)
-        # Redrawn key by key in place, it is the drawing the module gives for the case.
-        self.assertTrue(self.driver.execute_script("""
-            const norm = (svg) => [svg, ...svg.getElementsByTagName('*')].map((e) => e.tagName + ' ' +
-              [...e.attributes].map((a) => a.name + '=' + a.value).sort().join(' ') +
-              (e.childElementCount ? '' : ' ' + e.textContent)).join('\\n');
-            const fields = Object.fromEntries(new FormData(document.getElementById('case-form')));
-            const fresh = new DOMParser().parseFromString(window.corv00.sizing.sizeCase(fields).value.chart, 'image/svg+xml');
-            return norm(document.querySelector('#chart svg')) === norm(fresh.documentElement);"""))
         self.driver.find_element(By.CSS_SELECTOR, "#screen-box summary").send_keys(Keys.ENTER)
         screen = self.driver.find_element(By.ID, "screen").text.split("\n")
         self.assertEqual(len(screen), 25)
@@ -197,8 +211,8 @@ class PageTest(unittest.TestCase):
     def drawn(self):
         """The chart and the result screen as the page shows them, markup and all."""
         self.driver.execute_script("window.corv00.drawPendingChart()")
-        return self.driver.execute_script(
-            "return [document.getElementById('chart-box').innerHTML, document.getElementById('screen').innerHTML]")
+        return self.driver.execute_script(NORMALISED + """
+            return [inner(document.getElementById('chart-box')), inner(document.getElementById('screen'))]""")
 
     def test_keys_redraw_in_place_what_a_first_drawing_gives(self):
         # Watts that gain and lose tick labels, and a refused one between:
@@ -215,9 +229,11 @@ class PageTest(unittest.TestCase):
             self.open_page()
             self.driver.execute_script("""
                 const form = document.getElementById('case-form');
-                for (const [name, value] of Object.entries(arguments[0])) form.elements[name].value = value;
                 document.getElementById('screen-box').open = true;
-                form.elements.watts.dispatchEvent(new Event('input', { bubbles: true }));""", {**case, "watts": watts})
+                for (const [name, value] of Object.entries(arguments[0])) {
+                  form.elements[name].value = value;
+                  form.elements[name].dispatchEvent(new Event('input', { bubbles: true }));
+                }""", {**case, "watts": watts})
             self.assertEqual(self.drawn(), [chart, screen], watts)
             self.assertEqual(chart == "", watts == "28x")
 
@@ -226,28 +242,29 @@ class PageTest(unittest.TestCase):
         readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
         self.type_case(readme)
         self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').send_keys(Keys.SPACE)
-        # The fields under their SI names, converted as corv00-size converts them.
+        # The fields under their SI names, their text converted as corv00-size converts them ...
         si = {name: self.field(name).get_attribute("value")
               for name in ("height_mm", "width_mm", "depth_mm", "ambient_c", "desired_c", "watts")}
         self.assertEqual(si, {"height_mm": "914.4", "width_mm": "609.6", "depth_mm": "304.8", "ambient_c": "35.0",
                               "desired_c": "26.7", "watts": "500"})
         self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, 'label[for="f-height"] .unit').text, "(mm)")
-        out = native(",".join(si) + ",covered,measured_c,nema,heater\n" + ",".join(si.values()) + ",,,N,\n",
-                     "--units", "si")[0]
-        want = next(csv.DictReader(io.StringIO(out.decode())))
-        for column, unit in (("total_area_m2", "m²"), ("enclosure_temp_c", "C"), ("ac_btuh", "BTU/hr"),
+        # ... but the case sized is the one typed: 80 F, not 26.7 C read back as 80.06 F.
+        want = native_row(readme, "--units", "si")
+        for column, unit in (("total_area_m2", "m2"), ("enclosure_temp_c", "C"), ("ac_btuh", "BTU/hr"),
                              ("ac_watts", "W")):
             self.assertEqual(self.figure(column), f"{want[column]} {unit}", column)
-        self.assertEqual(self.figure("enclosure_temp_c"), "85.6 C")
-        self.assertIn("above the 26.7 C wanted", self.driver.find_element(By.ID, "decision").text)
+        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
+        self.assertIn("26.7 C wanted", self.decision())
+        # A field edited is the SI text typed, and sized as such.
         self.type_case({"desired_c": "26.7x"})
         self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "Redo from start")
         self.type_case({"desired_c": "26.7"})
-        # Back to the screens' units: the case as typed, to the last digit.
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
+        # Back to the screens' units: the untouched fields as typed, the edited one converted.
         self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').send_keys(Keys.SPACE)
-        self.assertEqual(self.field("desired").get_attribute("value"), "80")
-        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
-        self.assertEqual(self.figure("enclosure_temp"), "186 F")
+        self.assertEqual(self.field("height").get_attribute("value"), "36")
+        self.assertEqual(self.field("desired").get_attribute("value"), "80.06")
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
 
     def test_refused_field_shows_its_message(self):
         self.open_page()
@@ -277,7 +294,7 @@ class PageTest(unittest.TestCase):
         failed = self.driver.find_elements(By.CSS_SELECTOR, "#rows tbody tr.failed")
         self.assertEqual([r.find_elements(By.TAG_NAME, "td")[1].text for r in failed], ["BAD-6"])
         self.assertIn("Redo from start", failed[0].text)
-        self.assertIn("6 cases sized, 1 with an error", self.driver.find_element(By.ID, "table-status").text)
+        self.assertEqual(self.driver.find_element(By.ID, "table-status").text, "1 of 6 cases could not be sized.")
         for button, name, want in (("download-csv", "sized.csv", native(PANELS)[0]),
                                    ("download-json", "sized.jsonl", native(PANELS, "--json")[0]),
                                    ("download-report", "report.html", native_report(PANELS))):
@@ -325,7 +342,11 @@ class PageTest(unittest.TestCase):
         self.driver.execute_script(Path(AXE).read_text())
         self.type_case({"width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"})
         self.driver.execute_script("document.getElementById('screen-box').open = true")
-        for mode in ("mode-case", "mode-table"):
+        # With a case in the project and rows in the table, their buttons and cut cells too.
+        self.driver.find_element(By.ID, "add-case").click()
+        self.driver.execute_script("document.getElementById('csv-text').value = arguments[0];"
+                                   "document.getElementById('size-table').click()", PANELS.replace("MCC-1", "M" * 80))
+        for mode in ("mode-case", "mode-table", "mode-project"):
             self.driver.find_element(By.ID, mode).click()
             result = self.driver.execute_async_script(
                 "const done = arguments[arguments.length - 1];"
@@ -352,10 +373,9 @@ class PageTest(unittest.TestCase):
         cases = cases_csv(2000, 6406)
         for args, options in (([], "{}"), (["--json"], "{json: true}")):
             got = self.driver.execute_script(
-                f"const r = window.corv00.sizing.sizeCsv(arguments[0], {options});"
-                "const v = r.ok ? {...r.value, status: r.value.exitStatus} : {...r.problem, status: 2, message: r.problem.stderr};"
-                "let s = ''; for (const b of v.bytes) s += String.fromCharCode(b);"
-                "return [btoa(s), v.status, v.message];", cases)
+                f"const r = window.corv00.sizing.sizeCsv(arguments[0], {options}).value;"
+                "let s = ''; for (const b of r.bytes) s += String.fromCharCode(b);"
+                "return [btoa(s), r.exitStatus, r.message];", cases)
             want = native(cases, *args)
             self.assertEqual(base64.b64decode(got[0]), want[0], args)
             self.assertEqual((got[1], got[2]), (want[1], want[2]), args)
@@ -366,6 +386,411 @@ class PageTest(unittest.TestCase):
             "let s = ''; for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
             "return btoa(s);", some)
         self.assertEqual(base64.b64decode(got), native_report(some))
+
+    # ---- one answer in either unit ----
+
+    def test_units_switched_back_and_forth_keep_every_figure(self):
+        # Random cases typed into the form, then SI, then the screens'
+        # units again: the same figures, and in SI those of corv00-size
+        # --units si for the case as typed.
+        reader = csv.DictReader(io.StringIO(cases_csv(120, 2512)))
+        cases = []
+        for f in reader:
+            if f["nema"].upper() not in ("Y", "N") or f["heater"].upper() not in ("", "I", "U"):
+                continue
+            cases.append({**f, "nema": f["nema"].upper(), "heater": f["heater"].upper()})
+        text = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n" + "".join(
+            ",".join(quoted(c[k]) for k in ("name", "height", "width", "depth", "covered", "ambient", "desired",
+                                            "measured", "watts", "nema", "heater")) + "\n" for c in cases)
+        want = {units: {r["name"]: r for r in csv.DictReader(io.StringIO(native(text, "--units", units)[0].decode()))}
+                for units in ("screens", "si")}
+        self.open_page()
+        got = self.driver.execute_script("""
+            const form = document.getElementById('case-form');
+            const radio = (name, value) => form.querySelector(`[name="${name}"][value="${value}"]`);
+            const units = (u) => document.querySelector(`input[name="units"][value="${u}"]`).click();
+            const shown = () => ({
+              figures: Object.fromEntries([...document.querySelectorAll('#figures dd')].map(
+                (dd) => [dd.dataset.column, dd.dataset.value])),
+              texts: document.getElementById('result').innerText.replace(/\\n[^\\n]*$/s, ''),
+            });
+            const out = [];
+            for (const c of arguments[0]) {
+              for (const [name, value] of Object.entries(c)) {
+                const box = name === 'nema' || name === 'heater' ? radio(name, value) : form.elements[name];
+                if (box.type === 'radio') box.checked = true; else box.value = value;
+                box.dispatchEvent(new Event('input', { bubbles: true }));
+              }
+              window.corv00.drawPendingChart();
+              const screens = shown();
+              units('si');
+              const si = shown();
+              units('screens');
+              out.push({ name: c.name, screens, si, back: shown() });
+            }
+            return out;""", cases)
+        self.assertEqual(len(got), len(cases))
+        for case in got:
+            self.assertEqual(case["back"], case["screens"], case["name"])
+            for units in ("screens", "si"):
+                row = want[units][case["name"]]
+                figures = {k: v for k, v in case[units]["figures"].items() if k not in ("status", "chosen")}
+                self.assertEqual(figures, {k: row[k] for k in figures}, (case["name"], units))
+                # Every figure of the row the page lists is shown.
+                self.assertTrue(case[units]["figures"] or row["error"], case["name"])
+
+    def test_empty_form_shows_a_hint_and_only_the_sentence_is_announced(self):
+        self.open_page()
+        self.assertIn("Type the enclosure", self.driver.find_element(By.ID, "verdict").text)
+        self.assertEqual(self.driver.find_element(By.ID, "decision").text, "")
+        self.assertEqual([e.text for e in self.driver.find_elements(By.CSS_SELECTOR, ".error") if e.text], [])
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "#figures dd"), [])
+        self.assertEqual(self.driver.execute_script(
+            "return [...document.querySelectorAll('[aria-live]')].map(e => e.id)"), ["verdict"])
+        # Once typed, what is needed and why, in the page's units: the best
+        # product's temperature against the one wanted.
+        readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
+        for case, nema, said in ((readme, "N", {"screens": ["99 F", "80 F wanted", "2037 BTU/hr"],
+                                                "si": ["37.2 C", "26.7 C wanted", "597 W"]}),
+                                 ({**readme, "desired": "100", "watts": "300"}, "Y",
+                                  {"screens": ["heat exchangers leave the enclosure at 101 F", "100 F wanted"]})):
+            self.driver.find_element(By.CSS_SELECTOR, f'#case-form [name="nema"][value="{nema}"]').click()
+            self.type_case(case)
+            for units, words in said.items():
+                self.driver.find_element(By.CSS_SELECTOR, f'input[name="units"][value="{units}"]').click()
+                verdict = self.driver.find_element(By.ID, "verdict").text
+                for w in words:
+                    self.assertIn(w, verdict, (units, case))
+            self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').click()
+
+    # ---- the chart ----
+
+    def test_chart_drawn_from_data_reads_at_both_widths(self):
+        try:
+            for width in (1280, 390):
+                self.driver.set_window_size(width, 1000)
+                self.open_page()
+                # A heat exchanger chosen: its curve among the others.
+                self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="nema"][value="Y"]').click()
+                self.type_case({"height": "48", "width": "36", "depth": "16", "covered": "TR", "ambient": "90",
+                                "desired": "100", "watts": "300"})
+                got = self.driver.execute_script("""
+                    const c = window.corv00;
+                    c.drawPendingChart();
+                    const svg = document.querySelector('#chart svg.drawn');
+                    const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+                    const box = (e) => e.getBoundingClientRect();
+                    const sizes = [...svg.querySelectorAll('text')].map(
+                      (t) => parseFloat(getComputedStyle(t).fontSize) * scale);
+                    const frame = box(svg.querySelector('.frame'));
+                    const label = box(svg.querySelector('.label'));
+                    const legend = box(document.querySelector('#chart .chart-legend'));
+                    return { smallest: Math.min(...sizes), scale,
+                      inside: label.left >= frame.left && label.right <= frame.right &&
+                              label.top >= frame.top && label.bottom <= frame.bottom,
+                      below: legend.top >= box(svg).bottom - 1,
+                      chosen: [...svg.querySelectorAll('path.chosen')].map((p) => p.dataset.curve),
+                      lighter: [...svg.querySelectorAll('path.other')].map((p) => +getComputedStyle(p).opacity),
+                      label: svg.querySelector('.label').textContent,
+                      pageWide: document.documentElement.scrollWidth <= innerWidth };""")
+                self.assertGreaterEqual(got["smallest"], 12, width)
+                self.assertTrue(got["inside"], width)
+                self.assertEqual(got["below"], width == 390, width)
+                self.assertTrue(got["pageWide"], width)
+                self.assertEqual(len(got["chosen"]), 1)
+                self.assertTrue(got["lighter"] and max(got["lighter"]) < 1)
+                self.assertIn("WV-6300-P", got["label"])
+                # A curve hidden from its legend entry, by keyboard.
+                entry = self.driver.find_element(By.CSS_SELECTOR, "#chart .chart-legend button[data-curve]")
+                curve = entry.get_attribute("data-curve")
+                entry.send_keys(Keys.ENTER)
+                self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, f'#chart path[data-curve="{curve}"]'), [])
+                self.assertEqual(self.driver.switch_to.active_element.get_attribute("aria-pressed"), "false")
+                self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+                self.assertNotEqual(self.driver.find_elements(By.CSS_SELECTOR, f'#chart path[data-curve="{curve}"]'),
+                                    [])
+                # In SI the chart is in degrees C.
+                self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
+                self.driver.execute_script("window.corv00.drawPendingChart()")
+                axes = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#chart svg.drawn text')].map((t) => t.textContent)")
+                self.assertIn("Enclosure temperature [°C]", axes)
+                self.assertFalse([t for t in axes if "°F" in t])
+                self.driver.find_element(By.ID, "chart").screenshot(
+                    str(Path(os.environ.get("CORV00_SCREENSHOTS") or tempfile.gettempdir()) / f"chart-{width}.png"))
+        finally:
+            self.driver.set_window_size(1280, 1000)
+
+    # ---- the table ----
+
+    def test_table_cuts_long_texts_sorts_and_filters_by_keyboard(self):
+        self.open_page()
+        self.driver.find_element(By.ID, "mode-table").send_keys(Keys.ENTER)
+        long_name = "Panel " + "very long name " * 40
+        text = PANELS.replace("MCC-1", long_name)
+        self.driver.execute_script("arguments[0].value = arguments[1]", self.driver.find_element(By.ID, "csv-text"),
+                                   text)
+        self.driver.find_element(By.ID, "size-table").send_keys(Keys.ENTER)
+        cut = self.driver.find_element(By.CSS_SELECTOR, "#rows td.cut")
+        self.assertEqual(cut.get_attribute("title"), long_name)
+        self.assertLess(cut.size["width"], 300)
+        # The error is in sight without scrolling sideways.
+        wrap = self.driver.find_element(By.CSS_SELECTOR, "#table-mode .table-wrap").rect
+        error = self.driver.find_element(By.CSS_SELECTOR, "#rows td.error-cell").rect
+        self.assertLessEqual(error["x"] + error["width"], wrap["x"] + wrap["width"])
+        # Focus shows it whole.
+        cut.send_keys(Keys.NULL)
+        self.assertGreater(self.driver.execute_script("return document.activeElement.scrollHeight"), 40)
+
+        def names():
+            return [r.find_elements(By.TAG_NAME, "td")[1].text for r in
+                    self.driver.find_elements(By.CSS_SELECTOR, "#rows tbody tr")]
+
+        def header(column):
+            return self.driver.find_element(By.XPATH, f'//table[@id="rows"]//th[button="{column}"]')
+
+        header("name").find_element(By.TAG_NAME, "button").send_keys(Keys.ENTER)
+        self.assertEqual(header("name").get_attribute("aria-sort"), "ascending")
+        self.assertEqual(names()[:2], ["BAD-6", "DRV-3"])
+        # Still on the header: Enter again sorts the other way.
+        self.driver.switch_to.active_element.send_keys(Keys.ENTER)
+        self.assertEqual(names()[0], "Pump, east")
+        # Numbers sort by value.
+        header("heat_watts").find_element(By.TAG_NAME, "button").send_keys(Keys.ENTER)
+        watts = self.driver.execute_script("""
+            const t = window.corv00.state.table;
+            const at = t.order.indexOf(t.header.indexOf('heat_watts'));
+            return [...document.querySelectorAll('#rows tbody tr')].map((r) => r.children[at].textContent);""")
+        self.assertEqual(watts, sorted((w for w in watts if w), key=float) + [w for w in watts if not w])
+        self.driver.find_element(By.ID, "errors-only").send_keys(Keys.SPACE)
+        self.assertEqual(names(), ["BAD-6"])
+        self.driver.find_element(By.ID, "errors-only").send_keys(Keys.SPACE)
+        self.assertEqual(len(names()), 6)
+
+    def test_opened_file_shows_the_text_the_batch_reads(self):
+        # The text box holds the file as corv00-size decodes it: sizing the
+        # box gives the rows the file's own bytes give.
+        text = PANELS.replace("Pump, east", "Pumpe Süd – 3 €")
+        self.open_page()
+        self.driver.find_element(By.ID, "mode-table").click()
+        for encoding, data in (("UTF-16LE with its mark", text.encode("utf-16")),
+                               ("UTF-16BE with its mark", b"\xfe\xff" + text.encode("utf-16-be")),
+                               ("Windows-1252", text.encode("cp1252")),
+                               ("UTF-8 with its mark", text.encode("utf-8-sig"))):
+            path = Path(self.downloads) / f"opened-{len(data)}-{data[:2].hex()}.csv"
+            path.write_bytes(data)
+            self.driver.execute_script("document.getElementById('csv-text').value = ''")
+            self.driver.find_element(By.ID, "csv-file").send_keys(str(path))
+            WebDriverWait(self.driver, 10).until(
+                lambda d: d.find_element(By.ID, "csv-text").get_attribute("value") != "", encoding)
+            self.assertEqual(self.driver.find_element(By.ID, "csv-text").get_attribute("value"), text, encoding)
+            rows = "return JSON.stringify(window.corv00.state.table.rows)"
+            from_file = self.driver.execute_script(rows)
+            self.driver.find_element(By.ID, "size-table").click()
+            self.assertEqual(self.driver.execute_script(rows), from_file, encoding)
+            want = subprocess.run([CORV00_SIZE], input=data, capture_output=True, env={}).stdout.decode("utf-8-sig")
+            self.assertEqual([r[1] for r in json.loads(from_file)],
+                             [r["name"] for r in csv.DictReader(io.StringIO(want))], encoding)
+            # Opened at its first line.
+            self.assertEqual(self.driver.execute_script("return document.getElementById('csv-text').scrollTop"), 0)
+
+    # ---- the project, the link, the printed case ----
+
+    def project_of(self):
+        return self.driver.execute_script("return window.corv00project.project")
+
+    def test_project_kept_exported_imported_and_reported(self):
+        self.open_page()
+        self.driver.execute_script("localStorage.clear()")
+        self.open_page()
+        self.type_case({"name": "MCC-1", "height": "36", "width": "24", "depth": "12", "ambient": "95",
+                        "desired": "80", "watts": "500"})
+        self.driver.find_element(By.ID, "add-case").send_keys(Keys.ENTER)
+        # A second in SI, typed so; a third the entry refuses.
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
+        self.type_case({"name": "DRV-3", "desired_c": "37.8"})
+        self.driver.find_element(By.ID, "add-case").click()
+        self.type_case({"name": "BAD, \"quoted\"", "watts": "5x"})
+        self.driver.find_element(By.ID, "add-case").click()
+        # The same name again replaces that enclosure.
+        self.type_case({"name": "MCC-1", "desired_c": "26.7", "watts": "500"})
+        self.driver.find_element(By.ID, "add-case").click()
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').click()
+        self.driver.find_element(By.ID, "mode-project").click()
+        self.driver.find_element(By.ID, "p-project").send_keys("Line 4 retrofit" + Keys.TAB)
+        self.driver.find_element(By.ID, "p-prepared_by").send_keys("A. Engineer" + Keys.TAB)
+        # Kept by the browser: a new load has it.
+        self.open_page()
+        self.driver.find_element(By.ID, "mode-project").click()
+        cases = self.project_of()["cases"]
+        self.assertEqual([c["name"] for c in cases], ["MCC-1", "DRV-3", 'BAD, "quoted"'])
+        self.assertEqual(cases[1]["desired_c"], "37.8")
+        self.assertEqual(self.project_of()["details"]["project"], "Line 4 retrofit")
+        rows = self.driver.find_elements(By.CSS_SELECTOR, "#project-cases tbody tr")
+        self.assertEqual([r.find_element(By.TAG_NAME, "th").text for r in rows], ["MCC-1", "DRV-3", 'BAD, "quoted"'])
+        statuses = [r.find_elements(By.TAG_NAME, "td")[1].text for r in rows]
+        self.assertEqual([s.split(":")[0] for s in statuses], ["sized", "sized", "not sized"])
+        self.assertIn("Redo from start", statuses[2])
+        # Export: corv00-size input, each case as typed (desired_c given in
+        # SI by one and in F by none else, so the other cases convert).
+        exported = self.download("project-export", "project.csv", 10).decode()
+        self.assertEqual(exported, self.driver.execute_script("return window.corv00project.projectCsv()"))
+        out, status, message = native(exported)
+        self.assertEqual(status, 1, message)
+        self.assertEqual(len(list(csv.DictReader(io.StringIO(out.decode())))), 3)
+        # Import it back: the same cases.
+        self.driver.execute_script("localStorage.clear(); window.corv00project.project.cases.length = 0;"
+                                   "window.corv00project.render()")
+        path = Path(self.downloads) / "project.csv"
+        self.driver.find_element(By.ID, "project-import").send_keys(str(path))
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.project_of()["cases"]) == 3)
+        again = self.driver.execute_script("return window.corv00project.projectCsv()")
+        self.assertEqual(again, exported)
+        # The project's report, as corv00-size --report gives it for those rows.
+        report = self.download("project-report", "project-report.html", 1000)
+        args = self.report_args()
+        self.assertEqual(dict(zip(args[::2], args[1::2])), {"--project": "Line 4 retrofit", "--prepared-by": "A. Engineer"})
+        self.assertEqual(report, native_report(exported, *self.report_args()))
+        self.assertIn(b"A. Engineer", report)
+        # By keyboard alone: Remove on the second enclosure.
+        remove = self.driver.find_elements(By.CSS_SELECTOR, "#project-cases button[data-remove]")[1]
+        remove.send_keys(Keys.ENTER)
+        self.assertEqual([c["name"] for c in self.project_of()["cases"]], ["MCC-1", 'BAD, "quoted"'])
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("data-remove"), "1")
+        self.driver.find_elements(By.CSS_SELECTOR, "#project-cases button[data-open]")[0].send_keys(Keys.ENTER)
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
+
+    def report_args(self):
+        """The project fields the page's module passes to its report, as corv00-size options."""
+        fields = self.driver.execute_script(
+            "return window.corv00project.reportOptions ? window.corv00project.reportOptions() : {}")
+        dashed = (re.sub(r"[A-Z]", lambda m: "-" + m.group(0).lower(), name) for name in fields)
+        return [a for name, value in zip(dashed, fields.values()) for a in (f"--{name}", value)]
+
+    def test_case_link_opens_on_the_same_answer(self):
+        self.open_page()
+        self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="si"]').click()
+        self.type_case({"name": "Pump & <east>", "height_mm": "914.4", "width_mm": "609.6", "depth_mm": "304.8",
+                        "covered": "TR", "ambient_c": "35", "desired_c": "26.7", "watts": "500",
+                        "min_ambient_c": "-5"})
+        self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="heater"][value="I"]').click()
+        # The heater sized at the minimum ambient, with its chart.
+        self.assertIn("-5.0", self.decision())
+        self.assertEqual(len(self.driver.execute_script("return window.corv00.state.result.charts")), 2)
+        self.driver.find_element(By.ID, "link-case").send_keys(Keys.ENTER)
+        link = self.driver.find_element(By.ID, "case-link").get_attribute("value")
+        self.assertTrue(link.startswith(self.server.url), link)
+        before = self.drawn_answer()
+        self.driver.get("about:blank")
+        self.driver.get(link)
+        WebDriverWait(self.driver, 20).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+        self.assertEqual(self.drawn_answer(), before)
+        self.assertEqual(self.field("desired_c").get_attribute("value"), "26.7")
+        # A fragment is untrusted: only input columns, as text.
+        for fragment in ("#height=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E&units=%3Cb%3E&x=1&__proto__=1",
+                         "#" + "height=1&" * 3000):
+            self.driver.get("about:blank")
+            self.driver.get(self.server.url + fragment)
+            WebDriverWait(self.driver, 20).until(
+                lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "main img, main b"), [])
+            self.assertEqual(self.driver.execute_script(
+                "return document.querySelector('input[name=units]:checked').value"), "screens")
+        self.assertEqual(self.field("height").get_attribute("value"), "")
+
+    def drawn_answer(self):
+        self.driver.execute_script("window.corv00.drawPendingChart()")
+        return self.driver.execute_script(NORMALISED + """
+            return [inner(document.getElementById('result')),
+                    Object.fromEntries(new FormData(document.getElementById('case-form')))]""")
+
+    def test_print_this_case_is_its_report(self):
+        self.open_page()
+        self.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "navigator.serviceWorker.ready.then(() => done(true))")
+        self.open_page()
+        case = {"name": "MCC-1", "height": "36", "width": "24", "depth": "12", "covered": "T", "ambient": "95",
+                "desired": "80", "watts": "500"}
+        self.type_case(case)
+        got = self.driver.execute_script(
+            "const r = window.corv00.caseReport(); let s = '';"
+            "for (let i = 0; i < r.length; i += 8192) s += String.fromCharCode(...r.subarray(i, i + 8192));"
+            "return btoa(s);")
+        row = {"name": "MCC-1", "height": "36", "width": "24", "depth": "12", "covered": "T", "ambient": "95",
+               "desired": "80", "measured": "", "watts": "500", "nema": "N", "heater": ""}
+        text = ",".join(row) + "\n" + ",".join(row.values()) + "\n"
+        self.assertEqual(base64.b64decode(got), native_report(text))
+        # The button opens it in a window of its own, styled as the report is.
+        page = self.driver.current_window_handle
+        self.driver.find_element(By.ID, "print-case").click()
+        WebDriverWait(self.driver, 10).until(lambda d: len(d.window_handles) == 2)
+        self.driver.switch_to.window([h for h in self.driver.window_handles if h != page][0])
+        try:
+            WebDriverWait(self.driver, 10).until(lambda d: "QX-5303-LC" in d.find_element(By.TAG_NAME, "body").text)
+            self.assertTrue(self.driver.current_url.endswith("print/case-report.html"))
+        finally:
+            self.driver.close()
+            self.driver.switch_to.window(page)
+
+    # ---- installable ----
+
+    def test_manifest_and_the_offline_file_list(self):
+        # Every file of the site is kept for offline use, and no other.
+        kept = set(re.findall(r'"([^"]+)"', re.search(r"FILES\s*=\s*\[(.*?)\];", (Path(SITE) / "sw.js").read_text(),
+                                                      re.S).group(1)))
+        site = {str(p.relative_to(SITE)) for p in Path(SITE).rglob("*") if p.is_file() and p.name not in (".stamp",
+                                                                                                           "sw.js")}
+        self.assertEqual(kept - {"./"}, site)
+        # Every module is fetched at the start, none only once its importer has run.
+        html = (Path(SITE) / "index.html").read_text()
+        starts = r'<link rel="modulepreload" href="([^"]+)">|<script type="module" src="([^"]+)">'
+        preloaded = {a or b for a, b in re.findall(starts, html)}
+        self.assertEqual(preloaded, {f for f in site if f.endswith((".js", ".mjs"))})
+        self.open_page()
+        manifest = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const href = document.querySelector('link[rel=manifest]').href;
+            fetch(href).then(r => r.json()).then(async (m) => {
+              const icons = await Promise.all(m.icons.map(i => fetch(new URL(i.src, href)).then(r => r.ok)));
+              done({ m, icons });
+            }, (e) => done(String(e)));""")
+        self.assertEqual(manifest["icons"], [True] * len(manifest["m"]["icons"]))
+        self.assertEqual(manifest["m"]["display"], "standalone")
+        self.assertEqual(manifest["m"]["start_url"], "./")
+
+    def test_screenshots_at_desktop_and_phone_widths(self):
+        # Pictures to look at (CORV00_SCREENSHOTS names the folder); the phone's page never scrolls sideways.
+        folder = Path(os.environ.get("CORV00_SCREENSHOTS") or tempfile.mkdtemp(prefix="corv00-shots-"))
+        folder.mkdir(parents=True, exist_ok=True)
+        try:
+            for width in (1280, 390):
+                self.driver.set_window_size(width, 1000)
+                self.open_page()
+                self.type_case({"name": "MCC-1", "height": "36", "width": "24", "depth": "12", "ambient": "95",
+                                "desired": "80", "watts": "500"})
+                self.driver.execute_script("window.corv00.drawPendingChart()")
+                self.assertLessEqual(self.driver.execute_script("return document.documentElement.scrollWidth"),
+                                     self.driver.execute_script("return window.innerWidth"), width)
+                self.driver.find_element(By.ID, "result").screenshot(str(folder / f"case-{width}.png"))
+                self.driver.find_element(By.ID, "mode-table").click()
+                self.driver.execute_script("arguments[0].value = arguments[1]",
+                                           self.driver.find_element(By.ID, "csv-text"), PANELS)
+                self.driver.find_element(By.ID, "size-table").click()
+                self.driver.save_screenshot(str(folder / f"table-{width}.png"))
+                # A long file opened: the box shows its first line.
+                long_file = folder / "long.csv"
+                long_file.write_text(PANELS + "".join(f"ROW-{i},36,24,12,,95,80,,{i},N,\n" for i in range(400)))
+                self.driver.find_element(By.ID, "csv-file").send_keys(str(long_file))
+                WebDriverWait(self.driver, 10).until(lambda d: "ROW-399" in d.execute_script(
+                    "return document.getElementById('csv-text').value"))
+                self.assertEqual(self.driver.execute_script(
+                    "const t = document.getElementById('csv-text'); return [t.scrollTop, t.scrollLeft]"), [0, 0])
+        finally:
+            self.driver.set_window_size(1280, 1000)
+        print(f"screenshots in {folder}", file=sys.stderr)
+
 
 
 def main():

@@ -395,7 +395,7 @@ test("sizeCase and resultScreen in SI", { skip }, () => {
   const refused = value(sizing.sizeCase({ ...si, desired_c: "25x" }, { units: "si" }));
   assert.deepEqual(refused.refused, { desired_c: "Redo from start" });
   assert.deepEqual([refused.row.error, refused.row.error_at], ["Redo from start", "desired_c"]);
-  assert.match(refused.decision.join(" "), /desired_c/);
+  assert.equal(refused.decision.join(" "), "The desired temperature could not be read as a number.");
   // The input's units are its columns': in the screens' units out, the screens' figures.
   assert.equal(value(sizing.sizeCase(si)).row.enclosure_temp, "186");
   // Every column with an SI form converts, each way, as the batch reads it.

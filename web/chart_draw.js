@@ -1,0 +1,262 @@
+// A chart drawn from the module's chart data (axes, curves as point lists,
+// levels, the case's mark), at the width it is given: its text stays at
+// 13 px whatever the width, the legend is a list beside or below it whose
+// curves can be hidden, and the mark's label is placed inside the plot.
+import { element } from "./dom.js";
+
+const SVG = "http://www.w3.org/2000/svg";
+const FONT = 13; // px, as the rest of the page's small text
+
+// A label's width in pixels, measured in the page's bold font (once a text).
+let measure = null;
+const widths = new Map();
+function textWidth(text) {
+  if (!measure) {
+    measure = document.createElement("canvas").getContext("2d");
+    measure.font = `bold ${FONT}px ${getComputedStyle(document.body).fontFamily}`;
+  }
+  if (!widths.has(text)) {
+    if (widths.size > 500) widths.clear();
+    widths.set(text, measure ? measure.measureText(text).width : text.length * 0.6 * FONT);
+  }
+  return widths.get(text);
+}
+const MARGIN = { left: 50, right: 14, top: 12, bottom: 44 };
+
+function svgElement(tag, attributes, text) {
+  const el = document.createElementNS(SVG, tag);
+  for (const [name, value] of Object.entries(attributes)) el.setAttribute(name, String(value));
+  if (text !== undefined) el.textContent = text;
+  return el;
+}
+
+const round = (v) => Math.round(v * 10) / 10;
+
+// The plot's frame in pixels for a drawing width wide, and the two scales.
+function geometry(data, wide) {
+  const width = Math.max(260, Math.round(wide));
+  const height = Math.round(Math.min(380, Math.max(240, width * 0.62)));
+  const plot = { x: MARGIN.left, y: MARGIN.top, w: width - MARGIN.left - MARGIN.right,
+    h: height - MARGIN.top - MARGIN.bottom };
+  const sx = (v) => round(plot.x + ((v - data.x.lo) / (data.x.hi - data.x.lo)) * plot.w);
+  const sy = (v) => round(plot.y + plot.h - ((v - data.y.lo) / (data.y.hi - data.y.lo)) * plot.h);
+  return { width, height, plot, sx, sy };
+}
+
+const tickText = (axis, v) => v.toFixed(axis.decimals ?? 0);
+const axisTitle = (axis) => (axis.unit ? `${axis.title} [${axis.unit}]` : axis.title);
+
+function curveClass(curve, anyChosen) {
+  const weight = `w${curve.width ?? 1}`;
+  return `${curve.style} ${weight}${curve.chosen ? " chosen" : anyChosen ? " other" : ""}`;
+}
+
+// The label's place: the first tried wholly inside the plot and clear of
+// every line drawn, on one line or else broken after its commas; else the
+// first inside. y is its first line's baseline.
+function placeLabel(text, mx, my, g, paths, guide) {
+  // The module breaks a long label where it may; on one line where it fits.
+  const oneLine = [text.replace(/\n/g, " ")];
+  const broken = text.includes("\n") ? text.split("\n") : text.split(/(?<=,) /);
+  const gap = 9;
+  const left = g.plot.x + 4;
+  const right = g.plot.x + g.plot.w - 4;
+  const inside = (b) => b.x0 >= g.plot.x + 2 && b.x1 <= g.plot.x + g.plot.w - 2 && b.y0 >= g.plot.y + 2 &&
+    b.y1 <= g.plot.y + g.plot.h - 2;
+  const clearOf = (lines, b) => lines.every((points) => points.every((p, i) => i === 0 || !crosses(points[i - 1], p, b)));
+  // Clear of the guide as well where it can be, else of the curves and levels.
+  const passes = [];
+  for (const lines of broken.length > 1 ? [oneLine, broken] : [oneLine]) passes.push([lines, [...paths, guide]]);
+  for (const lines of broken.length > 1 ? [oneLine, broken] : [oneLine]) passes.push([lines, paths]);
+  let first = null;
+  for (const [lines, obstacles] of passes) {
+    const clear = (b) => clearOf(obstacles, b);
+    const w = Math.max(...lines.map(textWidth));
+    const h = lines.length * (FONT + 2);
+    const box = ([x, y, anchor]) => ({ x0: anchor === "start" ? x : x - w, x1: anchor === "start" ? x + w : x,
+      y0: y - FONT, y1: y - FONT + h + 3 });
+    // Beside the mark first, then against either side of the plot, at a
+    // few heights above and below it.
+    const tries = [];
+    for (const y of [my - gap - h + FONT, my + gap + FONT, my - gap - h - FONT, my + gap + 2 * FONT + h]) {
+      tries.push([mx + gap, y, "start"], [mx - gap, y, "end"], [left, y, "start"], [right, y, "end"]);
+    }
+    const fits = tries.filter((t) => inside(box(t)));
+    const found = fits.find((t) => clear(box(t)));
+    if (found) return { x: round(found[0]), y: round(found[1]), anchor: found[2], lines };
+    first ??= fits[0] ? { x: round(fits[0][0]), y: round(fits[0][1]), anchor: fits[0][2], lines } : null;
+  }
+  if (first) return first;
+  const [x, y] = clampedTry([mx + gap, my - gap], Math.max(...broken.map(textWidth)), g);
+  return { x: round(x), y: round(y), anchor: "start", lines: broken };
+}
+
+// Whether the segment from p to q meets the box (clipped against its four
+// sides, Liang-Barsky), without making anything: it runs for every try.
+function crosses([px, py], [qx, qy], b) {
+  let t0 = 0;
+  let t1 = 1;
+  const clip = (p, q) => {
+    if (p === 0) return q >= 0;
+    const t = q / p;
+    if (p < 0) t0 = Math.max(t0, t);
+    else t1 = Math.min(t1, t);
+    return t0 <= t1;
+  };
+  const dx = qx - px;
+  const dy = qy - py;
+  return clip(-dx, px - b.x0) && clip(dx, b.x1 - px) && clip(-dy, py - b.y0) && clip(dy, b.y1 - py);
+}
+
+function clampedTry([x, y], w, g) {
+  const left = Math.min(Math.max(x, g.plot.x + 2), g.plot.x + g.plot.w - 2 - w);
+  return [Math.max(left, g.plot.x + 2), Math.min(Math.max(y, g.plot.y + FONT + 2), g.plot.y + g.plot.h - 4)];
+}
+
+// The drawing of one chart: an svg element.
+export function chartSvg(data, wide, hidden = new Set()) {
+  const g = geometry(data, wide);
+  const { plot, sx, sy } = g;
+  const svg = svgElement("svg", { class: "chart drawn", viewBox: `0 0 ${g.width} ${g.height}`, width: g.width,
+    height: g.height, role: "img", "aria-label": data.title });
+  svg.style.fontSize = `${FONT}px`;
+  const grid = [];
+  for (const v of data.x.ticks) grid.push(`M${sx(v)},${plot.y}V${plot.y + plot.h}`);
+  for (const v of data.y.ticks) grid.push(`M${plot.x},${sy(v)}H${plot.x + plot.w}`);
+  svg.append(svgElement("path", { class: "grid", d: grid.join("") }));
+  for (const v of data.x.ticks) {
+    svg.append(svgElement("text", { x: sx(v), y: plot.y + plot.h + FONT + 3, class: "m" }, tickText(data.x, v)));
+  }
+  for (const v of data.y.ticks) {
+    svg.append(svgElement("text", { x: plot.x - 5, y: sy(v) + FONT / 3, class: "e" }, tickText(data.y, v)));
+  }
+  svg.append(svgElement("text", { x: round(plot.x + plot.w / 2), y: g.height - 6, class: "m" }, axisTitle(data.x)));
+  svg.append(svgElement("text", { class: "m", transform: `translate(${FONT} ${round(plot.y + plot.h / 2)}) rotate(-90)` },
+    axisTitle(data.y)));
+
+  // Every line drawn, in pixels: the mark's label keeps off them.
+  const drawn = [];
+  for (const level of data.levels ?? []) {
+    const ends = level.axis === "x" ? [[sx(level.value), plot.y], [sx(level.value), plot.y + plot.h]]
+      : [[plot.x, sy(level.value)], [plot.x + plot.w, sy(level.value)]];
+    drawn.push(ends);
+    svg.append(svgElement("path", { class: level.style, "data-level": level.id,
+      d: `M${ends[0][0]},${ends[0][1]}L${ends[1][0]},${ends[1][1]}` }));
+  }
+  const anyChosen = (data.curves ?? []).some((c) => c.chosen);
+  // The chosen curve last, over the others.
+  const curves = [...(data.curves ?? [])].sort((a, b) => Number(a.chosen) - Number(b.chosen));
+  for (const curve of curves) {
+    if (hidden.has(curve.id)) continue;
+    for (const segment of curve.segments) {
+      const points = segment.map(([x, y]) => [sx(x), sy(y)]);
+      drawn.push(points);
+      svg.append(svgElement("path", { class: curveClass(curve, anyChosen), "data-curve": curve.id,
+        d: points.map(([x, y], i) => `${i ? "L" : "M"}${x},${y}`).join("") }));
+    }
+  }
+  const mark = data.mark;
+  if (mark) {
+    const mx = sx(mark.x);
+    const my = sy(mark.y);
+    svg.append(svgElement("path", { class: "guide", d: `M${mx},${plot.y}V${plot.y + plot.h}` }));
+
+    svg.append(svgElement("circle", { class: "mark", r: 5, cx: mx, cy: my, "data-curve": mark.curve ?? "",
+      "data-column": mark.column ?? "", "data-temp": mark.figure ?? "" }));
+    const at = placeLabel(mark.label, mx, my, g, drawn, [[mx, plot.y], [mx, plot.y + plot.h]]);
+    const label = svgElement("text", { x: at.x, y: at.y, class: `label${at.anchor === "end" ? " e" : ""}` });
+    at.lines.forEach((line, i) => label.append(svgElement("tspan", { x: at.x, dy: i ? FONT + 2 : 0 }, line)));
+    svg.append(label);
+  }
+  svg.append(svgElement("rect", { class: "frame", x: plot.x, y: plot.y, width: plot.w, height: plot.h }));
+  return svg;
+}
+
+function swatch(className, isMark) {
+  const svg = svgElement("svg", { class: "chart swatch", viewBox: "0 0 36 12", width: 36, height: 12,
+    "aria-hidden": "true" });
+  svg.append(isMark ? svgElement("circle", { class: "mark", r: 4, cx: 18, cy: 6 })
+    : svgElement("path", { class: className, d: "M1,6H35" }));
+  return svg;
+}
+
+// The legend: the curves in order (each a button that hides or shows it),
+// then the levels, then the mark.
+export function chartLegend(data, hidden) {
+  const anyChosen = (data.curves ?? []).some((c) => c.chosen);
+  const items = (data.curves ?? []).map((curve) => {
+    const button = element("button", "", { type: "button", "data-curve": curve.id,
+      "aria-pressed": String(!hidden.has(curve.id)) });
+    button.append(swatch(curveClass(curve, anyChosen)), document.createTextNode(curve.label));
+    if (curve.chosen) button.classList.add("chosen-entry");
+    const li = element("li");
+    li.append(button);
+    return li;
+  });
+  for (const level of data.levels ?? []) {
+    const li = element("li");
+    li.append(swatch(level.style), document.createTextNode(level.label));
+    items.push(li);
+  }
+  if (data.mark) {
+    const li = element("li");
+    li.append(swatch("", true), document.createTextNode(data.mark.legend));
+    items.push(li);
+  }
+  return items;
+}
+
+// The legend beside the plot where there is room, below it otherwise.
+const LEGEND_BESIDE = 560;
+const LEGEND_WIDE = 190 + 12; // its column and the gap (style.css)
+
+// Draws the charts' data into the figure: each chart, its legend and notes.
+export function drawCharts(box, charts, hidden, boxWide) {
+  const wide = boxWide || 600;
+  const beside = wide >= LEGEND_BESIDE;
+  const parts = charts.map((data) => {
+    const one = element("div", "", { class: beside ? "chart-one beside" : "chart-one" });
+    const legend = element("ul", "", { class: "chart-legend", "aria-label": `Legend: ${data.title}` });
+    const plotWide = beside ? wide - LEGEND_WIDE : wide;
+    legend.replaceChildren(...chartLegend(data, hidden));
+    one.append(chartSvg(data, plotWide, hidden), legend);
+    for (const note of data.notes ?? []) one.append(element("p", note, { class: "chart-note" }));
+    return one;
+  });
+  morphChildren(box, parts);
+  return parts.length;
+}
+
+// The drawing shown made the one just built, touching only what differs: a
+// key typed moves a few points and texts, and the rest is neither laid out
+// again nor loses its focus.
+function morph(el, want) {
+  if (el.nodeType !== want.nodeType || el.nodeName !== want.nodeName) {
+    el.replaceWith(want);
+    return;
+  }
+  if (el.nodeType === Node.TEXT_NODE) {
+    if (el.data !== want.data) el.data = want.data;
+    return;
+  }
+  const attributes = want.attributes;
+  for (let i = 0; i < attributes.length; ++i) {
+    const { name, value } = attributes[i];
+    if (el.getAttribute(name) !== value) el.setAttribute(name, value);
+  }
+  // It has every one wanted now: any more are not.
+  if (el.attributes.length !== attributes.length) {
+    for (const { name } of [...el.attributes]) if (!want.hasAttribute(name)) el.removeAttribute(name);
+  }
+  if (el.firstChild || want.firstChild) morphChildren(el, [...want.childNodes]);
+}
+
+function morphChildren(el, wanted) {
+  const have = el.childNodes;
+  const count = have.length;
+  for (let i = 0; i < wanted.length; ++i) {
+    if (i < count) morph(have[i], wanted[i]);
+    else el.append(wanted[i]);
+  }
+  while (el.childNodes.length > wanted.length) el.lastChild.remove();
+}
