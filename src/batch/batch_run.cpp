@@ -27,16 +27,12 @@ constexpr long progress_every = 4096;
 // to keep every worker busy while the reader and writer keep pace.
 constexpr std::size_t chunk_rows = 1024;
 constexpr std::size_t chunks_per_worker = 2;
-
-// The threads that size cases, as asked (0: as the machine has cores).
-std::size_t jobs_for(std::size_t asked) {
+// The browser's module sizes on one thread, and holds no thread code.
 #ifdef __EMSCRIPTEN__
-    (void)asked;
-    return 1;  // the browser's module runs on one thread
+constexpr bool can_thread = false;
 #else
-    return asked > 0 ? asked : std::min<std::size_t>(std::thread::hardware_concurrency(), auto_jobs);
+constexpr bool can_thread = true;
 #endif
-}
 
 // Before a read that would wait for the producer, the rows so far go out,
 // so a slow writer's cases show as they are sized.
@@ -80,11 +76,11 @@ public:
         buf_.reserve(flush_at + 4096);
         // The observer is handed each case as it is sized, and a row read
         // as it comes wants no chunk to wait for: both on this thread.
-        const std::size_t jobs = jobs_for(o.jobs);
-        const std::size_t workers = jobs > 1 && !o.observer && !o.flush_each_row ? jobs : 0;
-        if (workers > 0) {
-            states_.resize(workers);
-            pool_.emplace(workers, [this](RecordChunk& c, std::size_t w) { size_chunk(c, states_[w]); });
+        const std::size_t jobs =
+            o.jobs > 0 ? o.jobs : std::min<std::size_t>(std::thread::hardware_concurrency(), auto_jobs);
+        if (can_thread && jobs > 1 && !o.observer && !o.flush_each_row) {
+            states_.resize(jobs);
+            pool_.emplace(jobs, [this](RecordChunk& c, std::size_t w) { size_chunk(c, states_[w]); });
         }
     }
 
@@ -107,7 +103,7 @@ public:
     }
     // Every row read so far out, those on the workers too.
     bool flush_all() {
-        if (pool_) {
+        if (can_thread && pool_) {
             submit();
             while (pool_->in_flight() > 0) write_oldest();
         }
@@ -269,7 +265,7 @@ bool Run::rows(OpenInput& input) {
     // it refuses any byte beyond ASCII in whatever encoding.
     std::vector<std::size_t> whole = input.map.carried;
     if (const auto n = input.map[In::name]) whole.push_back(*n);
-    const bool read = pool_ ? rows_on_pool(input, whole) : rows_here(input, whole);
+    const bool read = can_thread && pool_ ? rows_on_pool(input, whole) : rows_here(input, whole);
     if (!read) return false;
     if (write_failed_) return write_error();
     if (input.reader.read_failed()) return read_error(input);

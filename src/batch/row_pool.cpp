@@ -38,6 +38,7 @@ void RecordChunk::clear() {
     records_.clear();
 }
 
+#ifndef __EMSCRIPTEN__
 RowPool::RowPool(std::size_t threads, Work work) : work_(std::move(work)) {
     threads_.reserve(threads);
     for (std::size_t w = 0; w < threads; ++w) threads_.emplace_back([this, w] { serve(w); });
@@ -111,5 +112,7 @@ void RowPool::serve(std::size_t worker) {
         chunk_done_.notify_all();
     }
 }
+
+#endif
 
 }  // namespace batch

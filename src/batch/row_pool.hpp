@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -46,6 +47,20 @@ private:
     std::vector<Record> records_;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser's module sizes on one thread: it never makes a pool, and holds
+// none of the thread code.
+class RowPool {
+public:
+    using Work = std::function<void(RecordChunk&, std::size_t worker)>;
+    RowPool(std::size_t, Work) { std::abort(); }
+    std::unique_ptr<RecordChunk> fresh() { return nullptr; }
+    void submit(std::unique_ptr<RecordChunk>) {}
+    std::size_t in_flight() const { return 0; }
+    std::unique_ptr<RecordChunk> oldest() { return nullptr; }
+    void hand_back(std::unique_ptr<RecordChunk>) {}
+};
+#else
 class RowPool {
 public:
     // work(chunk, worker) fills chunk.out; worker (0 to threads - 1) names
@@ -75,11 +90,12 @@ private:
         bool done = false;          // under m_
         std::exception_ptr failed;  // what the work threw, thrown again by oldest()
     };
-    std::deque<std::shared_ptr<Slot>> todo_;   // under m_
-    std::deque<std::shared_ptr<Slot>> order_;  // the caller's thread only
-    std::vector<std::unique_ptr<RecordChunk>> spare_;
+    std::deque<std::shared_ptr<Slot> > todo_;   // under m_
+    std::deque<std::shared_ptr<Slot> > order_;  // the caller's thread only
+    std::vector<std::unique_ptr<RecordChunk> > spare_;
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
+#endif
 
 }  // namespace batch
