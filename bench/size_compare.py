@@ -10,7 +10,10 @@ resident memory of the plain runs, and the machine's load average before and
 after. Run by hand; not part of the test run. Needs GNU time (/usr/bin/time)
 and, unless --no-mlr, miller.
 
-    bench/size_compare.py [--program build-test/corv00-size] [--rows 1000000] [--rounds 5]
+    bench/size_compare.py [--program build-test/corv00-size] [--rows 1000000] [--rounds 5] [--jobs N]
+
+--jobs N passes --jobs N to every corv00-size run (1: the one-thread path);
+without it the command takes its default, a thread per core.
 
 The commands:
   plain      corv00-size FILE > /dev/null, the cases in inches and degrees F
@@ -115,6 +118,7 @@ def main():
     ap.add_argument("--rows", type=int, default=1_000_000)
     ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--no-mlr", action="store_true", help="leave miller out")
+    ap.add_argument("--jobs", type=int, help="passed to corv00-size")
     args = ap.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -137,17 +141,18 @@ def main():
                                (small, args.rows // 10, {})):
             write_cases(path, rows, **kw)
 
+        sized = [program] + (["--jobs", str(args.jobs)] if args.jobs else [])
         commands = {
-            "plain": ([program, plain], None),
-            "si": ([program, "--units", "si", si], None),
-            "overflow": ([program, overflow], None),
-            "refused": ([program, refused], None),
+            "plain": (sized + [plain], None),
+            "si": (sized + ["--units", "si", si], None),
+            "overflow": (sized + [overflow], None),
+            "refused": (sized + [refused], None),
             "python": ([sys.executable, "-c", PYTHON_PASS], plain),
         }
         if mlr:
             commands["mlr"] = ([mlr, "--icsv", "--ocsv", "cat", plain], None)
 
-        print("rows: %d, rounds: %d, program: %s" % (args.rows, args.rounds, program))
+        print("rows: %d, rounds: %d, program: %s, jobs: %s" % (args.rows, args.rounds, program, args.jobs or "default"))
         print("load average before: %s (%d CPUs)" % (loadavg(), os.cpu_count()))
         times = {k: [] for k in commands}
         cpu = {k: [] for k in commands}
@@ -162,7 +167,7 @@ def main():
                     rss.append(kb)
                 line.append("%s %.3f s" % (name, wall))
             print("round %d: %s" % (r + 1, ", ".join(line)))
-        _, _, small_rss = run_measured([program, small])
+        _, _, small_rss = run_measured(sized + [small])
         print("load average after: %s" % loadavg())
 
         def spread(rs):

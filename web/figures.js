@@ -25,9 +25,9 @@ function figureList(sizing, units) {
     const before = all[i - 1];
     if (c.type === "number" && c.unit === "" && next?.type === "number" && next.unit !== "") {
       // A count (heat exchangers needed) and the temperature with them: one line.
-      list.push({ name: next.name, label: label(c.meaning), unit: next.unit, count: c.name });
+      list.push({ name: next.name, label: label(c.meaning), unit: next.shown, count: c.name });
     } else if (c.type === "number" && c.unit !== "" && !list.some((f) => f.name === c.name)) {
-      list.push({ name: c.name, label: label(c.meaning), unit: c.unit });
+      list.push({ name: c.name, label: label(c.meaning), unit: c.shown });
     } else if (c.type === "text" && before?.unit && prefix(before.name) === prefix(c.name)) {
       // A text that goes with the figure before it (its catalog number, or
       // that none is needed); a meaning that is itself the text borrows

@@ -65,18 +65,18 @@ export function showFieldErrors(result) {
   setText(document.getElementById("e-figures"), atFigure ? `${row.error} (${row.error_at})` : "");
 }
 
-// Each field's unit in the page's units, as the batch names it.
+// Each field's unit in the page's units, as the module spells it.
 export function showUnitNames(units) {
   for (const el of document.querySelectorAll("[data-unit]")) {
     const column = columns.find((c) => c.name === el.dataset.unit);
-    setText(el, `(${(units === "si" ? column?.siUnit : column?.unit) ?? ""})`);
+    setText(el, `(${state.sizing.shownUnit((units === "si" ? column?.siUnit : column?.unit) ?? "")})`);
   }
 }
 
 // Each choice of units with the units its figures come in.
 export function showUnitChoices(sizing) {
   for (const el of document.querySelectorAll("[data-units-of]")) {
-    const units = [...new Set(sizing.outputColumns(el.dataset.unitsOf).map((c) => c.unit).filter(Boolean))];
+    const units = [...new Set(sizing.outputColumns(el.dataset.unitsOf).map((c) => c.shown).filter(Boolean))];
     setText(el, `(${units.join(", ")})`);
   }
 }

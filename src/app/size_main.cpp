@@ -55,6 +55,8 @@ constexpr std::string_view help_text =
     "  --bom[=yes|no]      begin the CSV with a UTF-8 byte-order mark (default: when\n"
     "                      an input had one or was not UTF-8)\n"
     "  --strict            refuse columns that are no input\n"
+    "  --jobs N            size the cases on N threads beside the one that reads and\n"
+    "                      writes (default: one per core, at most 16; 1: that one)\n"
     "  --report REPORT     also write every case to REPORT as an HTML document (a\n"
     "                      first page with the bill of materials, a summary, then\n"
     "                      each case's figures, decision and chart, one to a\n"

@@ -1,5 +1,6 @@
 #include "batch/batch_run.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "batch/jsonl_writer.hpp"
 #include "batch/output_layout.hpp"
 #include "batch/output_row.hpp"
+#include "batch/row_pool.hpp"
 #include "batch/text_encoding.hpp"
 
 namespace batch {
@@ -21,6 +23,16 @@ namespace {
 
 constexpr std::size_t flush_at = 1 << 16;
 constexpr long progress_every = 4096;
+// Rows per chunk handed to a worker, and chunks in flight per worker: enough
+// to keep every worker busy while the reader and writer keep pace.
+constexpr std::size_t chunk_rows = 1024;
+constexpr std::size_t chunks_per_worker = 2;
+// The browser's module sizes on one thread, and holds no thread code.
+#ifdef __EMSCRIPTEN__
+constexpr bool can_thread = false;
+#else
+constexpr bool can_thread = true;
+#endif
 
 // Before a read that would wait for the producer, the rows so far go out,
 // so a slow writer's cases show as they are sized.
@@ -62,6 +74,14 @@ class Run {
 public:
     Run(ByteSink& out, const RunOptions& o, bool several) : out_(out), options_(o), several_(several) {
         buf_.reserve(flush_at + 4096);
+        // The observer is handed each case as it is sized, and a row read
+        // as it comes wants no chunk to wait for: both on this thread.
+        const std::size_t jobs =
+            o.jobs > 0 ? o.jobs : std::min<std::size_t>(std::thread::hardware_concurrency(), auto_jobs);
+        if (can_thread && jobs > 1 && !o.observer && !o.flush_each_row) {
+            states_.resize(jobs);
+            pool_.emplace(jobs, [this](RecordChunk& c, std::size_t w) { size_chunk(c, states_[w]); });
+        }
     }
 
     // The input past its header, or nothing when it cannot be read or taken
@@ -81,6 +101,14 @@ public:
         buf_.clear();
         return true;
     }
+    // Every row read so far out, those on the workers too.
+    bool flush_all() {
+        if (can_thread && pool_) {
+            submit();
+            while (pool_->in_flight() > 0) write_oldest();
+        }
+        return flush();
+    }
     bool write_error() {
         result.message = std::string("cannot write the output: ") + std::strerror(out_.error());
         return fail();
@@ -98,6 +126,21 @@ private:
         return fail();
     }
     bool read_error(const OpenInput& input);
+    // What one worker, or this thread, sizes with.
+    struct SizingState {
+        CsvRecord record;
+        CaseAnswers answers;
+        OutputRow row;
+    };
+    // The record's case sized and its row appended to out; true when it is
+    // not sized.
+    bool size_record(const OpenInput& input, const CsvRecord& record, SizingState& s, std::string& out) const;
+    void size_chunk(RecordChunk& c, SizingState& s) const;
+    bool rows_here(OpenInput& input, const std::vector<std::size_t>& whole);
+    bool rows_on_pool(OpenInput& input, const std::vector<std::size_t>& whole);
+    void count_row(const OpenInput& input, const CsvRecord& record);
+    void submit();
+    void write_oldest();
     void decode_fields(const OpenInput& input, CsvRecord& record, const std::vector<std::size_t>& which);
 
     ByteSink& out_;
@@ -109,8 +152,11 @@ private:
     FieldDecoder fields_;
     std::string decoded_;
     CsvRecord record_;
-    CaseAnswers answers_;
-    OutputRow row_;
+    SizingState here_;
+    // Declared last: its workers stop before what they use goes.
+    std::vector<SizingState> states_;
+    std::unique_ptr<RecordChunk> chunk_;
+    std::optional<RowPool> pool_;
 };
 
 bool Run::read_error(const OpenInput& input) {
@@ -127,7 +173,7 @@ void Run::decode_fields(const OpenInput& input, CsvRecord& record, const std::ve
 }
 
 std::unique_ptr<OpenInput> Run::open(const NamedSource& source) {
-    auto input = std::make_unique<OpenInput>(source, options_, [this] { return flush(); });
+    auto input = std::make_unique<OpenInput>(source, options_, [this] { return flush_all(); });
     CsvRecord& record = record_;
     if (!input->reader.next(record)) {
         if (input->reader.read_failed()) read_error(*input);
@@ -177,46 +223,111 @@ bool Run::start_output(const std::vector<std::unique_ptr<OpenInput>>& inputs) {
     return true;
 }
 
-bool Run::rows(OpenInput& input) {
-    CsvReader& reader = input.reader;
+bool Run::size_record(const OpenInput& input, const CsvRecord& record, SizingState& s, std::string& out) const {
     const HeaderMap& map = input.map;
-    CsvRecord& record = record_;
+    OutputRow& row = s.row;
+    read_case_row(record, map, input.decimal_comma, s.answers);
+    const sizing::CaseOutcome outcome = size_case(s.answers);
+    fill_row(record.line, s.answers, outcome, row);
+    row.file = input.name;
+    row.carried.resize(map.carried.size());
+    for (std::size_t k = 0; k < map.carried.size(); ++k) {
+        const std::size_t i = map.carried[k];
+        row.carried[k].assign(i < record.count ? record.field(i) : std::string_view{});
+    }
+    // The screens' own figures, before anything the output changes.
+    if (options_.observer) options_.observer->add({record, map, s.answers, outcome, row});
+    if (has_error(outcome)) name_columns_as_given(map, options_.units, row);
+    if (options_.units == Units::si) convert_to_si(row);
+    if (options_.rows && options_.format == Format::csv) append_csv_row(*layout_, row, out);
+    else if (options_.rows) append_json_row(*layout_, row, out);
+    return has_error(outcome);
+}
+
+void Run::size_chunk(RecordChunk& c, SizingState& s) const {
+    const OpenInput& input = *static_cast<const OpenInput*>(c.input);
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        c.get(k, s.record);
+        c.not_sized += size_record(input, s.record, s, c.out);
+    }
+}
+
+void Run::count_row(const OpenInput& input, const CsvRecord& record) {
+    if (record.problem == CsvRecord::Problem::unterminated_quote) {
+        result.quote_file = input.name;
+        result.quote_line = record.quote_line;
+        result.quote_lines_held = record.end_line - record.quote_line + 1;
+    }
+}
+
+bool Run::rows(OpenInput& input) {
     // The fields written back; the others the screens' entry reads, and
     // it refuses any byte beyond ASCII in whatever encoding.
-    std::vector<std::size_t> whole = map.carried;
-    if (const auto n = map[In::name]) whole.push_back(*n);
-    const bool csv = options_.format == Format::csv;
-    row_.carried.resize(map.carried.size());
-    row_.file = input.name;
+    std::vector<std::size_t> whole = input.map.carried;
+    if (const auto n = input.map[In::name]) whole.push_back(*n);
+    const bool read = can_thread && pool_ ? rows_on_pool(input, whole) : rows_here(input, whole);
+    if (!read) return false;
+    if (write_failed_) return write_error();
+    if (input.reader.read_failed()) return read_error(input);
+    return true;
+}
 
-    while (reader.next(record)) {
+bool Run::rows_here(OpenInput& input, const std::vector<std::size_t>& whole) {
+    CsvRecord& record = record_;
+    while (input.reader.next(record)) {
         decode_fields(input, record, whole);
-        read_case_row(record, map, input.decimal_comma, answers_);
-        const sizing::CaseOutcome outcome = size_case(answers_);
-        fill_row(record.line, answers_, outcome, row_);
-        for (std::size_t k = 0; k < map.carried.size(); ++k) {
-            const std::size_t i = map.carried[k];
-            row_.carried[k].assign(i < record.count ? record.field(i) : std::string_view{});
-        }
-        // The screens' own figures, before anything the output changes.
-        if (options_.observer) options_.observer->add({record, map, answers_, outcome, row_});
-        if (has_error(outcome)) name_columns_as_given(map, options_.units, row_);
-        if (options_.units == Units::si) convert_to_si(row_);
-        if (options_.rows && csv) append_csv_row(*layout_, row_, buf_);
-        else if (options_.rows) append_json_row(*layout_, row_, buf_);
+        const bool not_sized = size_record(input, record, here_, buf_);
         ++result.cases;
-        if (has_error(outcome)) ++result.not_sized;
-        if (record.problem == CsvRecord::Problem::unterminated_quote) {
-            result.quote_file = input.name;
-            result.quote_line = record.quote_line;
-            result.quote_lines_held = record.end_line - record.quote_line + 1;
-        }
+        if (not_sized) ++result.not_sized;
+        count_row(input, record);
         if ((options_.flush_each_row || buf_.size() >= flush_at) && !flush()) return write_error();
         if (options_.progress && result.cases % progress_every == 0) options_.progress(result.cases);
     }
-    if (write_failed_) return write_error();
-    if (reader.read_failed()) return read_error(input);
     return true;
+}
+
+// Read here, sized on the workers, written here in the order read.
+bool Run::rows_on_pool(OpenInput& input, const std::vector<std::size_t>& whole) {
+    CsvRecord& record = record_;
+    const std::size_t most = chunks_per_worker * states_.size();
+    while (input.reader.next(record)) {
+        decode_fields(input, record, whole);
+        if (!chunk_) {
+            chunk_ = pool_->fresh();
+            chunk_->input = &input;
+        }
+        chunk_->add(record);
+        count_row(input, record);
+        if (chunk_->size() < chunk_rows) continue;
+        submit();
+        while (pool_->in_flight() >= most) write_oldest();
+        if (write_failed_) break;
+    }
+    submit();
+    while (pool_->in_flight() > 0) write_oldest();
+    if (write_failed_) return write_error();
+    return true;
+}
+
+void Run::submit() {
+    if (chunk_ && chunk_->size() > 0) pool_->submit(std::move(chunk_));
+    chunk_.reset();
+}
+
+// The oldest chunk's rows into the output; after a write error only waited for.
+void Run::write_oldest() {
+    std::unique_ptr<RecordChunk> c = pool_->oldest();
+    if (!write_failed_) {
+        buf_ += c->out;
+        const long before = result.cases;
+        result.cases += static_cast<long>(c->size());
+        result.not_sized += c->not_sized;
+        if (buf_.size() >= flush_at) flush();
+        if (options_.progress)
+            for (long at = (before / progress_every + 1) * progress_every; at <= result.cases; at += progress_every)
+                options_.progress(at);
+    }
+    pool_->hand_back(std::move(c));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "batch/command_line.hpp"
 
 #include <array>
+#include <charconv>
 
 namespace batch {
 
@@ -37,7 +38,7 @@ Problem set_field(std::string_view v, bool, CommandLine& l) {
     return std::nullopt;
 }
 
-constexpr std::array<OptionRow, 17> option_rows{{
+constexpr std::array<OptionRow, 18> option_rows{{
     {"--help", Takes::nothing, [](auto, bool, CommandLine& l) { return set_action(l, CommandLine::Action::help); }},
     {"-h", Takes::nothing, [](auto, bool, CommandLine& l) { return set_action(l, CommandLine::Action::help); }},
     {"--version", Takes::nothing,
@@ -86,6 +87,15 @@ constexpr std::array<OptionRow, 17> option_rows{{
      [](std::string_view v, bool missing, CommandLine& l) -> Problem {
          if (!missing && v.empty()) return "--encoding needs an encoding's name";
          l.run.encoding = v;
+         return std::nullopt;
+     }},
+    {"--jobs", Takes::value,
+     [](std::string_view v, bool missing, CommandLine& l) -> Problem {
+         std::size_t n = 0;
+         const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+         if (!missing && (v.empty() || ec != std::errc{} || end != v.data() + v.size() || n < 1 || n > max_jobs))
+             return refused("--jobs", "a number of threads from 1 to " + std::to_string(max_jobs), v);
+         l.run.jobs = n;
          return std::nullopt;
      }},
     {"--report", Takes::value,

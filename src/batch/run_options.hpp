@@ -1,6 +1,7 @@
 // How a batch run reads and writes: the command line's choices, as data.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,11 @@ enum class DecimalComma { automatic, yes, no };
 enum class Bom { automatic, yes, no };
 
 class CaseObserver;
+
+// Beyond about a dozen, more threads only wait for the one that reads and
+// writes; an idle one costs nothing but its chunks' memory.
+inline constexpr std::size_t auto_jobs = 16;
+inline constexpr std::size_t max_jobs = 64;
 
 struct RunOptions {
     Format format = Format::csv;
@@ -35,6 +41,10 @@ struct RunOptions {
     // Every case goes to the observer too (a report); rows off writes none.
     CaseObserver* observer = nullptr;
     bool rows = true;
+    // Threads that size cases while one more reads and writes: 0 as many
+    // as the machine has cores (at most auto_jobs); 1 none, every case is
+    // sized on the thread that reads it.
+    std::size_t jobs = 0;
 };
 
 }  // namespace batch

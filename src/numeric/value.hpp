@@ -105,14 +105,16 @@ inline constexpr const char* overflow_message = "Overflow";
 inline constexpr const char* division_by_zero_message = "Division by zero";
 
 namespace detail {
-// One thread: the numeric state is plain globals.
+// The evaluator is chosen before any calculation and only read while cases
+// run; the place of a calculation and its trap are each thread's own, so
+// cases may be sized on several threads at once.
 inline bool use_soft = !ext80_x87::available;
-inline std::uint16_t calc_id = 0;
-inline std::uint16_t calc_step = 0;
+inline thread_local std::uint16_t calc_id = 0;
+inline thread_local std::uint16_t calc_step = 0;
 }  // namespace detail
 class FaultTrap;
 namespace detail {
-inline FaultTrap* trap = nullptr;
+inline thread_local FaultTrap* trap = nullptr;
 
 // Throws the fault, or where a FaultTrap is set records it and returns; the
 // operation then gives zero.

@@ -3,8 +3,8 @@
 #include "batch/case_sizing.hpp"
 #include "batch/input_columns.hpp"
 #include "batch/output_row.hpp"
-#include "batch/si_units.hpp"
 #include "report/problem_words.hpp"
+#include "report/si_units.hpp"
 #include "sizing/catalogue.hpp"
 
 namespace report {
@@ -12,7 +12,6 @@ namespace report {
 namespace {
 
 using batch::figure_text;
-using batch::Quantity;
 using numeric::Single;
 using numeric::Whole;
 using sizing::CaseOutcome;
@@ -20,16 +19,17 @@ using sizing::catalogue;
 using K = sizing::Chosen::Kind;
 
 // A figure with its unit, in the screens' units or in SI.
+// Figures with the document's unit spellings (report/si_units), in the
+// screens' units or SI, so a sentence reads as the tables beside it.
 struct Show {
     batch::Units units;
-    std::string operator()(Quantity q, std::string_view screens_unit, const std::string& text) const {
-        if (units == batch::Units::screens) return text + " " + std::string(screens_unit);
-        return batch::si_figure(q, text) + " " + std::string(batch::si_unit(q).unit);
+    std::string in(std::string_view unit, const std::string& text) const {
+        return figure_in_units(unit, text, units == batch::Units::si);
     }
-    std::string temp(Single v) const { return (*this)(Quantity::temperature, "F", figure_text(v)); }
-    std::string temp(Whole v) const { return (*this)(Quantity::temperature, "F", figure_text(v)); }
-    std::string cooling(Single v) const { return (*this)(Quantity::btu_per_hour, "BTU/hr", figure_text(v)); }
-    std::string flow(Whole v) const { return (*this)(Quantity::air_flow, "CFM", figure_text(v)); }
+    std::string temp(Single v) const { return in("F", figure_text(v)); }
+    std::string temp(Whole v) const { return in("F", figure_text(v)); }
+    std::string cooling(Single v) const { return in("BTU/hr", figure_text(v)); }
+    std::string flow(Whole v) const { return in("CFM", figure_text(v)); }
     std::string watts(Single v) const { return figure_text(v) + " W"; }
 };
 

@@ -39,6 +39,16 @@ bool is_number(std::string_view figure) {
     return v && (v->is_zero() || (v->magnitude() <= 308 && v->magnitude() > -307));
 }
 
+// The batch's spellings, of either unit system, as a reader writes them.
+constexpr std::array<std::array<std::string_view, 2>, 6> spelled{{
+    {"F", "\u00B0F"},
+    {"sq. ft.", "ft\u00B2"},
+    {"BTU/hr", "BTU/h"},
+    {"C", "\u00B0C"},
+    {"m2", "m\u00B2"},
+    {"m3/h", "m\u00B3/h"},
+}};
+
 }  // namespace
 
 std::string si_text(std::string_view unit, std::string_view figure) {
@@ -53,12 +63,9 @@ std::string si_text(std::string_view unit, std::string_view figure) {
     return {};
 }
 
+std::span<const std::array<std::string_view, 2>> unit_spellings() { return spelled; }
+
 std::string_view unit_words(std::string_view unit) {
-    constexpr std::array<std::array<std::string_view, 2>, 3> spelled{{
-        {"F", "\u00B0F"},
-        {"sq. ft.", "ft\u00B2"},
-        {"BTU/hr", "BTU/h"},
-    }};
     for (const auto& s : spelled)
         if (s[0] == unit) return s[1];
     return unit;

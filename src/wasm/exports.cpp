@@ -20,6 +20,7 @@
 #include "report/chart.hpp"
 #include "report/html_report.hpp"
 #include "report/input_words.hpp"
+#include "report/si_units.hpp"
 #include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
 #include "sizing/case_outcome.hpp"
@@ -267,6 +268,17 @@ EMSCRIPTEN_KEEPALIVE void corv00_status_words() {
         for (const sizing::CaseStatus s :
              {sizing::CaseStatus::sized, sizing::CaseStatus::beyond_equipment, sizing::CaseStatus::not_sized})
             o.text(wasm::status_kind(s), sizing::status_words(s));
+    }
+    result = t;
+}
+
+// The units as a reader writes them, by the batch's names of either system:
+// {"F": "\u00B0F", "m2": "m\u00B2", ...}; a unit not named is written as it is.
+EMSCRIPTEN_KEEPALIVE void corv00_unit_words() {
+    std::string t;
+    {
+        wasm::JsonObject o(t);
+        for (const auto& s : report::unit_spellings()) o.text(s[0], s[1]);
     }
     result = t;
 }

@@ -150,6 +150,8 @@ export interface Screen {
 export interface OutputColumn {
   name: string;
   unit: string;
+  /** The unit as a reader writes it ("\u00B0F" for F, "m\u00B2" for m2), as the report spells it. */
+  shown: string;
   type: "number" | "text";
   meaning: string;
 }
@@ -214,6 +216,8 @@ export interface Sizing {
   statusWords: Record<StatusKind, string>;
   /** The output columns in those units, in their order. */
   outputColumns(units: "screens" | "si"): OutputColumn[];
+  /** A unit as the batch names it (either system), as a reader writes it; any other as it is. */
+  shownUnit(unit: string): string;
   /** corv00-size --describe (with { json: true }, --describe --json parsed). */
   describe(options?: { json?: boolean }): string | object;
   version: string;

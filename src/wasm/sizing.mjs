@@ -150,10 +150,17 @@ export async function loadSizing(moduleOptions = {}) {
   const described = deepFreeze(JSON.parse(call(() => core._corv00_describe_json())));
   // The output columns written in the units ("screens" or "si"), in their
   // order: { name, unit, type, meaning } as the rows and the table name them.
+  // shown: the unit as a reader writes it ("\u00B0F" for F), as the report and
+  // the words spell it.
+  const unitWords = deepFreeze(JSON.parse(call(() => core._corv00_unit_words())));
+  const shownUnit = (unit) => unitWords[unit] ?? unit;
   const outputColumns = (units) => described.output
     .filter((c) => units === "si" || !c.si_only)
-    .map((c) => ({ name: units === "si" ? c.si_name : c.name, unit: units === "si" ? c.si_unit : c.unit,
-      type: c.type, meaning: c.meaning }));
+    .map((c) => {
+      const unit = units === "si" ? c.si_unit : c.unit;
+      return { name: units === "si" ? c.si_name : c.name, unit, shown: shownUnit(unit), type: c.type,
+        meaning: c.meaning };
+    });
 
   return Object.freeze({
     sizeCsv,
@@ -168,6 +175,7 @@ export async function loadSizing(moduleOptions = {}) {
     statusWords: Object.freeze(JSON.parse(call(() => core._corv00_status_words()))),
     describe: ({ json = false } = {}) => (json ? described : call(() => core._corv00_describe())),
     outputColumns,
+    shownUnit,
     version: call(() => core._corv00_version()),
     chartStyle: call(() => core._corv00_chart_style()),
   });

@@ -160,16 +160,18 @@ TEST(HtmlReport, DecisionInWords) {
         std::vector<std::string> says;
     } cases[] = {
         {2,
-         {"No fan package is enough at 99 F", "an air conditioner of 2037 BTU/hr, QX-5303-LC, is needed",
+         {"No fan package is enough at 99 \u00B0F", "an air conditioner of 2037 BTU/h, QX-5303-LC, is needed",
           "No heater is needed", "1 \u00D7 Air conditioner QX-5303-LC",
           "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "FP-7200-RS"}},
-        {3, {"The FP-710-RS fan package holds the enclosure at 88 F", "133 CFM", "the FP-700-RS, gives 100 F"}},
+        {3,
+         {"The FP-710-RS fan package holds the enclosure at 88 \u00B0F", "133 CFM",
+          "the FP-700-RS, gives 100 \u00B0F"}},
         {4,
-         {"One WV-6300-P heat exchanger holds the enclosure at 100 F", "the WV-6200-P, gives 108 F",
-          "one WV-6400-P (98 F)", "FOR OTHER THAN 115 VAC, REFER TO CATALOG.", "1024 BTU/hr, QX-5301-LC",
+         {"One WV-6300-P heat exchanger holds the enclosure at 100 \u00B0F", "the WV-6200-P, gives 108 \u00B0F",
+          "one WV-6400-P (98 \u00B0F)", "FOR OTHER THAN 115 VAC, REFER TO CATALOG.", "1024 BTU/h, QX-5301-LC",
           "1 \u00D7 Heat exchanger WV-6300-P"}},
         {5, {"This case (heat found)", "A heater of 8 W keeps the insulated enclosure"}},
-        {6, {"No cooling is needed: the enclosure reaches 0 F by itself", "A heater of 370 W", "(enough)"}},
+        {6, {"No cooling is needed: the enclosure reaches 0 \u00B0F by itself", "A heater of 370 W", "(enough)"}},
     };
     for (const auto& c : cases)
         for (const std::string& s : c.says)
@@ -235,14 +237,17 @@ TEST(HtmlReport, TheHeaterAtItsMinimumAmbientOrSaidToBeAtTheAmbient) {
                                    "min_ambient\nA,36,24,12,,95,100,,500,N,U,20\nB,36,24,12,,95,100,,500,N,U,\n")
                                    .report);
     const std::string& a = secs.at(2);
-    EXPECT_NE(a.find("A heater of 645 W keeps the uninsulated enclosure at 100 F at a minimum ambient of 20 F."),
-              std::string::npos);
+    EXPECT_NE(
+        a.find("A heater of 645 W keeps the uninsulated enclosure at 100 \u00B0F at a minimum ambient of 20 \u00B0F."),
+        std::string::npos);
     EXPECT_NE(a.find("645 W at 20 \u00B0F, uninsulated"), std::string::npos);
     EXPECT_NE(a.find("data-kind=\"heater\""), std::string::npos);
     const std::string& b = secs.at(3);
-    EXPECT_NE(b.find("A heater of 40 W keeps the uninsulated enclosure at 100 F at an ambient of 95 F: no minimum "
-                     "ambient was given"),
-              std::string::npos);
+    EXPECT_NE(
+        b.find(
+            "A heater of 40 W keeps the uninsulated enclosure at 100 \u00B0F at an ambient of 95 \u00B0F: no minimum "
+            "ambient was given"),
+        std::string::npos);
     EXPECT_NE(b.find("40 W at 95 \u00B0F, uninsulated"), std::string::npos);
 }
 
@@ -397,8 +402,8 @@ TEST(HtmlReport, SiReportsGiveDegreesCelsius) {
     const Report r = run(panels + "Cool,36,24,12,,60,80,,10,N,\n", {.si_beside = true});
     const std::string summary = part(r.report, "<section class=\"summary\">", "</section>");
     const std::string quiet = part(r.report, "id=\"no-cooling\"", "</section>");
-    EXPECT_NE(summary.find(">85.6 C<"), std::string::npos);  // MCC-1 at 186 F
-    EXPECT_NE(summary.find("(597 W)"), std::string::npos);   // its 2037 BTU/hr
+    EXPECT_NE(summary.find(">85.6 \u00B0C<"), std::string::npos);  // MCC-1 at 186 F
+    EXPECT_NE(summary.find("(597 W)"), std::string::npos);         // its 2037 BTU/hr
     EXPECT_FALSE(summary.empty());
     EXPECT_FALSE(quiet.empty());
     // Every temperature of the document in degrees C, the charts' aside.

@@ -192,10 +192,10 @@ class PageTest(unittest.TestCase):
         for value in ["36", "24", "12", "", "95", "80", "", "500"]:
             active.send_keys(value + Keys.TAB)
             active = self.driver.switch_to.active_element
-        self.assertEqual(self.figure("enclosure_temp"), "186 F")
-        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
+        self.assertEqual(self.figure("enclosure_temp"), "186 °F")
+        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/h")
         self.assertEqual(self.figure("ac_model"), "QX-5303-LC")
-        self.assertIn("2037 BTU/hr, QX-5303-LC", self.decision())
+        self.assertIn("2037 BTU/h, QX-5303-LC", self.decision())
         self.assertEqual(self.driver.find_element(By.ID, "e-height").text, "")
         # The case's chart under the results, drawn at its width.
         chart = self.chart_with("186")
@@ -250,21 +250,21 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, 'label[for="f-height"] .unit').text, "(mm)")
         # ... but the case sized is the one typed: 80 F, not 26.7 C read back as 80.06 F.
         want = native_row(readme, "--units", "si")
-        for column, unit in (("total_area_m2", "m2"), ("enclosure_temp_c", "C"), ("ac_btuh", "BTU/hr"),
+        for column, unit in (("total_area_m2", "m²"), ("enclosure_temp_c", "°C"), ("ac_btuh", "BTU/h"),
                              ("ac_watts", "W")):
             self.assertEqual(self.figure(column), f"{want[column]} {unit}", column)
-        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
-        self.assertIn("26.7 C wanted", self.decision())
+        self.assertEqual(self.figure("ac_btuh"), "2037 BTU/h")
+        self.assertIn("26.7 °C wanted", self.decision())
         # A field edited is the SI text typed, and sized as such.
         self.type_case({"desired_c": "26.7x"})
         self.assertEqual(self.driver.find_element(By.ID, "e-desired").text, "Redo from start")
         self.type_case({"desired_c": "26.7"})
-        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/h")
         # Back to the screens' units: the untouched fields as typed, the edited one converted.
         self.driver.find_element(By.CSS_SELECTOR, 'input[name="units"][value="screens"]').send_keys(Keys.SPACE)
         self.assertEqual(self.field("height").get_attribute("value"), "36")
         self.assertEqual(self.field("desired").get_attribute("value"), "80.06")
-        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/h")
 
     def test_refused_field_shows_its_message(self):
         self.open_page()
@@ -364,7 +364,7 @@ class PageTest(unittest.TestCase):
             self.open_page()
             self.type_case({"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80",
                             "watts": "500"})
-            self.assertEqual(self.figure("ac_btuh"), "2037 BTU/hr")
+            self.assertEqual(self.figure("ac_btuh"), "2037 BTU/h")
         finally:
             self.server.start()
 
@@ -450,10 +450,10 @@ class PageTest(unittest.TestCase):
         # Once typed, what is needed and why, in the page's units: the best
         # product's temperature against the one wanted.
         readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
-        for case, nema, said in ((readme, "N", {"screens": ["99 F", "80 F wanted", "2037 BTU/hr"],
-                                                "si": ["37.2 C", "26.7 C wanted", "597 W"]}),
+        for case, nema, said in ((readme, "N", {"screens": ["99 °F", "80 °F wanted", "2037 BTU/h"],
+                                                "si": ["37.2 °C", "26.7 °C wanted", "597 W"]}),
                                  ({**readme, "desired": "100", "watts": "300"}, "Y",
-                                  {"screens": ["heat exchangers leave the enclosure at 101 F", "100 F wanted"]})):
+                                  {"screens": ["heat exchangers leave the enclosure at 101 °F", "100 °F wanted"]})):
             self.driver.find_element(By.CSS_SELECTOR, f'#case-form [name="nema"][value="{nema}"]').click()
             self.type_case(case)
             for units, words in said.items():
@@ -658,7 +658,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual([c["name"] for c in self.project_of()["cases"]], ["MCC-1", 'BAD, "quoted"'])
         self.assertEqual(self.driver.switch_to.active_element.get_attribute("data-remove"), "1")
         self.driver.find_elements(By.CSS_SELECTOR, "#project-cases button[data-open]")[0].send_keys(Keys.ENTER)
-        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/hr")
+        self.assertEqual(self.figure("ac_btuh"), "2036 BTU/h")
 
     def test_project_imports_semicolon_file_with_decimal_commas(self):
         # Beside semicolons a comma in a number is its decimal point, as

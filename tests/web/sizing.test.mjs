@@ -409,7 +409,7 @@ test("sizeCase and resultScreen in SI", { skip }, () => {
     ["914.4", "2.044", "25.0", "85.6"]);
   assert.deepEqual([r.row.ac_btuh, r.row.ac_watts, r.row.ac_model], ["2313", "678", "QX-5303-LC"]);
   assert.equal(r.row.enclosure_temp, undefined);
-  assert.match(r.decision.join(" "), /37\.2 C.*25\.0 C.*678 W, QX-5303-LC/);
+  assert.match(r.decision.join(" "), /37\.2 °C.*25\.0 °C.*678 W, QX-5303-LC/);
   assert.match(r.chart, /^<svg class="chart"/);
   const refused = value(sizing.sizeCase({ ...si, desired_c: "25x" }, { units: "si" }));
   assert.deepEqual(refused.refused, { desired_c: "Redo from start" });
