@@ -19,10 +19,12 @@ export function scheduleChart(charts) {
 // Curves hidden from the legend, by id, for every chart drawn after.
 const hidden = new Set();
 let dataShown = null; // { text, charts, wide }
+// As the resize observer saw it: read per key, it lays the page out.
+let boxWide = null;
 function showCharts(charts, force = false) {
   const box = $("chart-box");
   const text = JSON.stringify(charts);
-  const wide = box.clientWidth;
+  const wide = (boxWide ??= box.clientWidth);
   if (!force && dataShown && dataShown.text === text && dataShown.wide === wide) return;
   $("chart").hidden = charts.length === 0;
   drawCharts(box, charts, hidden, wide);
@@ -41,6 +43,7 @@ export function wireCharts() {
   });
   // Drawn again at its new width: its text keeps its size.
   new ResizeObserver(() => {
-    if (dataShown && $("chart-box").clientWidth !== dataShown.wide) showCharts(dataShown.charts, true);
+    boxWide = $("chart-box").clientWidth;
+    if (dataShown && boxWide !== dataShown.wide) showCharts(dataShown.charts, true);
   }).observe($("chart-box"));
 }

@@ -2,8 +2,6 @@
 // levels, the case's mark), at the width it is given: its text stays at
 // 13 px whatever the width, the legend is a list beside or below it whose
 // curves can be hidden, and the mark's label is placed inside the plot.
-import { element } from "./dom.js";
-
 const SVG = "http://www.w3.org/2000/svg";
 const FONT = 13; // px, as the rest of the page's small text
 
@@ -23,12 +21,13 @@ function textWidth(text) {
 }
 const MARGIN = { left: 50, right: 14, top: 12, bottom: 44 };
 
-function svgElement(tag, attributes, text) {
-  const el = document.createElementNS(SVG, tag);
-  for (const [name, value] of Object.entries(attributes)) el.setAttribute(name, String(value));
-  if (text !== undefined) el.textContent = text;
-  return el;
+function node(ns, tag, attributes, text) {
+  for (const name in attributes) attributes[name] = String(attributes[name]);
+  const children = text ? [{ text }] : [];
+  return { ns, tag, attributes, children, append(...more) { children.push(...more); } };
 }
+const svgElement = (tag, attributes, text) => node(SVG, tag, attributes, text);
+const htmlElement = (tag, text = "", attributes = {}) => node("http://www.w3.org/1999/xhtml", tag, attributes, text);
 
 const round = (v) => Math.round(v * 10) / 10;
 
@@ -118,8 +117,7 @@ export function chartSvg(data, wide, hidden = new Set()) {
   const g = geometry(data, wide);
   const { plot, sx, sy } = g;
   const svg = svgElement("svg", { class: "chart drawn", viewBox: `0 0 ${g.width} ${g.height}`, width: g.width,
-    height: g.height, role: "img", "aria-label": data.title });
-  svg.style.fontSize = `${FONT}px`;
+    height: g.height, role: "img", "aria-label": data.title, style: `font-size: ${FONT}px;` });
   const grid = [];
   for (const v of data.x.ticks) grid.push(`M${sx(v)},${plot.y}V${plot.y + plot.h}`);
   for (const v of data.y.ticks) grid.push(`M${plot.x},${sy(v)}H${plot.x + plot.w}`);
@@ -185,22 +183,22 @@ function swatch(className, isMark) {
 export function chartLegend(data, hidden) {
   const anyChosen = (data.curves ?? []).some((c) => c.chosen);
   const items = (data.curves ?? []).map((curve) => {
-    const button = element("button", "", { type: "button", "data-curve": curve.id,
+    const button = htmlElement("button", "", { type: "button", "data-curve": curve.id,
       "aria-pressed": String(!hidden.has(curve.id)) });
-    button.append(swatch(curveClass(curve, anyChosen)), document.createTextNode(curve.label));
-    if (curve.chosen) button.classList.add("chosen-entry");
-    const li = element("li");
+    button.append(swatch(curveClass(curve, anyChosen)), { text: curve.label });
+    if (curve.chosen) button.attributes.class = "chosen-entry";
+    const li = htmlElement("li");
     li.append(button);
     return li;
   });
   for (const level of data.levels ?? []) {
-    const li = element("li");
-    li.append(swatch(level.style), document.createTextNode(level.label));
+    const li = htmlElement("li");
+    li.append(swatch(level.style), { text: level.label });
     items.push(li);
   }
   if (data.mark) {
-    const li = element("li");
-    li.append(swatch("", true), document.createTextNode(data.mark.legend));
+    const li = htmlElement("li");
+    li.append(swatch("", true), { text: data.mark.legend });
     items.push(li);
   }
   return items;
@@ -215,48 +213,49 @@ export function drawCharts(box, charts, hidden, boxWide) {
   const wide = boxWide || 600;
   const beside = wide >= LEGEND_BESIDE;
   const parts = charts.map((data) => {
-    const one = element("div", "", { class: beside ? "chart-one beside" : "chart-one" });
-    const legend = element("ul", "", { class: "chart-legend", "aria-label": `Legend: ${data.title}` });
+    const one = htmlElement("div", "", { class: beside ? "chart-one beside" : "chart-one" });
+    const legend = htmlElement("ul", "", { class: "chart-legend", "aria-label": `Legend: ${data.title}` });
     const plotWide = beside ? wide - LEGEND_WIDE : wide;
-    legend.replaceChildren(...chartLegend(data, hidden));
+    legend.append(...chartLegend(data, hidden));
     one.append(chartSvg(data, plotWide, hidden), legend);
-    for (const note of data.notes ?? []) one.append(element("p", note, { class: "chart-note" }));
+    for (const note of data.notes ?? []) one.append(htmlElement("p", note, { class: "chart-note" }));
     return one;
   });
   morphChildren(box, parts);
   return parts.length;
 }
 
-// The drawing shown made the one just built, touching only what differs: a
+// The drawing shown made the one described in plain objects, touching only what differs: a
 // key typed moves a few points and texts, and the rest is neither laid out
-// again nor loses its focus.
+// again nor loses its focus. A style goes by the CSSOM, as the policy wants.
+const put = (el, name, value) => (name === "style" ? (el.style.cssText = value) : el.setAttribute(name, value));
+function make(want) {
+  if (want.text !== undefined) return document.createTextNode(want.text);
+  const el = document.createElementNS(want.ns, want.tag);
+  for (const name in want.attributes) put(el, name, want.attributes[name]);
+  el.append(...want.children.map(make));
+  return el;
+}
+
 function morph(el, want) {
-  if (el.nodeType !== want.nodeType || el.nodeName !== want.nodeName) {
-    el.replaceWith(want);
-    return;
+  const text = want.text !== undefined;
+  if (text ? el.nodeType !== Node.TEXT_NODE : el.localName !== want.tag || el.namespaceURI !== want.ns) {
+    el.replaceWith(make(want));
+  } else if (text) {
+    if (el.data !== want.text) el.data = want.text;
+  } else {
+    const wanted = want.attributes;
+    for (const name in wanted) if (el.getAttribute(name) !== wanted[name]) put(el, name, wanted[name]);
+    // It has every one wanted now: any more are not.
+    if (el.attributes.length !== Object.keys(wanted).length) {
+      for (const { name } of [...el.attributes]) if (!(name in wanted)) el.removeAttribute(name);
+    }
+    morphChildren(el, want.children);
   }
-  if (el.nodeType === Node.TEXT_NODE) {
-    if (el.data !== want.data) el.data = want.data;
-    return;
-  }
-  const attributes = want.attributes;
-  for (let i = 0; i < attributes.length; ++i) {
-    const { name, value } = attributes[i];
-    if (el.getAttribute(name) !== value) el.setAttribute(name, value);
-  }
-  // It has every one wanted now: any more are not.
-  if (el.attributes.length !== attributes.length) {
-    for (const { name } of [...el.attributes]) if (!want.hasAttribute(name)) el.removeAttribute(name);
-  }
-  if (el.firstChild || want.firstChild) morphChildren(el, [...want.childNodes]);
 }
 
 function morphChildren(el, wanted) {
   const have = el.childNodes;
-  const count = have.length;
-  for (let i = 0; i < wanted.length; ++i) {
-    if (i < count) morph(have[i], wanted[i]);
-    else el.append(wanted[i]);
-  }
-  while (el.childNodes.length > wanted.length) el.lastChild.remove();
+  wanted.forEach((want, i) => (have[i] ? morph(have[i], want) : el.append(make(want))));
+  while (have.length > wanted.length) el.lastChild.remove();
 }
