@@ -93,13 +93,21 @@ long peak_rss_kb() {
     return kb;
 }
 
+// One thread (--jobs 1): the cases per second of one core, which the
+// command's worker threads multiply.
+RunOptions one_core() {
+    RunOptions o;
+    o.jobs = 1;
+    return o;
+}
+
 void BM_SizeCases(benchmark::State& state) {
     const long cases = state.range(0);
     std::size_t bytes = 0;
     for (auto _ : state) {
         GeneratedCases in(cases);
         Discard out;
-        const RunResult r = run_batch(in, out, RunOptions{});
+        const RunResult r = run_batch(in, out, one_core());
         if (r.cases != cases) state.SkipWithError("not every case came through");
         bytes += out.bytes;
         benchmark::DoNotOptimize(bytes);
@@ -122,7 +130,7 @@ struct Variant {
 
 void BM_SizeVariant(benchmark::State& state, Variant v) {
     const long cases = state.range(0);
-    RunOptions options;
+    RunOptions options = one_core();
     options.units = v.units;
     options.format = v.format;
     const bool errors = v.kind == GeneratedCases::Kind::overflow || v.kind == GeneratedCases::Kind::refused;
