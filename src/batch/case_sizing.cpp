@@ -51,7 +51,11 @@ Answer RowAnswers::operator()(Question q) {
             return Answer::of_text(sizing::letter_for(sizing::surfaces_answers, a.covered.codes[0].empty()
                                                                                     ? sizing::Surfaces::all_free
                                                                                     : sizing::Surfaces::some_covered));
-        case Question::cover_code: return Answer::of_text(code < a.covered.codes.size() ? a.covered.codes[code++] : "");
+        // A view of the row's own code: a conditional with "" would copy it
+        // into a temporary the answer outlives.
+        case Question::cover_code:
+            return Answer::of_text(code < a.covered.codes.size() ? std::string_view(a.covered.codes[code++])
+                                                                 : std::string_view{});
         case Question::ambient: return number(a.ambient);
         case Question::desired: return number(a.desired);
         case Question::measured: return number(a.measured);
