@@ -396,6 +396,10 @@ TEST(HtmlReport, CasesWithoutEquipmentShareTablesWithTheirOwnColumns) {
     // No program, screen or column words in the document's own sentences.
     for (const char* s : {"Redo from start", "Overflow", "error_at", "screens", "corv00 "})
         EXPECT_EQ(r.report.find(s), std::string::npos) << s;
+    // The method's catalogue figures as a reader writes them: 0.9, not the screens' .9.
+    const std::string method = part(r.report, "<section class=\"method\">", "</section>");
+    EXPECT_NE(method.find(">0.9<"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(method, std::regex("[> ]\\.[0-9]")));
 }
 
 TEST(HtmlReport, SiReportsGiveDegreesCelsius) {
