@@ -40,8 +40,7 @@ std::string ac_sentence(const CaseOutcome& o, const Show& show) {
     const std::string capacity = show.cooling(o.ac.sizing.ac_btuh);
     if (o.chosen.kind == K::several_air_conditioners)
         return "an air-conditioning capacity of " + capacity +
-               " is needed, more than any one air conditioner of the catalogue gives (" +
-               std::string(o.ac.designation) + ").";
+               " is needed, more than any one air conditioner of the catalogue gives.";
     return "an air conditioner of " + capacity + ", " + std::string(o.ac.designation) + ", is needed.";
 }
 
@@ -146,7 +145,7 @@ void equipment(const CaseOutcome& o, const Show& show, OutcomeWords& w) {
         case K::air_conditioner:
         case K::several_air_conditioners:
             w.sentences.push_back(not_enough_clause(o, show) + "; " + ac_sentence(o, show));
-            w.chosen = (o.chosen.kind == K::several_air_conditioners ? std::string("Multiple A/C")
+            w.chosen = (o.chosen.kind == K::several_air_conditioners ? std::string("several air conditioners")
                                                                      : std::string(o.ac.designation)) +
                        " (" + show.cooling(o.ac.sizing.ac_btuh) + ")";
             return;
