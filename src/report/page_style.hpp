@@ -26,6 +26,7 @@ table{border-collapse:collapse;font-size:.82rem;width:100%}
 .summary th:nth-child(2),.group th:nth-child(2){width:18%}
 .summary th:nth-child(4){width:26%}
 .bom th:nth-child(odd){width:22%}
+.bom th:nth-child(2){width:1%}
 caption{text-align:left;font-weight:bold;padding:.2rem 0}
 th,td{overflow-wrap:break-word;text-align:left;padding:.08rem .6rem .08rem 0;border-bottom:1px solid #d6d6d6;vertical-align:top;font-weight:normal}
 thead th{font-weight:bold;border-bottom:1.5px solid #000}
