@@ -21,12 +21,11 @@ h3{font-size:.95rem;margin:.7rem 0 .2rem}
 bdi{unicode-bidi:isolate}
 table{border-collapse:collapse;font-size:.82rem;width:100%}
 .fields,.counts{width:auto;margin-bottom:.8rem;font-size:.9rem}
-.summary th:nth-child(1){width:3.2em}
 .figures th,.figures td:nth-child(3),.summary td:nth-child(3),td a,#no-cooling td:nth-child(3),strong{white-space:nowrap}
 .summary th:nth-child(2),.group th:nth-child(2){width:18%}
 .summary th:nth-child(4){width:26%}
 .bom th:nth-child(odd){width:22%}
-.bom th:nth-child(2){width:1%}
+.summary th:nth-child(1),.bom th:nth-child(2){width:1%}
 caption{text-align:left;font-weight:bold;padding:.2rem 0}
 th,td{overflow-wrap:break-word;text-align:left;padding:.08rem .6rem .08rem 0;border-bottom:1px solid #d6d6d6;vertical-align:top;font-weight:normal}
 thead th{font-weight:bold;border-bottom:1.5px solid #000}
