@@ -62,8 +62,8 @@ std::string not_enough_clause(const CaseOutcome& o, const Show& show) {
     }
     if (o.fans.short_of == sizing::FanStage::Short::largest_not_enough) {
         const std::size_t last = o.fans.temps.size() - 1;
-        return "No fan package is enough at " + show.temp(o.fans.temps[last]) + ": even the " +
-               std::string(fan_model(last)) + " leaves the enclosure above the " + wanted + " wanted";
+        return "No fan package is enough: even the " + std::string(fan_model(last)) + " leaves the enclosure at " +
+               show.temp(o.fans.temps[last]) + ", above the " + wanted + " wanted";
     }
     return "No fan package is enough: fans cannot bring the enclosure below the " + show.temp(o.ambient_f) +
            " ambient, and " + wanted + " is wanted";

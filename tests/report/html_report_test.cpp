@@ -154,9 +154,10 @@ TEST(HtmlReport, DecisionInWords) {
         std::vector<std::string> says;
     } cases[] = {
         {2,
-         {"No fan package is enough at 99 \u00B0F", "an air conditioner of 2037 BTU/h, QX-5303-LC, is needed",
-          "No heater is needed", "1 \u00D7 Air conditioner QX-5303-LC",
-          "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "FP-7200-RS"}},
+         {"No fan package is enough: even the FP-7200-RS leaves the enclosure at 99 \u00B0F, above the 80 \u00B0F "
+          "wanted",
+          "an air conditioner of 2037 BTU/h, QX-5303-LC, is needed", "No heater is needed",
+          "1 \u00D7 Air conditioner QX-5303-LC", "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "FP-7200-RS"}},
         {3,
          {"The FP-710-RS fan package holds the enclosure at 88 \u00B0F", "133 CFM",
           "the FP-700-RS, gives 100 \u00B0F"}},
