@@ -20,12 +20,16 @@ self.addEventListener("activate", (event) => {
 let cacheOpened = null;
 const opened = () => (cacheOpened ??= caches.open(CACHE));
 
-// Answered from the cache at once; the network only for what it lacks.
+// Answered from the cache at once; the network only for what it lacks. The
+// exact address first: a match that ignores the query reads every entry of
+// the cache, a few milliseconds a request, so it is only for an address
+// with a query.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
   event.respondWith(opened().then(async (cache) => {
-    const cached = await cache.match(request, { ignoreSearch: true });
+    const cached = (await cache.match(request)) ?? (url.search ? await cache.match(request, { ignoreSearch: true }) : null);
     if (cached) return cached;
     const response = await fetch(request);
     if (response.ok && FILES.some((f) => new URL(f, self.location).href === request.url)) {
