@@ -5,8 +5,7 @@ const CACHE = "corv00-page";
 const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg",
   "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "chart_draw.js", "screen.js", "table.js", "csv_records.js", "case_text.js",
   "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
-  "module/sizing.mjs", "module/decode.mjs", "module/input_columns.mjs", "module/corv00_core.mjs",
-  "module/corv00_core.wasm", "module/chart.css"];
+  "module/sizing.mjs", "module/corv00_core.wasm"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -57,8 +57,10 @@ export function sizeTable(input) {
   return state.table;
 }
 
-// Numbers in order of value, texts in the reader's order, empty last.
-const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+// Numbers in order of value, texts in the reader's order, empty last. The
+// collator made at the first sort: making one loads the locale's rules,
+// several milliseconds of a new page's start.
+let collator = null;
 function compareField(a, b) {
   if (a === b) return 0;
   if (a === "") return 1;
@@ -66,7 +68,7 @@ function compareField(a, b) {
   const x = Number(a);
   const y = Number(b);
   if (!Number.isNaN(x) && !Number.isNaN(y)) return x - y;
-  return collator.compare(a, b);
+  return (collator ??= new Intl.Collator(undefined, { numeric: true, sensitivity: "base" })).compare(a, b);
 }
 
 // The rows the filter keeps, in the order asked for; null for all of them
