@@ -125,14 +125,18 @@ function renderTablePage() {
   const count = t.shown ? t.shown.length : t.read.count;
   const from = t.page * PAGE_ROWS;
   const to = Math.min(count, from + PAGE_ROWS);
+  // A row of empty cells made once and copied for each row: quicker than
+  // making every cell.
+  const blank = document.createElement("tr");
+  for (let i = 0; i < t.order.length; ++i) blank.append(document.createElement("td"));
   for (let k = from; k < to; ++k) {
     const row = t.shown ? t.shown[k] : t.read.record(k);
-    const tr = document.createElement("tr");
+    const tr = blank.cloneNode(true);
     if (row[t.errorAt]) tr.className = "failed";
+    let td = tr.firstChild;
     for (const i of t.order) {
       const text = row[i] ?? "";
-      const td = document.createElement("td");
-      td.textContent = text;
+      if (text) td.textContent = text;
       if (i === t.errorAt && text) td.className = "error-cell";
       else if (text.length > CUT_AT) {
         // Cut to its start; the whole text on hover, and on focus for the keyboard.
@@ -140,7 +144,7 @@ function renderTablePage() {
         td.title = text;
         td.tabIndex = 0;
       }
-      tr.append(td);
+      td = td.nextSibling;
     }
     body.append(tr);
   }
