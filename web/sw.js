@@ -5,8 +5,7 @@ const CACHE = "corv00-page";
 const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg",
   "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "chart_draw.js", "screen.js", "table.js", "csv_records.js", "case_text.js",
   "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
-  "module/sizing.mjs", "module/decode.mjs", "module/input_columns.mjs", "module/corv00_core.mjs",
-  "module/corv00_core.wasm", "module/chart.css"];
+  "module/sizing.mjs", "module/corv00_core.wasm"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
@@ -20,12 +19,16 @@ self.addEventListener("activate", (event) => {
 let cacheOpened = null;
 const opened = () => (cacheOpened ??= caches.open(CACHE));
 
-// Answered from the cache at once; the network only for what it lacks.
+// Answered from the cache at once; the network only for what it lacks. The
+// exact address first: a match that ignores the query reads every entry of
+// the cache, a few milliseconds a request, so it is only for an address
+// with a query.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
   event.respondWith(opened().then(async (cache) => {
-    const cached = await cache.match(request, { ignoreSearch: true });
+    const cached = (await cache.match(request)) ?? (url.search ? await cache.match(request, { ignoreSearch: true }) : null);
     if (cached) return cached;
     const response = await fetch(request);
     if (response.ok && FILES.some((f) => new URL(f, self.location).href === request.url)) {
