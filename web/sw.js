@@ -39,9 +39,16 @@ self.addEventListener("fetch", (event) => {
 });
 
 // Once a page has its first result it asks for the files again, off its
-// path: the next load has whatever the server has since.
+// path: the next load has whatever the server has since. A file the server
+// says is unchanged keeps its cache entry, and with it the browser's
+// compiled code for the module.
+const unchanged = (kept, fresh) => kept && ["etag", "last-modified"].some((h) => fresh.headers.get(h)) &&
+  ["etag", "last-modified", "content-length"].every((h) => kept.headers.get(h) === fresh.headers.get(h));
+
 self.addEventListener("message", (event) => {
   if (event.data !== "refresh") return;
-  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map((f) =>
-    fetch(f, { cache: "no-cache" }).then((r) => (r.ok ? cache.put(f, r) : null)).catch(() => null)))));
+  event.waitUntil(opened().then((cache) => Promise.all(FILES.map((f) =>
+    fetch(f, { cache: "no-cache" }).then(async (r) => {
+      if (r.ok && !unchanged(await cache.match(f), r)) await cache.put(f, r);
+    }).catch(() => null)))));
 });
