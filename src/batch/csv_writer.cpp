@@ -1,5 +1,7 @@
 #include "batch/csv_writer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace batch {
@@ -21,9 +23,21 @@ char* put_short(char* p, std::string_view t) {
     return p + t.size();
 }
 
-bool needs_quotes(std::string_view t, char sep) {
-    for (char c : t)
-        if (c == sep || c == '"' || c == '\r' || c == '\n') return true;
+// The bytes that may call for quotes, whichever of the three the separator
+// is: one look-up a byte, and the exact test only on these.
+constexpr std::array<bool, 256> maybe_quoted = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : {',', ';', '\t', '"', '\r', '\n'}) t[c] = true;
+    return t;
+}();
+
+[[gnu::always_inline]] inline bool needs_quotes(std::string_view t, char sep) {
+    const auto quoted = [sep](char c) { return c == sep || c == '"' || c == '\r' || c == '\n'; };
+    if (!maybe_quoted[static_cast<unsigned char>(sep)]) [[unlikely]]
+        return std::any_of(t.begin(), t.end(), quoted);
+    for (const char c : t)
+        if (maybe_quoted[static_cast<unsigned char>(c)] && quoted(c)) [[unlikely]]
+            return true;
     return false;
 }
 
@@ -87,11 +101,10 @@ void append_csv_header(const OutputLayout& layout, std::string& out) {
 
 void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::string& out) {
     const char sep = layout.separator;
-    const std::vector<Out>& columns = output_columns_for(layout.units);
     // Every text doubled by quoting, with its quotes and separator: the row's
     // texts take at most text_bytes(), so no column is measured alone.
     std::size_t need = layout.line_end.size() + slack + (layout.file_column ? room(row.file) : 0) +
-                       2 * row.text_bytes() + 3 * columns.size();
+                       2 * row.text_bytes() + 3 * layout.csv_columns.size();
     for (const std::string& t : row.carried) need += room(t);
     const std::size_t at = out.size();
     out.resize(at + need);
@@ -101,19 +114,19 @@ void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::strin
         p = put_field(p, row.file, sep);
         *p++ = sep;
     }
-    bool first = true;
-    for (Out c : columns) {
-        if (!first) *p++ = sep;
-        first = false;
-        const std::string_view t = row[c];
-        if (output_columns[static_cast<std::size_t>(c)].number) p = put_figure(p, t, layout);
+    // Each field with a separator after it; the last one's becomes the line end.
+    for (const OutputLayout::CsvColumn c : layout.csv_columns) {
+        const std::string_view t = row.text(c.index);
+        if (c.figure) p = put_figure(p, t, layout);
         else p = put_row_field(p, t, sep);
-        if (c == Out::name)
+        *p++ = sep;
+        if (c.then_carried)
             for (const std::string& k : row.carried) {
-                *p++ = sep;
                 p = put_field(p, k, sep);
+                *p++ = sep;
             }
     }
+    if (!layout.csv_columns.empty()) --p;
     std::memcpy(p, layout.line_end.data(), layout.line_end.size());
     p += layout.line_end.size();
     out.resize(static_cast<std::size_t>(p - out.data()));

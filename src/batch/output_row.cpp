@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <utility>
 
 #include "numeric/number_text.hpp"
 #include "sizing/catalogue.hpp"
@@ -11,21 +12,18 @@ namespace batch {
 
 namespace {
 
-// The number text less the sign blank, at out (number_text_max bytes); its size.
+// The number text less the sign blank, at out (number_text_max bytes): where
+// it starts and its size.
 template <typename T>
-std::size_t put_figure(T v, char* out) {
+std::pair<std::size_t, std::size_t> put_figure(T v, char* out) {
     const char* end = numeric::put_number_text(v, out);
-    if (out[0] != ' ') return static_cast<std::size_t>(end - out);
-    std::memmove(out, out + 1, static_cast<std::size_t>(end - out - 1));
-    return static_cast<std::size_t>(end - out - 1);
+    const std::size_t skip = out[0] == ' ' ? 1 : 0;
+    return {skip, static_cast<std::size_t>(end - out) - skip};
 }
 
 }  // namespace
 
-char* OutputRow::room(std::size_t n) {
-    if (used_ + n + slack > bytes_.size()) bytes_.resize(std::max(2 * bytes_.size(), used_ + n + slack));
-    return bytes_.data() + used_;
-}
+void OutputRow::grow(std::size_t n) { bytes_.resize(std::max(2 * bytes_.size(), used_ + n + slack)); }
 
 void OutputRow::set(std::size_t i, std::string_view t) {
     // t may be a text of this row: where it is, not what it points at, outlives a growth.
@@ -37,25 +35,28 @@ void OutputRow::set(std::size_t i, std::string_view t) {
     used_ += t.size();
 }
 
+// The blank that stands for a plus sign stays in the buffer, passed over.
 void OutputRow::set_figure(Out c, numeric::Single v) {
-    const std::size_t n = put_figure(v, room(numeric::number_text_max));
-    spans_[static_cast<std::size_t>(c)] = {static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(n)};
-    used_ += n;
+    const auto [skip, n] = put_figure(v, room(numeric::number_text_max));
+    spans_[static_cast<std::size_t>(c)] = {static_cast<std::uint32_t>(used_ + skip), static_cast<std::uint32_t>(n)};
+    used_ += skip + n;
 }
 
 void OutputRow::set_figure(Out c, numeric::Whole w) {
-    const std::size_t n = put_figure(w.value, room(numeric::number_text_max));
-    spans_[static_cast<std::size_t>(c)] = {static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(n)};
-    used_ += n;
+    const auto [skip, n] = put_figure(w.value, room(numeric::number_text_max));
+    spans_[static_cast<std::size_t>(c)] = {static_cast<std::uint32_t>(used_ + skip), static_cast<std::uint32_t>(n)};
+    used_ += skip + n;
 }
 
 std::string figure_text(numeric::Single v) {
     char buf[numeric::number_text_max];
-    return std::string(buf, put_figure(v, buf));
+    const auto [skip, n] = put_figure(v, buf);
+    return std::string(buf + skip, n);
 }
 std::string figure_text(numeric::Whole w) {
     char buf[numeric::number_text_max];
-    return std::string(buf, put_figure(w.value, buf));
+    const auto [skip, n] = put_figure(w.value, buf);
+    return std::string(buf + skip, n);
 }
 
 void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, OutputRow& row) {

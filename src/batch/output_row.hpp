@@ -44,7 +44,12 @@ public:
     std::vector<std::string> carried;  // the input's other columns, in their order
 
 private:
-    char* room(std::size_t n);
+    // Room for n more bytes (and the slack) at the end of the texts.
+    char* room(std::size_t n) {
+        if (used_ + n + slack > bytes_.size()) grow(n);
+        return bytes_.data() + used_;
+    }
+    void grow(std::size_t n);
 
     struct Span {
         std::uint32_t start = 0, size = 0;
