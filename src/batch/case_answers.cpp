@@ -62,7 +62,7 @@ LetterAnswer letter(std::string_view field, const sizing::LetterTable<T, N>& acc
 // Each letter is one code entry of the screens; blanks between them are
 // what the entry would trim.
 void cover_codes(std::string_view field, CoverAnswer& a) {
-    for (std::string& c : a.codes) c.clear();
+    a.codes.fill(0);
     a.refused = {};
     std::size_t n = 0;
     for (char ch : field) {
@@ -75,7 +75,7 @@ void cover_codes(std::string_view field, CoverAnswer& a) {
             a.refused = refusal::too_many_faces;
             return;
         }
-        a.codes[n++].assign(1, ch);
+        a.codes[n++] = ch;
     }
 }
 
