@@ -117,8 +117,8 @@ void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::strin
     // Each field with a separator after it; the last one's becomes the line end.
     for (const OutputLayout::CsvColumn c : layout.csv_columns) {
         const std::string_view t = row.text(c.index);
-        if (c.figure) p = put_figure(p, t, layout);
-        else p = put_row_field(p, t, sep);
+        // Most of a row's columns are empty: nothing but the separator.
+        if (!t.empty()) p = c.figure ? put_figure(p, t, layout) : put_row_field(p, t, sep);
         *p++ = sep;
         if (c.then_carried)
             for (const std::string& k : row.carried) {
