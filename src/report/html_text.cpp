@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
 
 namespace report {
 
@@ -118,6 +119,80 @@ void append_css_string(std::string_view t, std::string& out) {
     }
 }
 
+namespace {
+
+constexpr std::uint32_t scales9[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// x's exact decimal value rounded to `decimals` places, ties to even: what
+// printf's %.*f writes, without the C library's printf (8 kB of the
+// WebAssembly build for this one rare case). x is m 2^e: its digits are those
+// of m 2^e, or of m 5^-e with the point -e places from the right. For |x| of
+// at least 1, so the digits fit fixed_room.
+char* put_exact_fixed(double x, int decimals, char* at) {
+    if (std::signbit(x)) *at++ = '-';
+    if (!std::isfinite(x)) return std::copy_n("inf", 3, at);
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (biased ? std::uint64_t{1} << 52 : 0);
+    int e = (biased ? biased : 1) - 1075;
+    // The whole number, in base 10^9 digits from the lowest.
+    std::array<std::uint32_t, 40> limb{static_cast<std::uint32_t>(m % 1000000000),
+                                       static_cast<std::uint32_t>(m / 1000000000 % 1000000000),
+                                       static_cast<std::uint32_t>(m / 1000000000 / 1000000000)};
+    std::size_t used = 3;
+    const auto times = [&](std::uint32_t f) {
+        std::uint64_t carry = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            const std::uint64_t t = std::uint64_t{limb[i]} * f + carry;
+            limb[i] = static_cast<std::uint32_t>(t % 1000000000);
+            carry = t / 1000000000;
+        }
+        while (carry && used < limb.size()) {
+            limb[used++] = static_cast<std::uint32_t>(carry % 1000000000);
+            carry /= 1000000000;
+        }
+    };
+    const int point = e < 0 ? -e : 0;  // digits after the point
+    for (; e >= 31; e -= 31) times(std::uint32_t{1} << 31);
+    if (e > 0) times(std::uint32_t{1} << e);
+    for (; e <= -13; e += 13) times(1220703125);  // 5^13
+    for (; e < 0; ++e) times(5);
+    char digits[fixed_room];
+    char* end = digits;
+    while (used > 1 && limb[used - 1] == 0) --used;
+    int k = 8;
+    while (k > 0 && limb[used - 1] < scales9[k]) --k;  // the top digit's place
+    for (std::size_t i = used; i-- > 0; k = 8)
+        for (; k >= 0; --k) *end++ = static_cast<char>('0' + limb[i] / scales9[k] % 10);
+    // Rounded to `decimals` places, or zeros added to them.
+    const std::ptrdiff_t whole = (end - digits) - point;
+    const std::ptrdiff_t kept = whole + decimals;
+    if (point > decimals) {
+        const char first = digits[kept];
+        const bool more = std::any_of(digits + kept + 1, end, [](char c) { return c != '0'; });
+        end = digits + kept;
+        if (first > '5' || (first == '5' && (more || (digits[kept - 1] - '0') % 2))) {
+            char* p = end;
+            while (p != digits && *(p - 1) == '9') *--p = '0';
+            if (p == digits) {
+                *at++ = '1';
+            } else {
+                ++*(p - 1);
+            }
+        }
+    }
+    at = std::copy(digits, digits + whole, at);
+    if (decimals > 0) {
+        *at++ = '.';
+        at = std::copy(digits + whole, end, at);
+        at = std::fill_n(at, decimals - std::min<std::ptrdiff_t>(point, decimals), '0');
+    }
+    return at;
+}
+
+}  // namespace
+
 char* put_fixed(double v, int decimals, char* at) {
     static constexpr double scales[] = {1, 10, 100, 1000, 1e4, 1e5, 1e6};
     decimals = std::clamp(decimals, 0, 6);
@@ -134,13 +209,7 @@ char* put_fixed(double v, int decimals, char* at) {
         else if (fraction <= -0.5) --n;
         scaled = static_cast<double>(n);
     } else scaled = std::round(y);
-    if (!(std::fabs(scaled) < 1e15)) {
-        // printf's %f is what to_chars's fixed form is defined as; the
-        // WebAssembly build's library has only the latter for whole numbers.
-        // The program keeps the C locale's point.
-        const int written = std::snprintf(at, fixed_room, "%.*f", decimals, scaled / scales[decimals]);
-        return at + std::clamp(written, 0, static_cast<int>(fixed_room) - 1);
-    }
+    if (!(std::fabs(scaled) < 1e15)) return put_exact_fixed(scaled / scales[decimals], decimals, at);
     // The digits of the scaled whole number from the right, the point put in
     // by hand.
     char buf[24];

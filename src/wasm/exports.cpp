@@ -42,11 +42,25 @@ std::string report_text;
 
 std::string_view text(const char* p, std::size_t n) { return {p, n}; }
 
+// An option refused, as the command says it.
+std::string options_problem(const std::string& message) {
+    return wasm::problem_json({wasm::Where::options, message, std::string(wasm::program) + ": " + message + "\n"});
+}
+
 // The request, or the problem that it is none.
 bool read_request(const char* p, std::size_t n, wasm::JsonValue& request) {
     if (auto problem = wasm::parse_json(text(p, n), request)) {
-        result =
-            wasm::problem_json({wasm::Where::options, *problem, std::string(wasm::program) + ": " + *problem + "\n"});
+        result = options_problem(*problem);
+        return false;
+    }
+    return true;
+}
+
+// The request and its options, or the problem with either.
+bool read_run(const char* p, std::size_t n, wasm::JsonValue& request, wasm::RunRequest& run) {
+    if (!read_request(p, n, request)) return false;
+    if (auto problem = wasm::read_run_request(request, run)) {
+        result = wasm::problem_json(*problem);
         return false;
     }
     return true;
@@ -55,12 +69,8 @@ bool read_request(const char* p, std::size_t n, wasm::JsonValue& request) {
 // A case call: {"fields": {...}, "args": [...]}.
 void case_call(const char* req, std::size_t req_size, wasm::CasePart part) {
     wasm::JsonValue request;
-    if (!read_request(req, req_size, request)) return;
     wasm::RunRequest run;
-    if (auto problem = wasm::read_run_request(request, run)) {
-        result = wasm::problem_json(*problem);
-        return;
-    }
+    if (!read_run(req, req_size, request, run)) return;
     wasm::CaseFields fields;
     const wasm::JsonValue* given = request.find("fields");
     if (auto problem = wasm::read_case_fields(given ? *given : wasm::JsonValue{}, fields)) {
@@ -86,12 +96,8 @@ EMSCRIPTEN_KEEPALIVE void corv00_size_csv(const char* in, std::size_t in_size, c
     output.clear();
     report_text.clear();
     wasm::JsonValue request;
-    if (!read_request(req, req_size, request)) return;
     wasm::RunRequest run;
-    if (auto problem = wasm::read_run_request(request, run)) {
-        result = wasm::problem_json(*problem);
-        return;
-    }
+    if (!read_run(req, req_size, request, run)) return;
     report::HtmlReport report(run.report_options);
     if (run.report) run.run.observer = &report;
     batch::StringSource source{std::string(in, in_size)};
@@ -120,12 +126,8 @@ EMSCRIPTEN_KEEPALIVE void corv00_size_csv(const char* in, std::size_t in_size, c
 // input it sizes (an empty separator: found from the header line).
 EMSCRIPTEN_KEEPALIVE void corv00_read_options(const char* req, std::size_t req_size) {
     wasm::JsonValue request;
-    if (!read_request(req, req_size, request)) return;
     wasm::RunRequest run;
-    if (auto problem = wasm::read_run_request(request, run)) {
-        result = wasm::problem_json(*problem);
-        return;
-    }
+    if (!read_run(req, req_size, request, run)) return;
     std::string v;
     wasm::JsonObject(v)
         .text("encoding", run.run.encoding)
@@ -148,8 +150,7 @@ EMSCRIPTEN_KEEPALIVE void corv00_fields_in_units(const char* req, std::size_t re
     const wasm::JsonValue* units = request.find("units");
     const bool si = units && units->text == "si";
     if (!units || (!si && units->text != "screens")) {
-        const std::string m = "units takes si or screens";
-        result = wasm::problem_json({wasm::Where::options, m, std::string(wasm::program) + ": " + m + "\n"});
+        result = options_problem("units takes si or screens");
         return;
     }
     wasm::CaseFields fields;
