@@ -20,18 +20,16 @@ using numeric::entry_max;
 static_assert(entry_max == 255, "refusal::too_long names the entry line's length");
 using numeric::refusal_reason;
 
-NumberAnswer number(std::string_view field) {
+// Inlined, so each answer is built where it goes rather than copied there.
+[[gnu::always_inline]] inline NumberAnswer number(std::string_view field) {
     if (field.size() > entry_max) return {{}, refusal::too_long};
     const numeric::NumberField f = numeric::read_number_field(field);
     return {f.value, refusal_reason(f.refusal)};
 }
 
-// A number column: the decimal comma made a point, an SI value made the
-// entry a person would type in the screens' units.
-NumberAnswer number(std::string_view field, const HeaderMap& map, In c, bool decimal_comma) {
-    const bool si = map.si[static_cast<std::size_t>(c)];
-    const bool comma = decimal_comma && field.find(',') != std::string_view::npos;
-    if (!si && !comma) return number(field);
+// A number field that is not the entry as typed: the decimal comma made a
+// point, an SI value made the entry a person would type in the screens' units.
+NumberAnswer converted_number(std::string_view field, In c, bool si, bool comma) {
     if (field.size() > entry_max) return {{}, refusal::too_long};
     std::string text(si ? trimmed(field) : field);
     if (comma)
@@ -41,6 +39,15 @@ NumberAnswer number(std::string_view field, const HeaderMap& map, In c, bool dec
     const std::optional<std::string> entry = si_entry_text(input_columns[static_cast<std::size_t>(c)].si, text);
     if (!entry) return {{}, refusal_reason(Refusal::redo)};
     return number(*entry);
+}
+
+// A number column.
+[[gnu::always_inline]] inline NumberAnswer number(std::string_view field, const HeaderMap& map, In c,
+                                                  bool decimal_comma) {
+    const bool si = map.si[static_cast<std::size_t>(c)];
+    const bool comma = decimal_comma && field.find(',') != std::string_view::npos;
+    if (!si && !comma) return number(field);
+    return converted_number(field, c, si, comma);
 }
 
 std::string field_label(const HeaderMap& map, std::size_t i) {
