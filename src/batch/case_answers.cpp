@@ -20,8 +20,7 @@ using numeric::entry_max;
 static_assert(entry_max == 255, "refusal::too_long names the entry line's length");
 using numeric::refusal_reason;
 
-// Inlined, so each answer is built where it goes rather than copied there.
-[[gnu::always_inline]] inline NumberAnswer number(std::string_view field) {
+NumberAnswer number(std::string_view field) {
     if (field.size() > entry_max) return {{}, refusal::too_long};
     const numeric::NumberField f = numeric::read_number_field(field);
     return {f.value, refusal_reason(f.refusal)};
@@ -41,13 +40,24 @@ NumberAnswer converted_number(std::string_view field, In c, bool si, bool comma)
     return number(*entry);
 }
 
-// A number column.
-[[gnu::always_inline]] inline NumberAnswer number(std::string_view field, const HeaderMap& map, In c,
-                                                  bool decimal_comma) {
+// A number column, into its answer member by member: a whole answer built
+// apart and copied in would be read back before its parts were written.
+[[gnu::always_inline]] inline void read_number(std::string_view field, const HeaderMap& map, In c, bool decimal_comma,
+                                               NumberAnswer& out) {
     const bool si = map.si[static_cast<std::size_t>(c)];
     const bool comma = decimal_comma && field.find(',') != std::string_view::npos;
-    if (!si && !comma) return number(field);
-    return converted_number(field, c, si, comma);
+    if (si || comma) {
+        out = converted_number(field, c, si, comma);
+        return;
+    }
+    if (field.size() > entry_max) {
+        out.value = {};
+        out.refused = refusal::too_long;
+        return;
+    }
+    const numeric::NumberField f = numeric::read_number_field(field);
+    out.value = f.value;
+    out.refused = refusal_reason(f.refusal);
 }
 
 std::string field_label(const HeaderMap& map, std::size_t i) {
@@ -116,23 +126,23 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma,
         return;
     }
     auto field = [&](In c) -> std::string_view {
-        const auto i = map[c];
+        const std::optional<std::size_t>& i = map.index[static_cast<std::size_t>(c)];
         return i ? r.field(*i) : std::string_view{};
     };
-    a.height = number(field(In::height), map, In::height, decimal_comma);
-    a.width = number(field(In::width), map, In::width, decimal_comma);
-    a.depth = number(field(In::depth), map, In::depth, decimal_comma);
+    read_number(field(In::height), map, In::height, decimal_comma, a.height);
+    read_number(field(In::width), map, In::width, decimal_comma, a.width);
+    read_number(field(In::depth), map, In::depth, decimal_comma, a.depth);
     cover_codes(field(In::covered), a.covered);
-    a.ambient = number(field(In::ambient), map, In::ambient, decimal_comma);
-    a.desired = number(field(In::desired), map, In::desired, decimal_comma);
-    a.measured = number(field(In::measured), map, In::measured, decimal_comma);
-    a.watts = number(field(In::watts), map, In::watts, decimal_comma);
+    read_number(field(In::ambient), map, In::ambient, decimal_comma, a.ambient);
+    read_number(field(In::desired), map, In::desired, decimal_comma, a.desired);
+    read_number(field(In::measured), map, In::measured, decimal_comma, a.measured);
+    read_number(field(In::watts), map, In::watts, decimal_comma, a.watts);
     a.nema = letter(field(In::nema), sizing::nema_answers, refusal::not_y_or_n);
     a.heater = letter(field(In::heater), sizing::insulation_answers, refusal::not_i_or_u);
     // An empty field is no minimum ambient, not the empty entry's 0.
     a.min_ambient_given = !trimmed(field(In::min_ambient)).empty();
-    a.min_ambient =
-        a.min_ambient_given ? number(field(In::min_ambient), map, In::min_ambient, decimal_comma) : NumberAnswer{};
+    if (a.min_ambient_given) read_number(field(In::min_ambient), map, In::min_ambient, decimal_comma, a.min_ambient);
+    else a.min_ambient = NumberAnswer{};
 }
 
 }  // namespace batch
