@@ -65,15 +65,22 @@ std::string field_label(const HeaderMap& map, std::size_t i) {
 }
 
 // The field as the entry reads a text, then matched whole against the
-// accepted letters; the empty text stands for no answer.
+// accepted letters; the empty text stands for no answer. Written into the
+// answer member by member, as a number's is.
 template <class T, std::size_t N>
-LetterAnswer letter(std::string_view field, const sizing::LetterTable<T, N>& accepted, std::string_view refused) {
-    if (field.size() > entry_max) return {0, refusal::too_long};
+void read_letter(std::string_view field, const sizing::LetterTable<T, N>& accepted, std::string_view refused,
+                 LetterAnswer& out) {
+    out.letter = 0;
+    out.refused = {};
+    if (field.size() > entry_max) {
+        out.refused = refusal::too_long;
+        return;
+    }
     const numeric::TextField f = numeric::read_text_field(field);
-    if (f.refusal != Refusal::none) return {0, refusal_reason(f.refusal)};
-    if (f.text.empty()) return {0, {}};
-    if (sizing::match_letter(f.text, accepted)) return {f.text[0], {}};
-    return {0, refused};
+    if (f.refusal != Refusal::none) out.refused = refusal_reason(f.refusal);
+    else if (f.text.empty()) return;
+    else if (sizing::match_letter(f.text, accepted)) out.letter = f.text[0];
+    else out.refused = refused;
 }
 
 // Each letter is one code entry of the screens; blanks between them are
@@ -137,8 +144,8 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma,
     read_number(field(In::desired), map, In::desired, decimal_comma, a.desired);
     read_number(field(In::measured), map, In::measured, decimal_comma, a.measured);
     read_number(field(In::watts), map, In::watts, decimal_comma, a.watts);
-    a.nema = letter(field(In::nema), sizing::nema_answers, refusal::not_y_or_n);
-    a.heater = letter(field(In::heater), sizing::insulation_answers, refusal::not_i_or_u);
+    read_letter(field(In::nema), sizing::nema_answers, refusal::not_y_or_n, a.nema);
+    read_letter(field(In::heater), sizing::insulation_answers, refusal::not_i_or_u, a.heater);
     // An empty field is no minimum ambient, not the empty entry's 0.
     a.min_ambient_given = !trimmed(field(In::min_ambient)).empty();
     if (a.min_ambient_given) read_number(field(In::min_ambient), map, In::min_ambient, decimal_comma, a.min_ambient);
