@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "numeric/number_text.hpp"
@@ -27,7 +28,8 @@ void OutputRow::grow(std::size_t n) { bytes_.resize(std::max(2 * bytes_.size(), 
 
 void OutputRow::set(std::size_t i, std::string_view t) {
     // t may be a text of this row: where it is, not what it points at, outlives a growth.
-    const bool own = !t.empty() && t.data() >= bytes_.data() && t.data() < bytes_.data() + bytes_.size();
+    const std::less<const char*> before;
+    const bool own = !t.empty() && !before(t.data(), bytes_.data()) && before(t.data(), bytes_.data() + bytes_.size());
     const std::size_t from = own ? static_cast<std::size_t>(t.data() - bytes_.data()) : 0;
     char* p = room(t.size());
     if (!t.empty()) std::memmove(p, own ? bytes_.data() + from : t.data(), t.size());
