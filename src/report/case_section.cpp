@@ -115,7 +115,7 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
     out += "<table class=\"figures\"><caption>Figures</caption><tbody>";
     for (std::size_t i = 0; i < batch::output_column_count; ++i) {
         const auto col = static_cast<Out>(i);
-        const std::string& v = c.row.text[i];
+        const std::string_view v = c.row.text(i);
         // A model's count stands in the row of its temperature.
         if (v.empty() || !shown_as_figure(col) || is_hx_units(col)) continue;
         const std::string_view unit = batch::output_columns[i].unit;
@@ -133,7 +133,7 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
             cell(out, "th", figure_label(col, c.outcome));
         }
         // In an SI report the figure as the SI row has it, in its unit.
-        std::string shown = v, shown_unit(unit_words(unit));
+        std::string shown(v), shown_unit(unit_words(unit));
         if (const std::string s = si_beside ? si_text(unit, v) : std::string(); !s.empty()) {
             shown = s.substr(0, s.find(' '));
             shown_unit = s.substr(s.find(' ') + 1);

@@ -36,7 +36,8 @@ struct Collect : batch::CaseObserver {
     ChartUnits units = ChartUnits::screens;
     std::vector<Charted> cases;
     void add(const batch::SizedCase& c) override {
-        Charted k{c.record.line, {c.row.text.begin(), c.row.text.end()}, report::case_charts(c, units), {}};
+        Charted k{c.record.line, {}, report::case_charts(c, units), {}};
+        for (std::size_t i = 0; i < batch::output_column_count; ++i) k.row.emplace_back(c.row.text(i));
         report::append_charts(c, k.svg, report::ChosenWidth::style_attribute, units);
         cases.push_back(std::move(k));
     }
