@@ -5,8 +5,7 @@ const CACHE = "corv00-page";
 const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.svg",
   "app.js", "state.js", "dom.js", "form.js", "figures.js", "chart.js", "chart_draw.js", "screen.js", "table.js", "csv_records.js", "case_text.js",
   "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
-  "module/sizing.mjs", "module/decode.mjs", "module/input_columns.mjs", "module/corv00_core.mjs",
-  "module/corv00_core.wasm", "module/chart.css"];
+  "module/sizing.mjs", "module/corv00_core.wasm"];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
@@ -20,12 +19,16 @@ self.addEventListener("activate", (event) => {
 let cacheOpened = null;
 const opened = () => (cacheOpened ??= caches.open(CACHE));
 
-// Answered from the cache at once; the network only for what it lacks.
+// Answered from the cache at once; the network only for what it lacks. The
+// exact address first: a match that ignores the query reads every entry of
+// the cache, a few milliseconds a request, so it is only for an address
+// with a query.
 self.addEventListener("fetch", (event) => {
   const request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
   event.respondWith(opened().then(async (cache) => {
-    const cached = await cache.match(request, { ignoreSearch: true });
+    const cached = (await cache.match(request)) ?? (url.search ? await cache.match(request, { ignoreSearch: true }) : null);
     if (cached) return cached;
     const response = await fetch(request);
     if (response.ok && FILES.some((f) => new URL(f, self.location).href === request.url)) {
@@ -36,9 +39,16 @@ self.addEventListener("fetch", (event) => {
 });
 
 // Once a page has its first result it asks for the files again, off its
-// path: the next load has whatever the server has since.
+// path: the next load has whatever the server has since. A file the server
+// says is unchanged keeps its cache entry, and with it the browser's
+// compiled code for the module.
+const unchanged = (kept, fresh) => kept && ["etag", "last-modified"].some((h) => fresh.headers.get(h)) &&
+  ["etag", "last-modified", "content-length"].every((h) => kept.headers.get(h) === fresh.headers.get(h));
+
 self.addEventListener("message", (event) => {
   if (event.data !== "refresh") return;
-  event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(FILES.map((f) =>
-    fetch(f, { cache: "no-cache" }).then((r) => (r.ok ? cache.put(f, r) : null)).catch(() => null)))));
+  event.waitUntil(opened().then((cache) => Promise.all(FILES.map((f) =>
+    fetch(f, { cache: "no-cache" }).then(async (r) => {
+      if (r.ok && !unchanged(await cache.match(f), r)) await cache.put(f, r);
+    }).catch(() => null)))));
 });

@@ -2,7 +2,7 @@
 // page at a time, sorted by any column, the rows not sized alone on request.
 import { state } from "./state.js";
 import { $, element, setText } from "./dom.js";
-import { csvRecords } from "./csv_records.js";
+import { csvTable } from "./csv_records.js";
 
 // corv00-size's output names its separator by its first column's name.
 const outputSeparator = (header) => /^(?:line|file)(.)/.exec(header)?.[1] ?? ",";
@@ -28,17 +28,25 @@ function statusWords(run) {
 export function sizeTable(input) {
   const run = state.sizing.sizeCsv(input, { units: state.units });
   const csv = run.ok ? run.value : { ...run.problem, failed: true };
-  const { header, rows } = csvRecords(csv.output, outputSeparator);
+  // A page shows a hundred rows: only those are read; the others' texts
+  // once they are sorted or filtered, or asked for as rows.
+  const read = csvTable(csv.output, outputSeparator, "error");
+  const { header } = read;
   const errorAt = header.indexOf("error");
-  const failed = rows.filter((r) => r[errorAt]).length;
+  let failed = 0;
+  for (let i = 0; i < read.count; ++i) if (read.marked(i)) ++failed;
   const order = [...FRONT.map((c) => header.indexOf(c)).filter((i) => i >= 0)];
   for (let i = 0; i < header.length; ++i) if (!order.includes(i)) order.push(i);
   const previous = state.table;
+  let rows = null;
   state.table = {
-    input, units: state.units, csv, header, rows, order, errorAt, failed,
+    input, units: state.units, csv, header, read, order, errorAt, failed,
+    get rows() {
+      return (rows ??= Array.from({ length: read.count }, (_, i) => read.record(i)));
+    },
     sort: previous?.sort && header[previous.sort.column] === previous.header[previous.sort.column] ? previous.sort
       : null,
-    errorsOnly: previous?.errorsOnly ?? false, page: 0, shown: rows,
+    errorsOnly: previous?.errorsOnly ?? false, page: 0, shown: null,
   };
   const status = csv.failed ? csv.message : statusWords(csv);
   setText($("table-status"), status);
@@ -49,8 +57,10 @@ export function sizeTable(input) {
   return state.table;
 }
 
-// Numbers in order of value, texts in the reader's order, empty last.
-const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: "base" });
+// Numbers in order of value, texts in the reader's order, empty last. The
+// collator made at the first sort: making one loads the locale's rules,
+// several milliseconds of a new page's start.
+let collator = null;
 function compareField(a, b) {
   if (a === b) return 0;
   if (a === "") return 1;
@@ -58,13 +68,14 @@ function compareField(a, b) {
   const x = Number(a);
   const y = Number(b);
   if (!Number.isNaN(x) && !Number.isNaN(y)) return x - y;
-  return collator.compare(a, b);
+  return (collator ??= new Intl.Collator(undefined, { numeric: true, sensitivity: "base" })).compare(a, b);
 }
 
-// The rows the filter keeps, in the order asked for (the input's when none).
+// The rows the filter keeps, in the order asked for; null for all of them
+// in the input's order.
 function arrange() {
   const t = state.table;
-  let rows = t.errorsOnly ? t.rows.filter((r) => r[t.errorAt]) : t.rows;
+  let rows = t.errorsOnly ? t.rows.filter((r) => r[t.errorAt]) : t.sort ? t.rows : null;
   if (t.sort) {
     const { column, descending } = t.sort;
     const sign = descending ? -1 : 1;
@@ -111,13 +122,21 @@ function renderTablePage() {
   const t = state.table;
   $("rows").tHead.replaceChildren(headerRow(t));
   const body = document.createDocumentFragment();
-  for (const row of t.shown.slice(t.page * PAGE_ROWS, (t.page + 1) * PAGE_ROWS)) {
-    const tr = document.createElement("tr");
+  const count = t.shown ? t.shown.length : t.read.count;
+  const from = t.page * PAGE_ROWS;
+  const to = Math.min(count, from + PAGE_ROWS);
+  // A row of empty cells made once and copied for each row: quicker than
+  // making every cell.
+  const blank = document.createElement("tr");
+  for (let i = 0; i < t.order.length; ++i) blank.append(document.createElement("td"));
+  for (let k = from; k < to; ++k) {
+    const row = t.shown ? t.shown[k] : t.read.record(k);
+    const tr = blank.cloneNode(true);
     if (row[t.errorAt]) tr.className = "failed";
+    let td = tr.firstChild;
     for (const i of t.order) {
       const text = row[i] ?? "";
-      const td = document.createElement("td");
-      td.textContent = text;
+      if (text) td.textContent = text;
       if (i === t.errorAt && text) td.className = "error-cell";
       else if (text.length > CUT_AT) {
         // Cut to its start; the whole text on hover, and on focus for the keyboard.
@@ -125,12 +144,11 @@ function renderTablePage() {
         td.title = text;
         td.tabIndex = 0;
       }
-      tr.append(td);
+      td = td.nextSibling;
     }
     body.append(tr);
   }
   $("rows").tBodies[0].replaceChildren(body);
-  const count = t.shown.length;
   const pages = Math.max(1, Math.ceil(count / PAGE_ROWS));
   $("pages").hidden = pages < 2;
   setText($("page-at"), `Rows ${Math.min(count, t.page * PAGE_ROWS + 1)} to ${Math.min(count, (t.page + 1) * PAGE_ROWS)} of ${count}`);

@@ -130,6 +130,7 @@ private:
     struct SizingState {
         CsvRecord record;
         CaseAnswers answers;
+        std::optional<sizing::CaseRun> run;
         OutputRow row;
     };
     // The record's case sized and its row appended to out; true when it is
@@ -227,7 +228,7 @@ bool Run::size_record(const OpenInput& input, const CsvRecord& record, SizingSta
     const HeaderMap& map = input.map;
     OutputRow& row = s.row;
     read_case_row(record, map, input.decimal_comma, s.answers);
-    const sizing::CaseOutcome outcome = size_case(s.answers);
+    const sizing::CaseOutcome& outcome = size_case(s.answers, s.run);
     fill_row(record.line, s.answers, outcome, row);
     row.file = input.name;
     row.carried.resize(map.carried.size());

@@ -26,12 +26,9 @@ NumberAnswer number(std::string_view field) {
     return {f.value, refusal_reason(f.refusal)};
 }
 
-// A number column: the decimal comma made a point, an SI value made the
-// entry a person would type in the screens' units.
-NumberAnswer number(std::string_view field, const HeaderMap& map, In c, bool decimal_comma) {
-    const bool si = map.si[static_cast<std::size_t>(c)];
-    const bool comma = decimal_comma && field.find(',') != std::string_view::npos;
-    if (!si && !comma) return number(field);
+// A number field that is not the entry as typed: the decimal comma made a
+// point, an SI value made the entry a person would type in the screens' units.
+NumberAnswer converted_number(std::string_view field, In c, bool si, bool comma) {
     if (field.size() > entry_max) return {{}, refusal::too_long};
     std::string text(si ? trimmed(field) : field);
     if (comma)
@@ -43,26 +40,53 @@ NumberAnswer number(std::string_view field, const HeaderMap& map, In c, bool dec
     return number(*entry);
 }
 
+// A number column, into its answer member by member: a whole answer built
+// apart and copied in would be read back before its parts were written.
+[[gnu::always_inline]] inline void read_number(std::string_view field, const HeaderMap& map, In c, bool decimal_comma,
+                                               NumberAnswer& out) {
+    const bool si = map.si[static_cast<std::size_t>(c)];
+    const bool comma = decimal_comma && field.find(',') != std::string_view::npos;
+    if (si || comma) {
+        out = converted_number(field, c, si, comma);
+        return;
+    }
+    if (field.size() > entry_max) {
+        out.value = {};
+        out.refused = refusal::too_long;
+        return;
+    }
+    const numeric::NumberField f = numeric::read_number_field(field);
+    out.value = f.value;
+    out.refused = refusal_reason(f.refusal);
+}
+
 std::string field_label(const HeaderMap& map, std::size_t i) {
     return i < map.names.size() ? map.names[i] : "field " + std::to_string(i + 1);
 }
 
 // The field as the entry reads a text, then matched whole against the
-// accepted letters; the empty text stands for no answer.
+// accepted letters; the empty text stands for no answer. Written into the
+// answer member by member, as a number's is.
 template <class T, std::size_t N>
-LetterAnswer letter(std::string_view field, const sizing::LetterTable<T, N>& accepted, std::string_view refused) {
-    if (field.size() > entry_max) return {0, refusal::too_long};
+void read_letter(std::string_view field, const sizing::LetterTable<T, N>& accepted, std::string_view refused,
+                 LetterAnswer& out) {
+    out.letter = 0;
+    out.refused = {};
+    if (field.size() > entry_max) {
+        out.refused = refusal::too_long;
+        return;
+    }
     const numeric::TextField f = numeric::read_text_field(field);
-    if (f.refusal != Refusal::none) return {0, refusal_reason(f.refusal)};
-    if (f.text.empty()) return {0, {}};
-    if (sizing::match_letter(f.text, accepted)) return {f.text[0], {}};
-    return {0, refused};
+    if (f.refusal != Refusal::none) out.refused = refusal_reason(f.refusal);
+    else if (f.text.empty()) return;
+    else if (sizing::match_letter(f.text, accepted)) out.letter = f.text[0];
+    else out.refused = refused;
 }
 
 // Each letter is one code entry of the screens; blanks between them are
 // what the entry would trim.
 void cover_codes(std::string_view field, CoverAnswer& a) {
-    for (std::string& c : a.codes) c.clear();
+    a.codes.fill(0);
     a.refused = {};
     std::size_t n = 0;
     for (char ch : field) {
@@ -75,7 +99,7 @@ void cover_codes(std::string_view field, CoverAnswer& a) {
             a.refused = refusal::too_many_faces;
             return;
         }
-        a.codes[n++].assign(1, ch);
+        a.codes[n++] = ch;
     }
 }
 
@@ -109,23 +133,23 @@ void read_case_row(const CsvRecord& r, const HeaderMap& map, bool decimal_comma,
         return;
     }
     auto field = [&](In c) -> std::string_view {
-        const auto i = map[c];
+        const std::optional<std::size_t>& i = map.index[static_cast<std::size_t>(c)];
         return i ? r.field(*i) : std::string_view{};
     };
-    a.height = number(field(In::height), map, In::height, decimal_comma);
-    a.width = number(field(In::width), map, In::width, decimal_comma);
-    a.depth = number(field(In::depth), map, In::depth, decimal_comma);
+    read_number(field(In::height), map, In::height, decimal_comma, a.height);
+    read_number(field(In::width), map, In::width, decimal_comma, a.width);
+    read_number(field(In::depth), map, In::depth, decimal_comma, a.depth);
     cover_codes(field(In::covered), a.covered);
-    a.ambient = number(field(In::ambient), map, In::ambient, decimal_comma);
-    a.desired = number(field(In::desired), map, In::desired, decimal_comma);
-    a.measured = number(field(In::measured), map, In::measured, decimal_comma);
-    a.watts = number(field(In::watts), map, In::watts, decimal_comma);
-    a.nema = letter(field(In::nema), sizing::nema_answers, refusal::not_y_or_n);
-    a.heater = letter(field(In::heater), sizing::insulation_answers, refusal::not_i_or_u);
+    read_number(field(In::ambient), map, In::ambient, decimal_comma, a.ambient);
+    read_number(field(In::desired), map, In::desired, decimal_comma, a.desired);
+    read_number(field(In::measured), map, In::measured, decimal_comma, a.measured);
+    read_number(field(In::watts), map, In::watts, decimal_comma, a.watts);
+    read_letter(field(In::nema), sizing::nema_answers, refusal::not_y_or_n, a.nema);
+    read_letter(field(In::heater), sizing::insulation_answers, refusal::not_i_or_u, a.heater);
     // An empty field is no minimum ambient, not the empty entry's 0.
     a.min_ambient_given = !trimmed(field(In::min_ambient)).empty();
-    a.min_ambient =
-        a.min_ambient_given ? number(field(In::min_ambient), map, In::min_ambient, decimal_comma) : NumberAnswer{};
+    if (a.min_ambient_given) read_number(field(In::min_ambient), map, In::min_ambient, decimal_comma, a.min_ambient);
+    else a.min_ambient = NumberAnswer{};
 }
 
 }  // namespace batch

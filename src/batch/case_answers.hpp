@@ -42,7 +42,7 @@ struct LetterAnswer {
 };
 
 struct CoverAnswer {
-    std::array<std::string, 6> codes;  // one letter each, in the order given; the rest empty
+    std::array<char, 6> codes{};  // one letter each, in the order given; the rest 0
     std::string_view refused;
 };
 

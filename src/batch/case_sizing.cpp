@@ -48,14 +48,14 @@ Answer RowAnswers::operator()(Question q) {
         case Question::depth: return number(a.depth);
         case Question::surfaces:
             if (!a.covered.refused.empty()) return Answer::refusal(a.covered.refused);
-            return Answer::of_text(sizing::letter_for(sizing::surfaces_answers, a.covered.codes[0].empty()
+            return Answer::of_text(sizing::letter_for(sizing::surfaces_answers, a.covered.codes[0] == 0
                                                                                     ? sizing::Surfaces::all_free
                                                                                     : sizing::Surfaces::some_covered));
-        // A view of the row's own code: a conditional with "" would copy it
-        // into a temporary the answer outlives.
-        case Question::cover_code:
-            return Answer::of_text(code < a.covered.codes.size() ? std::string_view(a.covered.codes[code++])
-                                                                 : std::string_view{});
+        case Question::cover_code: {
+            if (code == a.covered.codes.size()) return Answer::of_text("");
+            const char& c = a.covered.codes[code++];
+            return Answer::of_text(c == 0 ? std::string_view("") : std::string_view(&c, 1));
+        }
         case Question::ambient: return number(a.ambient);
         case Question::desired: return number(a.desired);
         case Question::measured: return number(a.measured);
@@ -73,13 +73,18 @@ std::optional<In> answer_column(Question q) {
     return column_of(q);
 }
 
-sizing::CaseOutcome size_case(const CaseAnswers& a) {
-    sizing::CaseRun run{sizing::Attendance::unattended};
+const sizing::CaseOutcome& size_case(const CaseAnswers& a, std::optional<sizing::CaseRun>& run) {
+    sizing::CaseRun& r = run.emplace(sizing::Attendance::unattended);
     if (!a.row_problem.empty()) {
-        run.stop_unread(a.row_problem);
-        return run.outcome();
+        r.stop_unread(a.row_problem);
+        return r.outcome();
     }
-    return sizing::run_unattended(run, RowAnswers{a});
+    return sizing::run_unattended(r, RowAnswers{a});
+}
+
+sizing::CaseOutcome size_case(const CaseAnswers& a) {
+    std::optional<sizing::CaseRun> run;
+    return size_case(a, run);
 }
 
 std::string_view problem_column(const sizing::Problem& p) {

@@ -16,6 +16,9 @@
 namespace batch {
 
 sizing::CaseOutcome size_case(const CaseAnswers& a);
+// The same on a run the caller keeps from row to row, started afresh in its
+// place: the outcome stays in it, valid until the next case, and is not copied.
+const sizing::CaseOutcome& size_case(const CaseAnswers& a, std::optional<sizing::CaseRun>& run);
 
 // The row's answer to each question the case machine asks, in the order it
 // asks them (each cover code once).

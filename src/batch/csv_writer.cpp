@@ -1,5 +1,7 @@
 #include "batch/csv_writer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace batch {
@@ -9,21 +11,33 @@ namespace {
 // The row is written in place into room made once: each field at most
 // doubled by quoting, plus its quotes and separator, plus slack for the
 // fixed-size copies below.
-constexpr std::size_t slack = 16;
+constexpr std::size_t slack = OutputRow::slack;
 std::size_t room(std::string_view t) { return 2 * t.size() + 3; }
 
-// A copy of a short field in one fixed 16-byte move where the string's own
-// storage has 16 bytes to read (every string's inline buffer does); the
-// bytes beyond its end land in the slack and are written over.
-char* put_bytes(char* p, const std::string& t) {
-    if (t.size() <= slack && t.capacity() + 1 >= slack) std::memcpy(p, t.data(), slack);
+// A row's text in one fixed 16-byte move when it is short: the row keeps
+// that many bytes readable past its texts, and what lands beyond the text's
+// end is in the room still to be written, or the slack.
+char* put_short(char* p, std::string_view t) {
+    if (t.size() <= slack) std::memcpy(p, t.data(), slack);
     else std::memcpy(p, t.data(), t.size());
     return p + t.size();
 }
 
-bool needs_quotes(std::string_view t, char sep) {
-    for (char c : t)
-        if (c == sep || c == '"' || c == '\r' || c == '\n') return true;
+// The bytes that may call for quotes, whichever of the three the separator
+// is: one look-up a byte, and the exact test only on these.
+constexpr std::array<bool, 256> maybe_quoted = [] {
+    std::array<bool, 256> t{};
+    for (const unsigned char c : {',', ';', '\t', '"', '\r', '\n'}) t[c] = true;
+    return t;
+}();
+
+[[gnu::always_inline]] inline bool needs_quotes(std::string_view t, char sep) {
+    const auto quoted = [sep](char c) { return c == sep || c == '"' || c == '\r' || c == '\n'; };
+    if (!maybe_quoted[static_cast<unsigned char>(sep)]) [[unlikely]]
+        return std::any_of(t.begin(), t.end(), quoted);
+    for (const char c : t)
+        if (maybe_quoted[static_cast<unsigned char>(c)] && quoted(c)) [[unlikely]]
+            return true;
     return false;
 }
 
@@ -44,20 +58,27 @@ char* put_field(char* p, std::string_view t, char sep) {
     return p + t.size();
 }
 
-char* put_field(char* p, const std::string& t, char sep) {
+// A row's text: held past its end, so short ones take the fixed move.
+char* put_row_field(char* p, std::string_view t, char sep) {
     if (needs_quotes(t, sep)) return put_quoted(p, t);
-    return put_bytes(p, t);
+    return put_short(p, t);
 }
 
 // A figure holds no separator, quote or line end, unless its point becomes
 // a comma.
-char* put_figure(char* p, const std::string& t, const OutputLayout& l) {
-    if (!l.decimal_comma) return put_bytes(p, t);
+char* put_figure(char* p, std::string_view t, const OutputLayout& l) {
+    if (!l.decimal_comma) return put_short(p, t);
     const std::size_t point = t.find('.');
-    if (point == std::string::npos) return put_bytes(p, t);
-    std::string c(t);
-    c[point] = ',';
-    return put_field(p, std::string_view(c), l.separator);
+    if (point == std::string_view::npos) return put_short(p, t);
+    char* q = p;
+    // With a comma for the separator the field is quoted.
+    const bool quote = l.separator == ',';
+    if (quote) *q++ = '"';
+    std::memcpy(q, t.data(), t.size());
+    q[point] = ',';
+    q += t.size();
+    if (quote) *q++ = '"';
+    return q;
 }
 
 void append_field(std::string_view t, char sep, std::string& out) {
@@ -80,9 +101,10 @@ void append_csv_header(const OutputLayout& layout, std::string& out) {
 
 void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::string& out) {
     const char sep = layout.separator;
-    const std::vector<Out>& columns = output_columns_for(layout.units);
-    std::size_t need = layout.line_end.size() + slack + (layout.file_column ? room(row.file) : 0);
-    for (Out c : columns) need += room(row[c]);
+    // Every text doubled by quoting, with its quotes and separator: the row's
+    // texts take at most text_bytes(), so no column is measured alone.
+    std::size_t need = layout.line_end.size() + slack + (layout.file_column ? room(row.file) : 0) +
+                       2 * row.text_bytes() + 3 * layout.csv_columns.size();
     for (const std::string& t : row.carried) need += room(t);
     const std::size_t at = out.size();
     out.resize(at + need);
@@ -92,19 +114,19 @@ void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::strin
         p = put_field(p, row.file, sep);
         *p++ = sep;
     }
-    bool first = true;
-    for (Out c : columns) {
-        if (!first) *p++ = sep;
-        first = false;
-        const std::string& t = row[c];
-        if (output_columns[static_cast<std::size_t>(c)].number) p = put_figure(p, t, layout);
-        else p = put_field(p, t, sep);
-        if (c == Out::name)
+    // Each field with a separator after it; the last one's becomes the line end.
+    for (const OutputLayout::CsvColumn c : layout.csv_columns) {
+        const std::string_view t = row.text(c.index);
+        // Most of a row's columns are empty: nothing but the separator.
+        if (!t.empty()) p = c.figure ? put_figure(p, t, layout) : put_row_field(p, t, sep);
+        *p++ = sep;
+        if (c.then_carried)
             for (const std::string& k : row.carried) {
-                *p++ = sep;
                 p = put_field(p, k, sep);
+                *p++ = sep;
             }
     }
+    if (!layout.csv_columns.empty()) --p;
     std::memcpy(p, layout.line_end.data(), layout.line_end.size());
     p += layout.line_end.size();
     out.resize(static_cast<std::size_t>(p - out.data()));

@@ -28,6 +28,13 @@ char* put_short(char* p, const std::string& t) {
     else std::memcpy(p, t.data(), t.size());
     return p + t.size();
 }
+// A row's text, which the row keeps readable that far past its end.
+char* put_row_short(char* p, std::string_view t) {
+    if (t.size() <= slack) std::memcpy(p, t.data(), slack);
+    else std::memcpy(p, t.data(), t.size());
+    return p + t.size();
+}
+static_assert(slack == OutputRow::slack);
 
 constexpr bool plain_json(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
 
@@ -62,8 +69,8 @@ char* put_string(char* p, std::string_view t) {
 
 // A number text as JSON writes it: a digit before the point, no plus sign
 // before the digits.
-char* put_number(char* p, const std::string& t) {
-    if (t[0] != '-' && t[0] != '.') return put_short(p, t);
+char* put_number(char* p, std::string_view t) {
+    if (t[0] != '-' && t[0] != '.') return put_row_short(p, t);
     std::string_view v = t;
     if (v[0] == '-') {
         *p++ = '-';
@@ -113,7 +120,7 @@ void append_json_row(const OutputLayout& layout, const OutputRow& row, std::stri
         const Out c = columns[i];
         if (i) *p++ = ',';
         p = keys ? put_short(p, layout.json_own[i]) : put_key(p, layout.own[i]);
-        const std::string& t = row[c];
+        const std::string_view t = row[c];
         if (t.empty()) p = put(p, "null");
         else if (output_columns[static_cast<std::size_t>(c)].number) p = put_number(p, t);
         else p = put_string(p, t);

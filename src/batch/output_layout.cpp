@@ -18,7 +18,11 @@ OutputLayout make_layout(Units units, bool file_column, const std::vector<std::s
     l.units = units;
     l.file_column = file_column;
     std::vector<std::string> own{std::string(file_column_name)};
-    for (Out c : output_columns_for(units)) l.own.push_back(column_name(c, units));
+    for (Out c : output_columns_for(units)) {
+        l.own.push_back(column_name(c, units));
+        const auto i = static_cast<std::size_t>(c);
+        l.csv_columns.push_back({static_cast<std::uint8_t>(i), output_columns[i].number, c == Out::name});
+    }
     own.insert(own.end(), l.own.begin(), l.own.end());
     const auto taken = [&](const std::string& name) {
         return std::find(own.begin(), own.end(), name) != own.end() ||

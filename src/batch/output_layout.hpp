@@ -4,6 +4,7 @@
 // separator and decimal mark.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,14 @@ struct OutputLayout {
     // JSON's keys for own and carried, quoted and escaped with their colon,
     // made once here rather than for every row.
     std::vector<std::string> json_own, json_carried;
+    // The columns of own for a CSV row, each a column index with what it is,
+    // so a row is written without looking a column up.
+    struct CsvColumn {
+        std::uint8_t index;
+        bool figure;        // holds no separator, quote or line end, but for a decimal comma
+        bool then_carried;  // the carried columns follow (the name)
+    };
+    std::vector<CsvColumn> csv_columns;
     // Every name the output header holds, in order.
     std::vector<std::string> names() const;
 };

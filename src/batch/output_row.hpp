@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,23 +16,54 @@
 
 namespace batch {
 
-struct OutputRow {
-    std::array<std::string, output_column_count> text;
+// Every column's text lives in one buffer that the row reuses from case to
+// case, so filling and writing a row makes no string and, once the buffer has
+// grown to the longest row, allocates nothing.
+class OutputRow {
+public:
+    // Bytes past the end of the texts that may always be read (and are
+    // written over): a writer copies a short text in one fixed-size move.
+    static constexpr std::size_t slack = 16;
+
+    std::string_view operator[](Out c) const { return text(static_cast<std::size_t>(c)); }
+    std::string_view text(std::size_t i) const { return {bytes_.data() + spans_[i].start, spans_[i].size}; }
+    // Every column empty.
+    void clear() {
+        spans_.fill({});
+        used_ = 0;
+    }
+    void set(Out c, std::string_view t) { set(static_cast<std::size_t>(c), t); }
+    void set(std::size_t i, std::string_view t);
+    // The figure's number text (figure_text), written in place.
+    void set_figure(Out c, numeric::Single v);
+    void set_figure(Out c, numeric::Whole w);
+    // The bytes the texts take, those replaced included: at least the sum of their sizes.
+    std::size_t text_bytes() const { return used_; }
+
     std::string_view file;             // with several inputs
     std::vector<std::string> carried;  // the input's other columns, in their order
 
-    std::string& operator[](Out c) { return text[static_cast<std::size_t>(c)]; }
-    const std::string& operator[](Out c) const { return text[static_cast<std::size_t>(c)]; }
+private:
+    // Room for n more bytes (and the slack) at the end of the texts.
+    char* room(std::size_t n) {
+        if (used_ + n + slack > bytes_.size()) grow(n);
+        return bytes_.data() + used_;
+    }
+    void grow(std::size_t n);
+
+    struct Span {
+        std::uint32_t start = 0, size = 0;
+    };
+    std::array<Span, output_column_count> spans_{};
+    std::vector<char> bytes_ = std::vector<char>(1024);  // bytes_[0, used_) hold the texts
+    std::size_t used_ = 0;
 };
 
 // The number as write_number shows it, less the sign blank and the blank after.
 std::string figure_text(numeric::Single v);
 std::string figure_text(numeric::Whole w);
-// The same text into t, in its own storage: no string made for a figure.
-void assign_figure(std::string& t, numeric::Single v);
-void assign_figure(std::string& t, numeric::Whole w);
 
-// Fills every column of row (reusing its strings).
+// Fills every column of row (reusing its buffer).
 void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, OutputRow& row);
 
 // error_at as the columns are named: an input column as the file gives it

@@ -42,15 +42,11 @@ std::string si_figure(Quantity q, std::string_view figure) {
                       c.unit.decimals);
 }
 
-void convert_figure(Quantity q, std::string& figure) {
-    if (q == Quantity::none || q == Quantity::watts) return;
+static_assert(si_text_max == fixed_text_max);
+
+char* put_si_figure(Quantity q, std::string_view figure, char* out) {
     const SiConversion& c = conversions[static_cast<std::size_t>(q)];
-    char buf[fixed_text_max];
-    if (const char* end = put_fixed_text(figure, c.exact, c.unit.decimals, buf)) {
-        figure.assign(buf, static_cast<std::size_t>(end - buf));
-        return;
-    }
-    figure = si_figure(q, figure);
+    return put_fixed_text(figure, c.exact, c.unit.decimals, out);
 }
 
 }  // namespace batch

@@ -7,6 +7,7 @@
 //   si_figure(Quantity::btu_per_hour, "2037") -> "597"     (W)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,7 +35,10 @@ SiUnit si_unit(Quantity q);
 
 // The figure in SI; a text that is no number (none shown) is given back as it is.
 std::string si_figure(Quantity q, std::string_view figure);
-// The same, the figure's text replaced in its own storage.
-void convert_figure(Quantity q, std::string& figure);
+// The same written at out (room for si_text_max bytes) in the common case,
+// a figure of at most 18 digits; the end of the text, or nullptr where
+// si_figure must be asked. Not for none or watts, which stay as they are.
+inline constexpr std::size_t si_text_max = 32;
+char* put_si_figure(Quantity q, std::string_view figure, char* out);
 
 }  // namespace batch

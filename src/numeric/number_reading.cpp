@@ -192,6 +192,13 @@ NumberField typed_whole(const DecimalText& t) {
 
 // Any other number: the nearest double to the decimal value, then the store rule.
 NumberField nearest_single(const DecimalText& t) {
+    // A whole number below 2^24 is exact as a double and as a single: the
+    // same result without the double (most fields are such).
+    if (t.exp10 == 0 && t.significand < (1u << 24)) {
+        if (t.significand == 0) return accepted(Single{});
+        const auto f = static_cast<float>(t.significand);
+        return accepted(Single::from_float(t.negative ? -f : f));
+    }
     double d = 0;
     if (!decimal_to_double(t.significand, t.exp10, d)) return refused(Refusal::overflow);
     Single s;

@@ -12,7 +12,7 @@ bool BillOfMaterials::add(const Product& p, std::string_view link) {
     if (p.quantity > 0) it->quantity += p.quantity;
     else it->counted = false;
     std::string& t = it->links.text();
-    if (it->cases++ > 0) t += ", ";
+    if (it->cases++ > 0) t += "; ";  // a name may hold a comma
     t += link;
     if (it->links.settle()) return true;
     error_ = it->links.error();
@@ -36,7 +36,7 @@ bool BillOfMaterials::write(batch::ByteSink& out) {
         } else if (l.product.kind == Product::Kind::several_air_conditioners) {
             row += ", several for one case";
         } else if (l.product.kind == Product::Kind::heater) {
-            row += ", of each case's power";
+            row += ", sized for each case";
         }
         row += "</td><td class=\"num\">";
         if (l.counted) row += std::to_string(l.quantity);

@@ -1,6 +1,5 @@
 #include "report/case_section.hpp"
 
-#include <array>
 #include <optional>
 
 #include "batch/case_sizing.hpp"
@@ -9,6 +8,7 @@
 #include "report/case_groups.hpp"
 #include "report/case_name.hpp"
 #include "report/chart.hpp"
+#include "report/figure_words.hpp"
 #include "report/html_text.hpp"
 #include "report/input_words.hpp"
 #include "report/problem_words.hpp"
@@ -22,44 +22,16 @@ namespace {
 
 using batch::Out;
 
-// The figure rows of a section, in the output's column order, with the words
-// a reader knows them by; the equipment's rows are named from the catalogue.
-// Columns without words here are shown elsewhere (name, notes, error) or not
-// at all (line).
-struct FigureWords {
-    Out column;
-    std::string_view words;
-};
-constexpr std::array<FigureWords, 14> figure_words_table{{
-    {Out::height, "Height (A)"},
-    {Out::width, "Width (B)"},
-    {Out::depth, "Depth (C)"},
-    {Out::total_area, "Total surface area"},
-    {Out::open_area, "Surface area available to dissipate heat"},
-    {Out::ambient, "Ambient temperature"},
-    {Out::desired, "Desired enclosure temperature"},
-    {Out::measured, "Measured enclosure temperature"},
-    {Out::heat_watts, "Heat dissipated"},
-    {Out::enclosure_temp, "Calculated enclosure temperature"},
-    {Out::air_flow, "Required air flow"},
-    {Out::ac_btuh, "Air conditioning required"},
-    {Out::ac_model, "Air conditioner, catalogue designation"},
-    {Out::heater_watts, "Required heat"},
-}};
-
-std::string_view figure_words(Out c) {
-    for (const FigureWords& w : figure_words_table)
-        if (w.column == c) return w.words;
-    return {};
-}
-
+// A figure row's label: the equipment's rows named from the catalogue, the
+// others from figure_words.
 std::string figure_label(Out c, const sizing::CaseOutcome& o) {
     for (std::size_t k = 0; k < sizing::catalogue.fan_packages.size(); ++k)
         if (c == batch::fan_temp_column(k))
             return "Enclosure temperature with the " + std::string(sizing::catalogue.fan_packages[k].model);
     if (c == Out::heat_watts && o.path == sizing::TemperaturePath::measured) return "Calculated heat";
     if (c == Out::ac_btuh && o.ac.optional) return "Air conditioner in their place (optional)";
-    return std::string(figure_words(c));
+    const FigureWords* w = words_for(c);
+    return w ? std::string(w->label) : std::string();
 }
 
 // The heat-exchanger model whose temperature column c is, if any.
@@ -76,7 +48,7 @@ bool is_hx_units(Out c) {
 }
 
 bool shown_as_figure(Out c) {
-    return !figure_words(c).empty() || is_hx_units(c) || hx_model_of(c) ||
+    return words_for(c) || is_hx_units(c) || hx_model_of(c) ||
            (c >= batch::fan_temp_column(0) && c <= batch::fan_temp_column(sizing::catalogue.fan_packages.size() - 1));
 }
 
@@ -143,7 +115,7 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
     out += "<table class=\"figures\"><caption>Figures</caption><tbody>";
     for (std::size_t i = 0; i < batch::output_column_count; ++i) {
         const auto col = static_cast<Out>(i);
-        const std::string& v = c.row.text[i];
+        const std::string_view v = c.row.text(i);
         // A model's count stands in the row of its temperature.
         if (v.empty() || !shown_as_figure(col) || is_hx_units(col)) continue;
         const std::string_view unit = batch::output_columns[i].unit;
@@ -161,7 +133,7 @@ void figures_table(const batch::SizedCase& c, bool si_beside, std::string& out) 
             cell(out, "th", figure_label(col, c.outcome));
         }
         // In an SI report the figure as the SI row has it, in its unit.
-        std::string shown = v, shown_unit(unit_words(unit));
+        std::string shown(v), shown_unit(unit_words(unit));
         if (const std::string s = si_beside ? si_text(unit, v) : std::string(); !s.empty()) {
             shown = s.substr(0, s.find(' '));
             shown_unit = s.substr(s.find(' ') + 1);

@@ -134,12 +134,8 @@ void append_chart_svg(const ChartData& chart, std::string_view name, std::string
     const bool by_class = chosen_width == ChosenWidth::chosen_class;
     const PlotBox box = plot_box(chart.kind);
     const double view_h = box.bottom + below_plot;
-    const auto px = [&](double v) {
-        return box.left + (v - chart.x.lo) / (chart.x.hi - chart.x.lo) * (box.right - box.left);
-    };
-    const auto py = [&](double v) {
-        return box.bottom - (v - chart.y.lo) / (chart.y.hi - chart.y.lo) * (box.bottom - box.top);
-    };
+    const auto px = [&](double v) { return box.x_at(chart, v); };
+    const auto py = [&](double v) { return box.y_at(chart, v); };
     bool any_chosen = false;
     for (const PlottedCurve& cv : chart.curves) any_chosen |= cv.chosen;
 

@@ -94,6 +94,12 @@ std::vector<ChartData> case_charts(const batch::SizedCase& c, ChartUnits units);
 struct PlotBox {
     double left, right, top, bottom;
     double label_size;  // the label's font size
+
+    // A value on the chart's axes at its place in the box.
+    double x_at(const ChartData& c, double v) const { return left + (v - c.x.lo) / (c.x.hi - c.x.lo) * (right - left); }
+    double y_at(const ChartData& c, double v) const {
+        return bottom - (v - c.y.lo) / (c.y.hi - c.y.lo) * (bottom - top);
+    }
 };
 PlotBox plot_box(ChartData::Kind kind);
 

@@ -8,12 +8,8 @@ namespace report {
 
 void place_label(ChartData& chart, const std::vector<std::string>& lines, const PlotBox& box) {
     ChartMark& m = *chart.mark;
-    const auto px = [&](double v) {
-        return box.left + (v - chart.x.lo) / (chart.x.hi - chart.x.lo) * (box.right - box.left);
-    };
-    const auto py = [&](double v) {
-        return box.bottom - (v - chart.y.lo) / (chart.y.hi - chart.y.lo) * (box.bottom - box.top);
-    };
+    const auto px = [&](double v) { return box.x_at(chart, v); };
+    const auto py = [&](double v) { return box.y_at(chart, v); };
     const double mx = px(m.x), my = py(m.y);
     const double line_h = box.label_size * 1.25;
     std::size_t longest = 0;

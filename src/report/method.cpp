@@ -9,9 +9,16 @@ namespace report {
 
 namespace {
 
+// A catalogue figure as a reader writes it: "0.9" where the screens show ".9".
+// (The catalogue's figures are positive.)
+std::string figure(numeric::Single v) {
+    const std::string t = batch::figure_text(v);
+    return t[0] == '.' ? "0" + t : t;
+}
+
 // A temperature limit as the report's readers read it.
 std::string limit(numeric::Single f, bool si) {
-    const std::string t = batch::figure_text(f);
+    const std::string t = figure(f);
     return si ? si_text("F", t) : t + " \u00B0F";
 }
 
@@ -31,7 +38,7 @@ void hx_table(std::string& out) {
         out += "</td>";
         for (numeric::Single v : {h.q[0], h.q[1], h.offset[0], h.offset[1]}) {
             out += "<td class=\"num\">";
-            out += batch::figure_text(v);
+            out += figure(v);
             out += "</td>";
         }
         out += "</tr>";
@@ -45,7 +52,7 @@ void fan_table(std::string& out) {
         out += "<tr><td>";
         append_html(f.model, out);
         out += "</td><td class=\"num\">";
-        out += batch::figure_text(f.divisor);
+        out += figure(f.divisor);
         out += "</td></tr>";
     }
     out += "</tbody></table>";

@@ -40,8 +40,7 @@ std::string ac_sentence(const CaseOutcome& o, const Show& show) {
     const std::string capacity = show.cooling(o.ac.sizing.ac_btuh);
     if (o.chosen.kind == K::several_air_conditioners)
         return "an air-conditioning capacity of " + capacity +
-               " is needed, more than any one air conditioner of the catalogue gives (" +
-               std::string(o.ac.designation) + ").";
+               " is needed, more than any one air conditioner of the catalogue gives.";
     return "an air conditioner of " + capacity + ", " + std::string(o.ac.designation) + ", is needed.";
 }
 
@@ -63,8 +62,8 @@ std::string not_enough_clause(const CaseOutcome& o, const Show& show) {
     }
     if (o.fans.short_of == sizing::FanStage::Short::largest_not_enough) {
         const std::size_t last = o.fans.temps.size() - 1;
-        return "No fan package is enough at " + show.temp(o.fans.temps[last]) + ": even the " +
-               std::string(fan_model(last)) + " leaves the enclosure above the " + wanted + " wanted";
+        return "No fan package is enough: even the " + std::string(fan_model(last)) + " leaves the enclosure at " +
+               show.temp(o.fans.temps[last]) + ", above the " + wanted + " wanted";
     }
     return "No fan package is enough: fans cannot bring the enclosure below the " + show.temp(o.ambient_f) +
            " ambient, and " + wanted + " is wanted";
@@ -146,7 +145,7 @@ void equipment(const CaseOutcome& o, const Show& show, OutcomeWords& w) {
         case K::air_conditioner:
         case K::several_air_conditioners:
             w.sentences.push_back(not_enough_clause(o, show) + "; " + ac_sentence(o, show));
-            w.chosen = (o.chosen.kind == K::several_air_conditioners ? std::string("Multiple A/C")
+            w.chosen = (o.chosen.kind == K::several_air_conditioners ? std::string("several air conditioners")
                                                                      : std::string(o.ac.designation)) +
                        " (" + show.cooling(o.ac.sizing.ac_btuh) + ")";
             return;

@@ -7,6 +7,7 @@
 #include "batch/output_columns.hpp"
 #include "numeric/number_reading.hpp"
 #include "numeric/value.hpp"
+#include "report/figure_words.hpp"
 #include "report/input_words.hpp"
 #include "sizing/catalogue.hpp"
 
@@ -16,21 +17,6 @@ namespace {
 
 using batch::In;
 using batch::Out;
-
-struct FigureWords {
-    Out column;
-    std::string_view words;
-};
-
-constexpr std::array<FigureWords, 7> figure_words{{
-    {Out::total_area, "the total surface area"},
-    {Out::open_area, "the area that sheds heat"},
-    {Out::enclosure_temp, "the enclosure temperature"},
-    {Out::heat_watts, "the heat from the measured temperature"},
-    {Out::air_flow, "the air flow"},
-    {Out::ac_btuh, "the air-conditioning capacity"},
-    {Out::heater_watts, "the heater power"},
-}};
 
 struct ReasonWords {
     std::string_view reason;  // the batch's text
@@ -52,7 +38,7 @@ const std::array<ReasonWords, 9> input_reasons{{
 
 std::string figure_label(std::string_view column) {
     for (const FigureWords& f : figure_words)
-        if (batch::column_name(f.column) == column) return std::string(f.words);
+        if (batch::column_name(f.column) == column) return std::string(f.phrase);
     for (std::size_t m = 0; m < sizing::catalogue.heat_exchangers.size(); ++m)
         if (batch::column_name(batch::hx_temp_column(m)) == column)
             return "the enclosure temperature with a heat exchanger";

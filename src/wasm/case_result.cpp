@@ -57,7 +57,7 @@ void append_text_row(const batch::OutputRow& row, batch::Units units, std::strin
         first = false;
         batch::append_json_string(batch::column_name(c, units), t);
         t += ':';
-        const std::string& v = row[c];
+        const std::string_view v = row[c];
         if (c == Out::line) t += v;
         else if (v.empty()) t += "null";
         else batch::append_json_string(v, t);

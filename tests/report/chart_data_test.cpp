@@ -17,6 +17,7 @@
 #include "batch/output_columns.hpp"
 #include "report/chart.hpp"
 #include "report/chart_json.hpp"
+#include "support/panel_cases.hpp"
 #include "support/varied_cases.hpp"
 
 namespace {
@@ -35,7 +36,8 @@ struct Collect : batch::CaseObserver {
     ChartUnits units = ChartUnits::screens;
     std::vector<Charted> cases;
     void add(const batch::SizedCase& c) override {
-        Charted k{c.record.line, {c.row.text.begin(), c.row.text.end()}, report::case_charts(c, units), {}};
+        Charted k{c.record.line, {}, report::case_charts(c, units), {}};
+        for (std::size_t i = 0; i < batch::output_column_count; ++i) k.row.emplace_back(c.row.text(i));
         report::append_charts(c, k.svg, report::ChosenWidth::style_attribute, units);
         cases.push_back(std::move(k));
     }
@@ -53,18 +55,10 @@ std::vector<Charted> chart(const std::string& csv, ChartUnits units) {
     return std::move(collect.cases);
 }
 
-const std::string header = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
-
 // The report test's panels, a case whose heat exchanger holds it while the
 // optional air conditioner overflows, and one whose enclosure alone is
 // steep beyond any frame that shows its fans.
-const std::string panels = header +
-                           "MCC-1,36,24,12,,95,80,,500,N,U\n"
-                           "PLC-2,36,24,12,,80,95,,500,N,\n"
-                           "DRV-3,48,36,16,TR,90,100,,300,Y,\n"
-                           "\"Pump, east\",36,24,12,,95,100,110,,Y,I\n"
-                           "OUT-5,72,36,24,B,0,70,,0,N,I\n"
-                           "BAD-6,36,24,12,,95,80x,,500,N,\n"
+const std::string panels = test_support::panels_csv +
                            "Kept,147.4,147.4,147.4,,30,70,,10000,Y,U\n"
                            "tiny,1,1,1,,0,100,,8000,N,\n";
 

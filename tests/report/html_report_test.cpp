@@ -15,6 +15,7 @@
 #include "batch/output_columns.hpp"
 #include "report/si_units.hpp"
 #include "support/html_check.hpp"
+#include "support/panel_cases.hpp"
 #include "support/varied_cases.hpp"
 
 namespace {
@@ -54,15 +55,8 @@ Report run(const std::string& csv, report::ReportOptions options = {}) {
     return r;
 }
 
-const std::string header = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
-
-const std::string panels = header +
-                           "MCC-1,36,24,12,,95,80,,500,N,U\n"
-                           "PLC-2,36,24,12,,80,95,,500,N,\n"
-                           "DRV-3,48,36,16,TR,90,100,,300,Y,\n"
-                           "\"Pump, east\",36,24,12,,95,100,110,,Y,I\n"
-                           "OUT-5,72,36,24,B,0,70,,0,N,I\n"
-                           "BAD-6,36,24,12,,95,80x,,500,N,\n";
+using test_support::cases_header;
+using test_support::panels_csv;
 
 // The rows of the tables that group cases without a page of their own.
 std::map<long, std::string> grouped(const std::string& report) {
@@ -127,8 +121,8 @@ void check_section(long line, const std::string& s, const Row& row) {
 TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
     // The last: a heat exchanger is enough, and the optional air conditioner
     // beside it overflows, so the row keeps its other figures.
-    const std::string kept = header + "Kept,147.4,147.4,147.4,,30,70,,10000,Y,U\n";
-    for (const std::string& csv : {panels, test_support::varied_cases_csv(400), kept}) {
+    const std::string kept = cases_header + "Kept,147.4,147.4,147.4,,30,70,,10000,Y,U\n";
+    for (const std::string& csv : {panels_csv, test_support::varied_cases_csv(400), kept}) {
         const Report r = run(csv);
         EXPECT_EQ(test_support::html_problem(r.report), "");
         const auto secs = sections(r.report);
@@ -154,15 +148,16 @@ TEST(HtmlReport, EverySectionHasTheRowsFiguresAndAMarkOnTheChosenCurve) {
 }
 
 TEST(HtmlReport, DecisionInWords) {
-    const auto secs = sections(run(panels).report);
+    const auto secs = sections(run(panels_csv).report);
     const struct {
         long line;
         std::vector<std::string> says;
     } cases[] = {
         {2,
-         {"No fan package is enough at 99 \u00B0F", "an air conditioner of 2037 BTU/h, QX-5303-LC, is needed",
-          "No heater is needed", "1 \u00D7 Air conditioner QX-5303-LC",
-          "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "FP-7200-RS"}},
+         {"No fan package is enough: even the FP-7200-RS leaves the enclosure at 99 \u00B0F, above the 80 \u00B0F "
+          "wanted",
+          "an air conditioner of 2037 BTU/h, QX-5303-LC, is needed", "No heater is needed",
+          "1 \u00D7 Air conditioner QX-5303-LC", "FOR OTHER THAN 115 VAC, 60 HZ REFER TO CATALOG.", "FP-7200-RS"}},
         {3,
          {"The FP-710-RS fan package holds the enclosure at 88 \u00B0F", "133 CFM",
           "the FP-700-RS, gives 100 \u00B0F"}},
@@ -188,7 +183,7 @@ TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
         "d \xE2\x80\x93 \xE6\x9D\xB1",
         "\xC2\x85 C1 and \xEF\xBF\xBE nonchar",
     };
-    std::string csv = header;
+    std::string csv = cases_header;
     for (const std::string& n : names) {
         std::string q = "\"";
         for (char c : n) q += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -214,7 +209,7 @@ TEST(HtmlReport, HostileTextIsEscapedAndStaysUtf8) {
 TEST(HtmlReport, ASteepCurveIsCutAtTheFrameWithANote) {
     // Open area 1: the enclosure alone reaches 32132 F at 8000 W, far above
     // the fan packages that hold it; it is cut at the frame's top.
-    const Report r = run(header + "tiny,1,1,1,,0,100,,8000,N,\n");
+    const Report r = run(cases_header + "tiny,1,1,1,,0,100,,8000,N,\n");
     ASSERT_EQ(r.rows.at(2).at("enclosure_temp"), "32132");
     EXPECT_EQ(test_support::html_problem(r.report), "");
     const std::string s = sections(r.report).at(2);
@@ -270,14 +265,14 @@ TEST(HtmlReport, SiBesideTheScreensUnits) {
         {"in", ".5", "12.7 mm"},
     };
     for (const auto& c : cases) EXPECT_EQ(report::si_text(c.unit, c.figure), c.si) << c.unit << " " << c.figure;
-    const std::string with = run(panels, {.si_beside = true}).report, without = run(panels).report;
+    const std::string with = run(panels_csv, {.si_beside = true}).report, without = run(panels_csv).report;
     EXPECT_NE(with.find("<td data-col=\"height\">914.4</td><td>mm</td>"), std::string::npos);
     EXPECT_NE(without.find("<td data-col=\"height\">36</td><td>in</td>"), std::string::npos);
 }
 
 TEST(HtmlReport, RowsCanBeLeftOut) {
     report::HtmlReport rep;
-    batch::StringSource in(panels);
+    batch::StringSource in(panels_csv);
     batch::StringSink out;
     batch::RunOptions o;
     o.observer = &rep;
@@ -310,7 +305,7 @@ std::vector<long> linked_lines(const std::string& html) {
 }
 
 TEST(HtmlReport, FirstPageCountsAndBillOfMaterialsFollowTheRows) {
-    const Report r = run(panels + test_support::varied_cases_csv(400).substr(header.size()));
+    const Report r = run(panels_csv + test_support::varied_cases_csv(400).substr(cases_header.size()));
     // What each row orders, read from its columns: the first heat exchanger
     // listed at its count, else the first fan package, else the air
     // conditioner; a heater where one is required.
@@ -396,10 +391,14 @@ TEST(HtmlReport, CasesWithoutEquipmentShareTablesWithTheirOwnColumns) {
     // No program, screen or column words in the document's own sentences.
     for (const char* s : {"Redo from start", "Overflow", "error_at", "screens", "corv00 "})
         EXPECT_EQ(r.report.find(s), std::string::npos) << s;
+    // The method's catalogue figures as a reader writes them: 0.9, not the screens' .9.
+    const std::string method = part(r.report, "<section class=\"method\">", "</section>");
+    EXPECT_NE(method.find(">0.9<"), std::string::npos);
+    EXPECT_FALSE(std::regex_search(method, std::regex("[> ]\\.[0-9]")));
 }
 
 TEST(HtmlReport, SiReportsGiveDegreesCelsius) {
-    const Report r = run(panels + "Cool,36,24,12,,60,80,,10,N,\n", {.si_beside = true});
+    const Report r = run(panels_csv + "Cool,36,24,12,,60,80,,10,N,\n", {.si_beside = true});
     const std::string summary = part(r.report, "<section class=\"summary\">", "</section>");
     const std::string quiet = part(r.report, "id=\"no-cooling\"", "</section>");
     EXPECT_NE(summary.find(">85.6 \u00B0C<"), std::string::npos);  // MCC-1 at 186 F
@@ -423,7 +422,7 @@ namespace {
 // whose optional air conditioner overflowed is, an air-conditioner case's
 // point names the air conditioner, and a field given in mm stays in mm.
 TEST(HtmlReport, StatusPointAndInputUnitsFollowTheOutcome) {
-    const std::string csv = header +
+    const std::string csv = cases_header +
                             "AC,36,24,12,,95,80,,500,N,\n"
                             "Cold,36,24,12,,95,60,,500,N,\n"
                             "Kept,147.4,147.4,147.4,,30,70,,10000,Y,U\n"

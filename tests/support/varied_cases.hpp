@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "support/panel_cases.hpp"
+
 namespace test_support {
 
 inline std::string varied_cases_csv(int n) {
-    std::string csv = "name,height,width,depth,covered,ambient,desired,measured,watts,nema,heater\n";
+    std::string csv = cases_header;
     for (int i = 0; i < n; ++i)
         csv += "case " + std::to_string(i) + "," + std::to_string(20 + i % 50) + "," + std::to_string(12 + i % 37) +
                ".5," + std::to_string(8 + i % 13) + "," + (i % 3 ? "" : "TR") + "," + std::to_string(50 + i % 90) +

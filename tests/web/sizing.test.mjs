@@ -194,8 +194,7 @@ test("the page and its module weigh at most 150 kB gzipped", { skip }, () => {
     /\.(html|js|mjs|css|wasm|svg|webmanifest|json)$/.test(f));
   const size = (f) => gzipSync(readFileSync(path.join(site, f)), { level: 9 }).length;
   const total = files.reduce((n, f) => n + size(f), 0);
-  const module = ["corv00_core.wasm", "corv00_core.mjs", "sizing.mjs", "decode.mjs", "input_columns.mjs"]
-    .reduce((n, f) => n + size(path.join("module", f)), 0);
+  const module = files.filter((f) => f.startsWith("module")).reduce((n, f) => n + size(f), 0);
   console.log(`weight: ${(total / 1000).toFixed(1)} kB gzipped in ${files.length} files, the module ` +
     `${(module / 1000).toFixed(1)} kB of it`);
   assert.ok(total <= 150_000, `${total} bytes`);
