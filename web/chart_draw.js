@@ -62,48 +62,65 @@ function placeLabel(text, mx, my, g, paths, guide) {
   const right = g.plot.x + g.plot.w - 4;
   const inside = (b) => b.x0 >= g.plot.x + 2 && b.x1 <= g.plot.x + g.plot.w - 2 && b.y0 >= g.plot.y + 2 &&
     b.y1 <= g.plot.y + g.plot.h - 2;
-  const clearOf = (lines, b) => lines.every((points) => points.every((p, i) => i === 0 || !crosses(points[i - 1], p, b)));
   // Clear of the guide as well where it can be, else of the curves and levels.
   const passes = [];
   for (const lines of broken.length > 1 ? [oneLine, broken] : [oneLine]) passes.push([lines, [...paths, guide]]);
   for (const lines of broken.length > 1 ? [oneLine, broken] : [oneLine]) passes.push([lines, paths]);
+  // Beside the mark first, then against either side of the plot, at a few
+  // heights above and below it. Tried in one box, not a box made per try:
+  // a key tries dozens.
+  const xs = [mx + gap, mx - gap, left, right];
+  const anchors = ["start", "end", "start", "end"];
+  const b = { x0: 0, x1: 0, y0: 0, y1: 0 };
   let first = null;
   for (const [lines, obstacles] of passes) {
-    const clear = (b) => clearOf(obstacles, b);
     const w = Math.max(...lines.map(textWidth));
     const h = lines.length * (FONT + 2);
-    const box = ([x, y, anchor]) => ({ x0: anchor === "start" ? x : x - w, x1: anchor === "start" ? x + w : x,
-      y0: y - FONT, y1: y - FONT + h + 3 });
-    // Beside the mark first, then against either side of the plot, at a
-    // few heights above and below it.
-    const tries = [];
     for (const y of [my - gap - h + FONT, my + gap + FONT, my - gap - h - FONT, my + gap + 2 * FONT + h]) {
-      tries.push([mx + gap, y, "start"], [mx - gap, y, "end"], [left, y, "start"], [right, y, "end"]);
+      for (let k = 0; k < 4; ++k) {
+        const x = xs[k];
+        const anchor = anchors[k];
+        b.x0 = anchor === "start" ? x : x - w;
+        b.x1 = anchor === "start" ? x + w : x;
+        b.y0 = y - FONT;
+        b.y1 = y - FONT + h + 3;
+        if (!inside(b)) continue;
+        if (clearOf(obstacles, b)) return { x: round(x), y: round(y), anchor, lines };
+        first ??= { x: round(x), y: round(y), anchor, lines };
+      }
     }
-    const fits = tries.filter((t) => inside(box(t)));
-    const found = fits.find((t) => clear(box(t)));
-    if (found) return { x: round(found[0]), y: round(found[1]), anchor: found[2], lines };
-    first ??= fits[0] ? { x: round(fits[0][0]), y: round(fits[0][1]), anchor: fits[0][2], lines } : null;
   }
   if (first) return first;
   const [x, y] = clampedTry([mx + gap, my - gap], Math.max(...broken.map(textWidth)), g);
   return { x: round(x), y: round(y), anchor: "start", lines: broken };
 }
 
+// Whether any line (a list of points) meets the box.
+function clearOf(lines, b) {
+  for (const points of lines) {
+    for (let i = 1; i < points.length; ++i) if (crosses(points[i - 1], points[i], b)) return false;
+  }
+  return true;
+}
+
 // Whether the segment from p to q meets the box (clipped against its four
 // sides, Liang-Barsky), without making anything: it runs for every try.
-function crosses([px, py], [qx, qy], b) {
-  let t0 = 0;
-  let t1 = 1;
-  const clip = (p, q) => {
-    if (p === 0) return q >= 0;
-    const t = q / p;
-    if (p < 0) t0 = Math.max(t0, t);
-    else t1 = Math.min(t1, t);
-    return t0 <= t1;
-  };
-  const dx = qx - px;
-  const dy = qy - py;
+let t0 = 0;
+let t1 = 1;
+function clip(p, q) {
+  if (p === 0) return q >= 0;
+  const t = q / p;
+  if (p < 0) t0 = Math.max(t0, t);
+  else t1 = Math.min(t1, t);
+  return t0 <= t1;
+}
+function crosses(p, q, b) {
+  const px = p[0];
+  const py = p[1];
+  const dx = q[0] - px;
+  const dy = q[1] - py;
+  t0 = 0;
+  t1 = 1;
   return clip(-dx, px - b.x0) && clip(dx, b.x1 - px) && clip(-dy, py - b.y0) && clip(dy, b.y1 - py);
 }
 
@@ -265,11 +282,11 @@ function morph(el, want, had) {
 
 function morphChildren(el, wanted, had) {
   let node = el.firstChild;
-  wanted.forEach((want, i) => {
+  for (let i = 0; i < wanted.length; ++i) {
     const next = node?.nextSibling;
-    if (had[i]) morph(node, want, had[i]);
-    else el.append(make(want));
+    if (had[i]) morph(node, wanted[i], had[i]);
+    else el.append(make(wanted[i]));
     node = next;
-  });
+  }
   for (let i = wanted.length; i < had.length; ++i) el.lastChild.remove();
 }
