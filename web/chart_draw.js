@@ -105,23 +105,26 @@ function clearOf(lines, b) {
 
 // Whether the segment from p to q meets the box (clipped against its four
 // sides, Liang-Barsky), without making anything: it runs for every try.
-let t0 = 0;
-let t1 = 1;
-function clip(p, q) {
-  if (p === 0) return q >= 0;
-  const t = q / p;
-  if (p < 0) t0 = Math.max(t0, t);
-  else t1 = Math.min(t1, t);
-  return t0 <= t1;
-}
 function crosses(p, q, b) {
   const px = p[0];
   const py = p[1];
   const dx = q[0] - px;
   const dy = q[1] - py;
-  t0 = 0;
-  t1 = 1;
-  return clip(-dx, px - b.x0) && clip(dx, b.x1 - px) && clip(-dy, py - b.y0) && clip(dy, b.y1 - py);
+  let t0 = 0;
+  let t1 = 1;
+  for (let side = 0; side < 4; ++side) {
+    const d = side === 0 ? -dx : side === 1 ? dx : side === 2 ? -dy : dy;
+    const to = side === 0 ? px - b.x0 : side === 1 ? b.x1 - px : side === 2 ? py - b.y0 : b.y1 - py;
+    if (d === 0) {
+      if (to < 0) return false;
+      continue;
+    }
+    const t = to / d;
+    if (d < 0) t0 = Math.max(t0, t);
+    else t1 = Math.min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
 }
 
 function clampedTry([x, y], w, g) {
