@@ -39,9 +39,13 @@ Problem stopped_at(const numeric::Fault& f) {
     return p;
 }
 
-}  // namespace
+// What follows the answer after the heat exchangers.
+constexpr Next after_answered(AfterHeatExchangers a) {
+    return a == AfterHeatExchangers::air_conditioner ? Next::work(Stage::air_conditioner) : Next::ask(Question::heater);
+}
 
-Next follows(const Next& finished, const CaseFacts& f) {
+// Inlined into every step of a run, which takes it some twenty times a case.
+[[gnu::always_inline]] inline Next next_after(const Next& finished, const CaseFacts& f) {
     using Q = Question;
     using S = Stage;
     if (finished.kind == Next::Kind::done) return Next::end();
@@ -62,9 +66,7 @@ Next follows(const Next& finished, const CaseFacts& f) {
             case Q::nema:
                 return Next::work(f.equipment == CoolingEquipment::heat_exchangers ? S::heat_exchangers
                                                                                    : S::fan_packages);
-            case Q::after_heat_exchangers:
-                return f.after == AfterHeatExchangers::air_conditioner ? Next::work(S::air_conditioner)
-                                                                       : Next::ask(Q::heater);
+            case Q::after_heat_exchangers: return after_answered(f.after);
             case Q::heater:
                 // A row may give the heater its own ambient; a person types it as the ambient.
                 if (f.no_heater) return Next::end();
@@ -82,9 +84,7 @@ Next follows(const Next& finished, const CaseFacts& f) {
             if (f.verdict == Verdict::to_air_conditioner) return Next::work(S::air_conditioner);
             if (f.who == Attendance::person) return Next::ask(Q::after_heat_exchangers);
             // With no one to ask, the question's own answer.
-            CaseFacts answered = f;
-            answered.after = unattended_after_heat_exchangers;
-            return follows(Next::ask(Q::after_heat_exchangers), answered);
+            return after_answered(unattended_after_heat_exchangers);
         }
         case S::fan_packages: return Next::work(f.verdict == Verdict::listed ? S::air_flow : S::air_conditioner);
         case S::air_flow:
@@ -92,6 +92,15 @@ Next follows(const Next& finished, const CaseFacts& f) {
         case S::heater: break;
     }
     return Next::end();
+}
+
+}  // namespace
+
+Next follows(const Next& finished, const CaseFacts& f) { return next_after(finished, f); }
+
+[[gnu::always_inline]] inline Status CaseRun::go_on() {
+    next_ = next_after(next_, facts_);
+    return Status::ok;
 }
 
 Status CaseRun::answer(const Answer& a) {

@@ -157,10 +157,7 @@ private:
     Status stop(const Problem& p);
     void run_stage(Stage s);  // its faults trapped by compute()
     void sized(Chosen chosen);
-    Status go_on() {
-        next_ = follows(next_, facts_);
-        return Status::ok;
-    }
+    Status go_on();
 };
 
 // Runs a case to its end with no one to ask: answer_for(Question) gives each
