@@ -103,14 +103,24 @@ Next follows(const Next& finished, const CaseFacts& f) { return next_after(finis
     return Status::ok;
 }
 
+// Out of the way of the answers that go on, which are most of them.
+[[gnu::noinline, gnu::cold]] Status CaseRun::refuse(Question q, std::string_view reason) {
+    return stop(refused(q, reason));
+}
+
+[[gnu::noinline]] void CaseRun::take_code(std::string_view code) {
+    c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = code;
+}
+
 Status CaseRun::answer(const Answer& a) {
     if (next_.kind != Next::Kind::question) return Status::ask_again;
     const Question q = next_.question;
-    if (!a.refused.empty()) return stop(refused(q, a.refused));
+    if (!a.refused.empty()) [[unlikely]]
+        return refuse(q, a.refused);
     // Not an answer the question takes: a person is asked again, a row is refused.
     const auto again = [&] {
         if (who_ == Attendance::person) return Status::ask_again;
-        return stop(refused(q, rule_of(q).refusal));
+        return refuse(q, rule_of(q).refusal);
     };
     switch (q) {
         case Question::height:
@@ -140,7 +150,7 @@ Status CaseRun::answer(const Answer& a) {
                 return go_on();
             }
             if (who_ == Attendance::unattended && !face_for_code(a.text)) return again();
-            c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = a.text;
+            take_code(a.text);
             return go_on();
         case Question::ambient: c_.ambient_f = out_.ambient_f = a.number; return go_on();
         case Question::desired: c_.desired_f = out_.desired_f = a.number; return go_on();

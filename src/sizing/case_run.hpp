@@ -155,6 +155,8 @@ private:
     static void keep_at_fault(void* run);
 
     Status stop(const Problem& p);
+    Status refuse(Question q, std::string_view reason);
+    void take_code(std::string_view code);
     void run_stage(Stage s);  // its faults trapped by compute()
     void sized(Chosen chosen);
     Status go_on();
