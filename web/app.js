@@ -23,7 +23,7 @@ const EMPTY_HINT = "Type the enclosure's size, temperatures and heat: the answer
 // can give) the module's words in place of a decision.
 function sizeTheCase() {
   const fields = caseFields();
-  const answer = state.sizing.sizeCase(fields, { units: state.units });
+  const answer = state.sizing.sizeCase(fields, { units: state.units, chart: false });
   const result = answer.ok ? answer.value
     : { row: {}, refused: {}, decision: [answer.problem.message], notes: [], charts: [] };
   state.result = result;

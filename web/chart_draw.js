@@ -122,50 +122,58 @@ export function chartSvg(data, wide, hidden = new Set()) {
   for (const v of data.x.ticks) grid.push(`M${sx(v)},${plot.y}V${plot.y + plot.h}`);
   for (const v of data.y.ticks) grid.push(`M${plot.x},${sy(v)}H${plot.x + plot.w}`);
   svg.append(svgElement("path", { class: "grid", d: grid.join("") }));
-  for (const v of data.x.ticks) {
-    svg.append(svgElement("text", { x: sx(v), y: plot.y + plot.h + FONT + 3, class: "m" }, tickText(data.x, v)));
-  }
-  for (const v of data.y.ticks) {
-    svg.append(svgElement("text", { x: plot.x - 5, y: sy(v) + FONT / 3, class: "e" }, tickText(data.y, v)));
-  }
+  // Each kind of part in a group of its own: a tick more on one axis
+  // leaves the nodes of every other part as they were.
+  const group = (parts) => {
+    const g = svgElement("g", {});
+    g.append(...parts);
+    svg.append(g);
+  };
+  group(data.x.ticks.map((v) =>
+    svgElement("text", { x: sx(v), y: plot.y + plot.h + FONT + 3, class: "m" }, tickText(data.x, v))));
+  group(data.y.ticks.map((v) => svgElement("text", { x: plot.x - 5, y: sy(v) + FONT / 3, class: "e" }, tickText(data.y, v))));
   svg.append(svgElement("text", { x: round(plot.x + plot.w / 2), y: g.height - 6, class: "m" }, axisTitle(data.x)));
   svg.append(svgElement("text", { class: "m", transform: `translate(${FONT} ${round(plot.y + plot.h / 2)}) rotate(-90)` },
     axisTitle(data.y)));
 
   // Every line drawn, in pixels: the mark's label keeps off them.
   const drawn = [];
-  for (const level of data.levels ?? []) {
+  group((data.levels ?? []).map((level) => {
     const ends = level.axis === "x" ? [[sx(level.value), plot.y], [sx(level.value), plot.y + plot.h]]
       : [[plot.x, sy(level.value)], [plot.x + plot.w, sy(level.value)]];
     drawn.push(ends);
-    svg.append(svgElement("path", { class: level.style, "data-level": level.id,
-      d: `M${ends[0][0]},${ends[0][1]}L${ends[1][0]},${ends[1][1]}` }));
-  }
+    return svgElement("path", { class: level.style, "data-level": level.id,
+      d: `M${ends[0][0]},${ends[0][1]}L${ends[1][0]},${ends[1][1]}` });
+  }));
   const anyChosen = (data.curves ?? []).some((c) => c.chosen);
   // The chosen curve last, over the others.
   const curves = [...(data.curves ?? [])].sort((a, b) => Number(a.chosen) - Number(b.chosen));
+  const paths = [];
   for (const curve of curves) {
     if (hidden.has(curve.id)) continue;
     for (const segment of curve.segments) {
       const points = segment.map(([x, y]) => [sx(x), sy(y)]);
       drawn.push(points);
-      svg.append(svgElement("path", { class: curveClass(curve, anyChosen), "data-curve": curve.id,
+      paths.push(svgElement("path", { class: curveClass(curve, anyChosen), "data-curve": curve.id,
         d: points.map(([x, y], i) => `${i ? "L" : "M"}${x},${y}`).join("") }));
     }
   }
+  group(paths);
   const mark = data.mark;
+  const marked = [];
   if (mark) {
     const mx = sx(mark.x);
     const my = sy(mark.y);
-    svg.append(svgElement("path", { class: "guide", d: `M${mx},${plot.y}V${plot.y + plot.h}` }));
+    marked.push(svgElement("path", { class: "guide", d: `M${mx},${plot.y}V${plot.y + plot.h}` }));
 
-    svg.append(svgElement("circle", { class: "mark", r: 5, cx: mx, cy: my, "data-curve": mark.curve ?? "",
+    marked.push(svgElement("circle", { class: "mark", r: 5, cx: mx, cy: my, "data-curve": mark.curve ?? "",
       "data-column": mark.column ?? "", "data-temp": mark.figure ?? "" }));
     const at = placeLabel(mark.label, mx, my, g, drawn, [[mx, plot.y], [mx, plot.y + plot.h]]);
     const label = svgElement("text", { x: at.x, y: at.y, class: `label${at.anchor === "end" ? " e" : ""}` });
     at.lines.forEach((line, i) => label.append(svgElement("tspan", { x: at.x, dy: i ? FONT + 2 : 0 }, line)));
-    svg.append(label);
+    marked.push(label);
   }
+  group(marked);
   svg.append(svgElement("rect", { class: "frame", x: plot.x, y: plot.y, width: plot.w, height: plot.h }));
   return svg;
 }
@@ -208,6 +216,8 @@ export function chartLegend(data, hidden) {
 const LEGEND_BESIDE = 560;
 const LEGEND_WIDE = 190 + 12; // its column and the gap (style.css)
 
+let shownParts = []; // the description drawn in the box, which starts empty
+
 // Draws the charts' data into the figure: each chart, its legend and notes.
 export function drawCharts(box, charts, hidden, boxWide) {
   const wide = boxWide || 600;
@@ -221,13 +231,16 @@ export function drawCharts(box, charts, hidden, boxWide) {
     for (const note of data.notes ?? []) one.append(htmlElement("p", note, { class: "chart-note" }));
     return one;
   });
-  morphChildren(box, parts);
+  morphChildren(box, parts, shownParts);
+  shownParts = parts;
   return parts.length;
 }
 
 // The drawing shown made the one described in plain objects, touching only what differs: a
 // key typed moves a few points and texts, and the rest is neither laid out
-// again nor loses its focus. A style goes by the CSSOM, as the policy wants.
+// again nor loses its focus. What differs is found against the description
+// drawn before, which the drawing shown is (nothing else writes into it),
+// not read back from the drawing. A style goes by the CSSOM, as the policy wants.
 const put = (el, name, value) => (name === "style" ? (el.style.cssText = value) : el.setAttribute(name, value));
 function make(want) {
   if (want.text !== undefined) return document.createTextNode(want.text);
@@ -237,25 +250,26 @@ function make(want) {
   return el;
 }
 
-function morph(el, want) {
-  const text = want.text !== undefined;
-  if (text ? el.nodeType !== Node.TEXT_NODE : el.localName !== want.tag || el.namespaceURI !== want.ns) {
-    el.replaceWith(make(want));
-  } else if (text) {
-    if (el.data !== want.text) el.data = want.text;
+function morph(el, want, had) {
+  // A text node has neither tag nor namespace.
+  if (want.tag !== had.tag || want.ns !== had.ns) el.replaceWith(make(want));
+  else if (want.tag === undefined) {
+    if (want.text !== had.text) el.data = want.text;
   } else {
     const wanted = want.attributes;
-    for (const name in wanted) if (el.getAttribute(name) !== wanted[name]) put(el, name, wanted[name]);
-    // It has every one wanted now: any more are not.
-    if (el.attributes.length !== Object.keys(wanted).length) {
-      for (const { name } of [...el.attributes]) if (!(name in wanted)) el.removeAttribute(name);
-    }
-    morphChildren(el, want.children);
+    for (const name in wanted) if (had.attributes[name] !== wanted[name]) put(el, name, wanted[name]);
+    for (const name in had.attributes) if (!(name in wanted)) el.removeAttribute(name);
+    morphChildren(el, want.children, had.children);
   }
 }
 
-function morphChildren(el, wanted) {
-  const have = el.childNodes;
-  wanted.forEach((want, i) => (have[i] ? morph(have[i], want) : el.append(make(want))));
-  while (have.length > wanted.length) el.lastChild.remove();
+function morphChildren(el, wanted, had) {
+  let node = el.firstChild;
+  wanted.forEach((want, i) => {
+    const next = node?.nextSibling;
+    if (had[i]) morph(node, want, had[i]);
+    else el.append(make(want));
+    node = next;
+  });
+  for (let i = wanted.length; i < had.length; ++i) el.lastChild.remove();
 }

@@ -26,12 +26,21 @@ export function readInput(target) {
   return true;
 }
 
+// A column's boxes, whichever units name them (the form keeps its boxes;
+// only their names change), found once: a key asks for them all.
+const boxesOf = new Map();
+function boxes(column) {
+  if (!boxesOf.has(column)) {
+    boxesOf.set(column, [...form().querySelectorAll(`[name="${nameIn(column, "screens")}"], [name="${nameIn(column, "si")}"]`)]);
+  }
+  return boxesOf.get(column);
+}
+
 // Every field under its name in the page's units, showing its text.
 export function writeForm() {
   for (const column of inputColumns) {
     const text = state.shown[column] ?? "";
-    const boxes = form().querySelectorAll(`[name="${nameIn(column, "screens")}"], [name="${nameIn(column, "si")}"]`);
-    for (const box of boxes) {
+    for (const box of boxes(column)) {
       box.name = nameIn(column, state.units);
       if (box.type === "radio") box.checked = box.value === text;
       else if (box.value !== text) box.value = text;
@@ -55,7 +64,7 @@ export function showFieldErrors(result) {
     const scold = state.touched.has(column) || (typed && typed.text !== "" && !["nema", "heater"].includes(column));
     const shown = scold ? refused[name] ?? (row.error_at === name ? row.error : "") : "";
     setText(error, shown ?? "");
-    for (const el of form().querySelectorAll(`[name="${nameIn(column, state.units)}"]`)) {
+    for (const el of boxes(column)) {
       if (el.hasAttribute("aria-invalid") === !!shown) continue;
       if (shown) el.setAttribute("aria-invalid", "true");
       else el.removeAttribute("aria-invalid");

@@ -29,6 +29,20 @@ export function showScreen(screen) {
     rows.forEach((r, i) => {
       const old = screenShown[i];
       if (same(old, r)) { r.nodes = old.nodes; return; }
+      if (old.attr === r.attr) {
+        // The same runs of colour: only their texts change, in place (no
+        // element made, none styled anew).
+        r.nodes = old.nodes;
+        let start = 0;
+        for (const node of r.nodes) {
+          if (node.nodeType !== Node.ELEMENT_NODE) continue;
+          const text = node.firstChild;
+          const part = r.text.slice(start, start + text.data.length);
+          if (text.data !== part) text.data = part;
+          start += part.length;
+        }
+        return;
+      }
       r.nodes = screenRow(r, i < last);
       if (old.nodes.length) old.nodes[0].before(...r.nodes);
       else pre.append(...r.nodes); // only the last row can have none

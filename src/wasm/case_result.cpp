@@ -81,7 +81,7 @@ std::string_view status_kind(sizing::CaseStatus s) {
     return kinds[static_cast<std::size_t>(s)];
 }
 
-std::string case_value_json(const CaseFields& f, const batch::RunOptions& options, CasePart part) {
+std::string case_value_json(const CaseFields& f, const batch::RunOptions& options, CasePart part, bool with_svg) {
     const batch::CsvRecord& record = f.record;
     const batch::HeaderMap& map = f.map;
     // As the batch sizes a row of a comma-separated file.
@@ -97,7 +97,7 @@ std::string case_value_json(const CaseFields& f, const batch::RunOptions& option
     // The charts, as the report's, see the screens' own figures.
     const batch::SizedCase sized{record, map, answers, outcome, row};
     std::string chart;
-    report::append_chart(sized, chart, report::ChosenWidth::chosen_class);
+    if (with_svg) report::append_chart(sized, chart, report::ChosenWidth::chosen_class);
     std::string charts = "[";
     for (const report::ChartData& c : report::case_charts(
              sized, options.units == batch::Units::si ? report::ChartUnits::si : report::ChartUnits::screens)) {

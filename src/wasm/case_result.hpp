@@ -23,7 +23,9 @@ enum class CasePart { figures, screen };
 // "chart" (the report's SVG of the case, null where it has none). For the screen: the terminal program's result screen
 // (see case_screen.hpp), null where the case is not sized. Of the options the units matter (the row and the words in
 // SI) and the decimal comma.
-std::string case_value_json(const CaseFields& fields, const batch::RunOptions& options, CasePart part);
+// with_svg false leaves "chart" null, the report's SVG not drawn.
+std::string case_value_json(const CaseFields& fields, const batch::RunOptions& options, CasePart part,
+                            bool with_svg = true);
 
 // The case status as the module names it: "sized", "beyond_equipment", "not_sized".
 std::string_view status_kind(sizing::CaseStatus s);

@@ -19,18 +19,20 @@ using batch::In;
 using keys::Key;
 
 // Keys from a text; where they run out it keeps the screen the dialogue
-// waits on and ends the input.
+// waits on and ends the input. The console shows its one screen after every
+// change to its cells, hundreds of times in a dialogue: the screen is read
+// where the dialogue waits, not copied at each showing.
 class ScriptedTerminal : public keys::Terminal {
 public:
     explicit ScriptedTerminal(const std::string& keys) {
         for (char c : keys) keys_.push_back(Key::ch(static_cast<std::uint8_t>(c)));
     }
-    void present(const screen::Screen& s) override { last_ = s; }
+    void present(const screen::Screen& s) override { last_ = &s; }
     Key next_key(keys::Wait wait) override {
         if (keys_.empty()) {
             if (wait == keys::Wait::yes && !waited_) {
                 waited_ = true;
-                shown = last_;
+                if (last_) shown = *last_;
             }
             return wait == keys::Wait::yes ? Key{Key::Kind::end_of_input, 0} : Key{};
         }
@@ -47,7 +49,7 @@ public:
 
 private:
     std::deque<Key> keys_;
-    screen::Screen last_;
+    const screen::Screen* last_ = nullptr;
     bool waited_ = false;
 };
 
@@ -118,21 +120,25 @@ std::string case_screen_json(const std::string& keys) {
         con.run([&] { selection::run_dialogue(con); });
     } catch (const console::RunEnded&) {}
     static constexpr char hex[] = "0123456789abcdef";
+    constexpr std::size_t cols = screen::Screen::cols;
     std::string text = "{\"text\":[", attr = "\"attr\":[";
+    text.reserve(screen::Screen::rows * (cols + 3) + 16);
+    attr.reserve(screen::Screen::rows * (2 * cols + 3) + 16);
+    std::string t(cols, ' ');
     for (int row = 1; row <= screen::Screen::rows; ++row) {
-        std::string t, a;
-        for (int col = 1; col <= screen::Screen::cols; ++col) {
-            const screen::Cell c = term.shown.cell(row, col);
-            t += c.ch < 0x80 && c.ch >= 0x20 ? static_cast<char>(c.ch) : (c.ch == 0 ? ' ' : '?');
-            a += hex[c.attr >> 4];
-            a += hex[c.attr & 15];
-        }
         if (row > 1) {
             text += ',';
             attr += ',';
         }
+        attr += '"';
+        for (std::size_t col = 0; col < cols; ++col) {
+            const screen::Cell c = term.shown.cell(row, static_cast<int>(col) + 1);
+            t[col] = c.ch < 0x80 && c.ch >= 0x20 ? static_cast<char>(c.ch) : (c.ch == 0 ? ' ' : '?');
+            attr += hex[c.attr >> 4];
+            attr += hex[c.attr & 15];
+        }
+        attr += '"';
         batch::append_json_string(t, text);
-        batch::append_json_string(a, attr);
     }
     return text + "]," + attr + "]}";
 }

@@ -66,7 +66,7 @@ bool read_run(const char* p, std::size_t n, wasm::JsonValue& request, wasm::RunR
     return true;
 }
 
-// A case call: {"fields": {...}, "args": [...]}.
+// A case call: {"fields": {...}, "args": [...], "chart": bool}.
 void case_call(const char* req, std::size_t req_size, wasm::CasePart part) {
     wasm::JsonValue request;
     wasm::RunRequest run;
@@ -77,7 +77,7 @@ void case_call(const char* req, std::size_t req_size, wasm::CasePart part) {
         result = wasm::problem_json(*problem);
         return;
     }
-    result = wasm::ok_json(wasm::case_value_json(fields, run.run, part));
+    result = wasm::ok_json(wasm::case_value_json(fields, run.run, part, run.chart));
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ std::optional<Problem> read_run_request(const JsonValue& request, RunRequest& ou
     if (auto p = flag(request, "report", out.report)) return p;
     if (auto p = flag(request, "decoded", out.decoded)) return p;
     if (auto p = flag(request, "mark", out.run.decoded_input_marked)) return p;
+    if (auto p = flag(request, "chart", out.chart)) return p;
     // Decoded by the caller: no second decoding here.
     if (out.decoded) out.run.encoding.clear();
     return std::nullopt;

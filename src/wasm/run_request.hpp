@@ -20,9 +20,12 @@ struct RunRequest {
     report::ReportOptions report_options;
     // The input is UTF-8 already: the page decoded it as the command would.
     bool decoded = false;
+    // sizeCase: the report's SVG chart as well as the chart data (a page
+    // that draws the data leaves it out for a key's sake).
+    bool chart = true;
 };
 
-// From {"args": [...], "report": bool, "decoded": bool, "mark": bool}; every
+// From {"args": [...], "report": bool, "decoded": bool, "mark": bool, "chart": bool}; every
 // key optional. mark: the input decoded had a byte-order mark or was not UTF-8.
 std::optional<Problem> read_run_request(const JsonValue& request, RunRequest& out);
 

@@ -47,6 +47,8 @@ export interface SizeOptions {
   bom?: boolean | "yes" | "no";
   /** sizeCsv also writes the HTML report, as corv00-size --report FILE does (see reportBytes). */
   report?: boolean;
+  /** sizeCase with chart false leaves the report's SVG out (chart null): the charts' data alone. */
+  chart?: boolean;
   [option: string]: unknown;
 }
 

@@ -131,8 +131,10 @@ export async function loadSizing(moduleOptions = {}) {
       .map(([k, v]) => [k, typeof v === "number" ? String(v) : v]));
   }
 
-  const sizeCase = (fields, options = {}) =>
-    ask(core._corv00_size_case, { fields: fieldTexts(fields), args: optionArgs(options) });
+  // chart: false leaves the report's SVG out, which a page drawing the
+  // chart data spends a key's time on for nothing.
+  const sizeCase = (fields, { chart, ...options } = {}) =>
+    ask(core._corv00_size_case, { fields: fieldTexts(fields), args: optionArgs(options), chart });
   const resultScreen = (fields, options = {}) =>
     ask(core._corv00_result_screen, { fields: fieldTexts(fields), args: optionArgs(options) });
   // The fields under the names of the units, each converted as the batch

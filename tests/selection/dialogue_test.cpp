@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "console/console.hpp"
 #include "selection/steps.hpp"
 #include "support/memory_terminal.hpp"
@@ -440,6 +444,11 @@ TEST(Dialogue, LongRunKeepsMemoryAndStackFlat) {
         "S\rk36\r24\r12\rn\rT\rS\rR\rF\r\r95\r200\r\r100\r"
         "r\rN\ryes\r\r95\r150\r\r50\r";
     constexpr int cycles = 3000;
+#if defined(__SANITIZE_ADDRESS__)
+    // Frames kept apart to catch a use after return are not on the stack
+    // this test measures.
+    if (__asan_get_current_fake_stack() != nullptr) GTEST_SKIP() << "frames are on the sanitizer's fake stack";
+#endif
     CyclingTerminal term(start + enclosure_36_24_12 + "y\r" + temps_no_cooling, cycle, cycles);
     Console con{term};
 

@@ -44,7 +44,8 @@ const sizing::CaseOutcome& run_row(CaseRun& run, const Row& r) {
             case Question::width: return Answer::of_number(r.width);
             case Question::depth: return Answer::of_number(r.depth);
             case Question::surfaces: return Answer::of_text(r.codes.empty() ? "Y" : "N");
-            case Question::cover_code: return Answer::of_text(code < r.codes.size() ? r.codes[code++] : "");
+            case Question::cover_code:
+                return Answer::of_text(code < r.codes.size() ? std::string_view(r.codes[code++]) : std::string_view{});
             case Question::ambient: return Answer::of_number(r.ambient);
             case Question::desired: return Answer::of_number(r.desired);
             case Question::measured: return Answer::of_number(r.measured);

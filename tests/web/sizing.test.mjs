@@ -363,7 +363,11 @@ test("sizeCase's chart is the report's, its chosen width in chartStyle", { skip 
     [...sizing.chartStyle.matchAll(/svg\.chart \.(w\d)\.chosen\{stroke-width:([\d.]+)\}/g)].map((m) => [m[1], m[2]]));
   let chosenSeen = 0;
   cases.forEach((values, i) => {
-    const chart = value(sizing.sizeCase(Object.fromEntries(values.map((v, k) => [inputColumns[k], v])))).chart;
+    const fields = Object.fromEntries(values.map((v, k) => [inputColumns[k], v]));
+    const full = value(sizing.sizeCase(fields));
+    const chart = full.chart;
+    // Left out when asked, and nothing else with it.
+    assert.deepEqual(value(sizing.sizeCase(fields, { chart: false })), { ...full, chart: null }, values[0]);
     const inline = [...reportCharts[i].matchAll(/ (w\d)" (?:data-curve="[^"]*" )?style="stroke-width:([\d.]+)"/g)]
       .map((m) => [m[1], m[2]]);
     const byClass = [...chart.matchAll(/ (w\d) chosen"/g)].map((m) => [m[1], chosenWidth[m[1]]]);
@@ -373,6 +377,7 @@ test("sizeCase's chart is the report's, its chosen width in chartStyle", { skip 
       values[0]);
   });
   assert.ok(chosenSeen >= 6, "the chosen curve and its legend in three cases");
+  assert.equal(sizing.sizeCase({}, { chart: "no" }).problem.message, "chart takes true or false");
   assert.ok(sizing.chartStyle.startsWith("svg.chart{"));
 });
 
