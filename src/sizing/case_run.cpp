@@ -241,7 +241,8 @@ void CaseRun::sized(Chosen chosen) {
     out_.chosen = chosen;
 }
 
-void CaseRun::run_stage(Stage s) {
+// Inlined into compute(), its one caller.
+[[gnu::always_inline]] inline void CaseRun::run_stage(Stage s) {
     switch (s) {
         case Stage::enclosure:
             out_.height_in = c_.height_in;
