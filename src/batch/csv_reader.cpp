@@ -155,7 +155,7 @@ bool CsvReader::next(CsvRecord& r) {
         limit_ = 0;
         return;
     }
-    limit_ = r.count < whole_.size() && whole_[r.count] ? max_whole_field_bytes : max_field_bytes;
+    limit_ = limits_[r.count];
     // A field starts where its bytes are: only quotes written twice move any.
     w_ = pos_;
     spans_.push_back({w_, 0});

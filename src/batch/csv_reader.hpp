@@ -69,7 +69,10 @@ public:
     // ends the input.
     std::string_view first_line_end() const { return first_end_; }
     // Fields at these indexes are kept up to max_whole_field_bytes.
-    void keep_whole(const std::vector<bool>& whole) { whole_.assign(whole.begin(), whole.end()); }
+    void keep_whole(const std::vector<bool>& whole) {
+        for (std::size_t i = 0; i < limits_.size(); ++i)
+            limits_[i] = i < whole.size() && whole[i] ? max_whole_field_bytes : max_field_bytes;
+    }
 
 private:
     bool more();
@@ -101,7 +104,7 @@ private:
     long line_ = 1;
     bool after_cr_ = false;  // the byte taken last was a CR (an LF next is the same line end)
     bool ended_line_ = false;
-    std::vector<unsigned char> whole_;
+    std::vector<std::size_t> limits_ = std::vector<std::size_t>(max_fields, max_field_bytes);  // by field
     std::size_t limit_ = max_field_bytes;  // of the field being read
     bool content_ = false;                 // the record holds more than separators and blanks
     unsigned char stop_[256] = {};         // the bytes that end an unquoted stretch

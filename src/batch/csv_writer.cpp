@@ -27,7 +27,7 @@ char* put_short(char* p, std::string_view t) {
 // is: one look-up a byte, and the exact test only on these.
 constexpr std::array<bool, 256> maybe_quoted = [] {
     std::array<bool, 256> t{};
-    for (const unsigned char c : {',', ';', '\t', '"', '\r', '\n'}) t[c] = true;
+    for (const char c : csv_quoted_bytes) t[static_cast<unsigned char>(c)] = true;
     return t;
 }();
 
@@ -115,18 +115,34 @@ void append_csv_row(const OutputLayout& layout, const OutputRow& row, std::strin
         *p++ = sep;
     }
     // Each field with a separator after it; the last one's becomes the line end.
-    for (const OutputLayout::CsvColumn c : layout.csv_columns) {
-        const std::string_view t = row.text(c.index);
-        // Most of a row's columns are empty: nothing but the separator.
-        if (!t.empty()) p = c.figure ? put_figure(p, t, layout) : put_row_field(p, t, sep);
-        *p++ = sep;
-        if (c.then_carried)
-            for (const std::string& k : row.carried) {
-                p = put_field(p, k, sep);
-                *p++ = sep;
+    // The bytes written may alias anything, so the loop's bounds and the
+    // layout's choices are held apart from it.
+    const bool plain_figures = !layout.decimal_comma;
+    // A plain text cannot hold the separator when it is one of those bytes.
+    const bool plain_unquoted = maybe_quoted[static_cast<unsigned char>(sep)];
+    const auto put_columns = [&](const OutputLayout::CsvColumn* c, const OutputLayout::CsvColumn* to) {
+        for (; c != to; ++c) {
+            const std::string_view t = row.text(c->index);
+            // Most of a row's columns are empty: nothing but the separator.
+            if (!t.empty()) {
+                if (!c->figure) p = plain_unquoted && row.plain(c->index) ? put_short(p, t) : put_row_field(p, t, sep);
+                else if (plain_figures) p = put_short(p, t);
+                else p = put_figure(p, t, layout);
             }
-    }
-    if (!layout.csv_columns.empty()) --p;
+            *p++ = sep;
+        }
+    };
+    const OutputLayout::CsvColumn* const begin = layout.csv_columns.data();
+    const OutputLayout::CsvColumn* const end = begin + layout.csv_columns.size();
+    const OutputLayout::CsvColumn* const split = layout.carried_after ? begin + *layout.carried_after : end;
+    put_columns(begin, split);
+    if (layout.carried_after)
+        for (const std::string& k : row.carried) {
+            p = put_field(p, k, sep);
+            *p++ = sep;
+        }
+    put_columns(split, end);
+    if (begin != end) --p;
     std::memcpy(p, layout.line_end.data(), layout.line_end.size());
     p += layout.line_end.size();
     out.resize(static_cast<std::size_t>(p - out.data()));

@@ -21,7 +21,8 @@ OutputLayout make_layout(Units units, bool file_column, const std::vector<std::s
     for (Out c : output_columns_for(units)) {
         l.own.push_back(column_name(c, units));
         const auto i = static_cast<std::size_t>(c);
-        l.csv_columns.push_back({static_cast<std::uint8_t>(i), output_columns[i].number, c == Out::name});
+        l.csv_columns.push_back({static_cast<std::uint8_t>(i), output_columns[i].number});
+        if (c == Out::name) l.carried_after = l.csv_columns.size();
     }
     own.insert(own.end(), l.own.begin(), l.own.end());
     const auto taken = [&](const std::string& name) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,10 +29,12 @@ struct OutputLayout {
     // so a row is written without looking a column up.
     struct CsvColumn {
         std::uint8_t index;
-        bool figure;        // holds no separator, quote or line end, but for a decimal comma
-        bool then_carried;  // the carried columns follow (the name)
+        bool figure;  // holds no separator, quote or line end, but for a decimal comma
     };
     std::vector<CsvColumn> csv_columns;
+    // The carried columns follow this many of csv_columns (those to the
+    // name); none are written when there is no name.
+    std::optional<std::size_t> carried_after;
     // Every name the output header holds, in order.
     std::vector<std::string> names() const;
 };

@@ -37,6 +37,20 @@ void OutputRow::set(std::size_t i, std::string_view t) {
     used_ += t.size();
 }
 
+void OutputRow::set_catalogue_text(Out c, std::string_view t) {
+    static const bool catalogue_plain = [] {
+        const auto plain = [](std::string_view x) {
+            return x.find_first_of(csv_quoted_bytes) == std::string_view::npos;
+        };
+        bool all = plain(sizing::catalogue.ac_low_limit_text) && plain(sizing::catalogue.ac_high_limit_text) &&
+                   plain(sizing::catalogue.no_heater_text);
+        for (const sizing::AcBand& b : sizing::ac_model_bands) all = all && plain(b.designation);
+        return all;
+    }();
+    set(static_cast<std::size_t>(c), t);
+    plain_[static_cast<std::size_t>(c)] = catalogue_plain;
+}
+
 // The blank that stands for a plus sign stays in the buffer, passed over.
 void OutputRow::set_figure(Out c, numeric::Single v) {
     const auto [skip, n] = put_figure(v, room(numeric::number_text_max));
@@ -100,17 +114,17 @@ void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, Out
     switch (o.ac.verdict) {
         case V::sized:
             row.set_figure(Out::ac_btuh, o.ac.sizing.ac_btuh);
-            row.set(Out::ac_model, o.ac.designation);
+            row.set_catalogue_text(Out::ac_model, o.ac.designation);
             break;
         case V::low_temp_limit:
-        case V::high_ambient_limit: row.set(Out::ac_note, o.ac.limit_text); break;
+        case V::high_ambient_limit: row.set_catalogue_text(Out::ac_note, o.ac.limit_text); break;
         case V::not_reached:
         case V::stopped: break;
     }
     if (o.heater.asked) {
         if (o.heater.outcome.result == sizing::HeaterResult::required)
             row.set_figure(Out::heater_watts, o.heater.outcome.watts);
-        else row.set(Out::heater_note, sizing::catalogue.no_heater_text);
+        else row.set_catalogue_text(Out::heater_note, sizing::catalogue.no_heater_text);
     }
 }
 

@@ -16,6 +16,9 @@
 
 namespace batch {
 
+// The bytes a CSV field may be quoted for, whichever separator it has.
+inline constexpr std::string_view csv_quoted_bytes = ",;\t\"\r\n";
+
 // Every column's text lives in one buffer that the row reuses from case to
 // case, so filling and writing a row makes no string and, once the buffer has
 // grown to the longest row, allocates nothing.
@@ -27,13 +30,19 @@ public:
 
     std::string_view operator[](Out c) const { return text(static_cast<std::size_t>(c)); }
     std::string_view text(std::size_t i) const { return {bytes_.data() + spans_[i].start, spans_[i].size}; }
+    // The column's text is known to hold no byte of csv_quoted_bytes.
+    bool plain(std::size_t i) const { return plain_[i]; }
     // Every column empty.
     void clear() {
         spans_.fill({});
+        plain_.fill(false);
         used_ = 0;
     }
     void set(Out c, std::string_view t) { set(static_cast<std::size_t>(c), t); }
     void set(std::size_t i, std::string_view t);
+    // A text of the catalogue (a designation, a limit's or the heater's
+    // line): whether those are plain is found once, not on every row.
+    void set_catalogue_text(Out c, std::string_view t);
     // The figure's number text (figure_text), written in place.
     void set_figure(Out c, numeric::Single v);
     void set_figure(Out c, numeric::Whole w);
@@ -55,6 +64,7 @@ private:
         std::uint32_t start = 0, size = 0;
     };
     std::array<Span, output_column_count> spans_{};
+    std::array<bool, output_column_count> plain_{};
     std::vector<char> bytes_ = std::vector<char>(1024);  // bytes_[0, used_) hold the texts
     std::size_t used_ = 0;
 };

@@ -39,9 +39,13 @@ Problem stopped_at(const numeric::Fault& f) {
     return p;
 }
 
-}  // namespace
+// What follows the answer after the heat exchangers.
+constexpr Next after_answered(AfterHeatExchangers a) {
+    return a == AfterHeatExchangers::air_conditioner ? Next::work(Stage::air_conditioner) : Next::ask(Question::heater);
+}
 
-Next follows(const Next& finished, const CaseFacts& f) {
+// Inlined into every step of a run, which takes it some twenty times a case.
+[[gnu::always_inline]] inline Next next_after(const Next& finished, const CaseFacts& f) {
     using Q = Question;
     using S = Stage;
     if (finished.kind == Next::Kind::done) return Next::end();
@@ -62,9 +66,7 @@ Next follows(const Next& finished, const CaseFacts& f) {
             case Q::nema:
                 return Next::work(f.equipment == CoolingEquipment::heat_exchangers ? S::heat_exchangers
                                                                                    : S::fan_packages);
-            case Q::after_heat_exchangers:
-                return f.after == AfterHeatExchangers::air_conditioner ? Next::work(S::air_conditioner)
-                                                                       : Next::ask(Q::heater);
+            case Q::after_heat_exchangers: return after_answered(f.after);
             case Q::heater:
                 // A row may give the heater its own ambient; a person types it as the ambient.
                 if (f.no_heater) return Next::end();
@@ -82,9 +84,7 @@ Next follows(const Next& finished, const CaseFacts& f) {
             if (f.verdict == Verdict::to_air_conditioner) return Next::work(S::air_conditioner);
             if (f.who == Attendance::person) return Next::ask(Q::after_heat_exchangers);
             // With no one to ask, the question's own answer.
-            CaseFacts answered = f;
-            answered.after = unattended_after_heat_exchangers;
-            return follows(Next::ask(Q::after_heat_exchangers), answered);
+            return after_answered(unattended_after_heat_exchangers);
         }
         case S::fan_packages: return Next::work(f.verdict == Verdict::listed ? S::air_flow : S::air_conditioner);
         case S::air_flow:
@@ -94,14 +94,33 @@ Next follows(const Next& finished, const CaseFacts& f) {
     return Next::end();
 }
 
+}  // namespace
+
+Next follows(const Next& finished, const CaseFacts& f) { return next_after(finished, f); }
+
+[[gnu::always_inline]] inline Status CaseRun::go_on() {
+    next_ = next_after(next_, facts_);
+    return Status::ok;
+}
+
+// Out of the way of the answers that go on, which are most of them.
+[[gnu::noinline, gnu::cold]] Status CaseRun::refuse(Question q, std::string_view reason) {
+    return stop(refused(q, reason));
+}
+
+[[gnu::noinline]] void CaseRun::take_code(std::string_view code) {
+    c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = code;
+}
+
 Status CaseRun::answer(const Answer& a) {
     if (next_.kind != Next::Kind::question) return Status::ask_again;
     const Question q = next_.question;
-    if (!a.refused.empty()) return stop(refused(q, a.refused));
+    if (!a.refused.empty()) [[unlikely]]
+        return refuse(q, a.refused);
     // Not an answer the question takes: a person is asked again, a row is refused.
     const auto again = [&] {
         if (who_ == Attendance::person) return Status::ask_again;
-        return stop(refused(q, rule_of(q).refusal));
+        return refuse(q, rule_of(q).refusal);
     };
     switch (q) {
         case Question::height:
@@ -131,7 +150,7 @@ Status CaseRun::answer(const Answer& a) {
                 return go_on();
             }
             if (who_ == Attendance::unattended && !face_for_code(a.text)) return again();
-            c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = a.text;
+            take_code(a.text);
             return go_on();
         case Question::ambient: c_.ambient_f = out_.ambient_f = a.number; return go_on();
         case Question::desired: c_.desired_f = out_.desired_f = a.number; return go_on();
@@ -222,7 +241,8 @@ void CaseRun::sized(Chosen chosen) {
     out_.chosen = chosen;
 }
 
-void CaseRun::run_stage(Stage s) {
+// Inlined into compute(), its one caller.
+[[gnu::always_inline]] inline void CaseRun::run_stage(Stage s) {
     switch (s) {
         case Stage::enclosure:
             out_.height_in = c_.height_in;

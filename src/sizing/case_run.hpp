@@ -155,12 +155,11 @@ private:
     static void keep_at_fault(void* run);
 
     Status stop(const Problem& p);
+    Status refuse(Question q, std::string_view reason);
+    void take_code(std::string_view code);
     void run_stage(Stage s);  // its faults trapped by compute()
     void sized(Chosen chosen);
-    Status go_on() {
-        next_ = follows(next_, facts_);
-        return Status::ok;
-    }
+    Status go_on();
 };
 
 // Runs a case to its end with no one to ask: answer_for(Question) gives each
