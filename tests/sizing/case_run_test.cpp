@@ -60,6 +60,17 @@ const sizing::CaseOutcome& run_row(CaseRun& run, const Row& r) {
     });
 }
 
+// The air conditioner after a listed heat exchanger overflows, and the row
+// goes on to the heater.
+const Row optional_ac_overflows{.height = 147.4_s,
+                                .width = 147.4_s,
+                                .depth = 147.4_s,
+                                .ambient = 30_s,
+                                .desired = 70_s,
+                                .watts = 10000_s,
+                                .nema = "Y",
+                                .heater = "U"};
+
 TEST(CaseRun, EveryWayACaseEnds) {
     using K = Chosen::Kind;
     struct Case {
@@ -128,20 +139,8 @@ TEST(CaseRun, EveryWayACaseEnds) {
          0,
          V::high_ambient_limit,
          P::none},
-        {"the optional air conditioner overflows; the heat exchanger stands",
-         {.height = 147.4_s,
-          .width = 147.4_s,
-          .depth = 147.4_s,
-          .ambient = 30_s,
-          .desired = 70_s,
-          .watts = 10000_s,
-          .nema = "Y",
-          .heater = "U"},
-         CaseStatus::sized,
-         K::heat_exchanger,
-         2,
-         V::stopped,
-         P::figure},
+        {"the optional air conditioner overflows; the heat exchanger stands", optional_ac_overflows, CaseStatus::sized,
+         K::heat_exchanger, 2, V::stopped, P::figure},
         {"a refused field",
          {.refused_height = "Redo from start"},
          CaseStatus::not_sized,
@@ -162,17 +161,6 @@ TEST(CaseRun, EveryWayACaseEnds) {
         EXPECT_EQ(o.optional_stop(), k.status == CaseStatus::sized && k.problem != P::none) << k.name;
     }
 }
-
-// The air conditioner after a listed heat exchanger overflows, and the row
-// goes on to the heater.
-const Row optional_ac_overflows{.height = 147.4_s,
-                                .width = 147.4_s,
-                                .depth = 147.4_s,
-                                .ambient = 30_s,
-                                .desired = 70_s,
-                                .watts = 10000_s,
-                                .nema = "Y",
-                                .heater = "U"};
 
 TEST(CaseRun, WhatEachEndingSays) {
     CaseRun mcc{Attendance::unattended};
