@@ -1,7 +1,11 @@
 #include "batch/csv_reader.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace batch {
 
@@ -10,6 +14,8 @@ namespace {
 constexpr std::size_t initial_buffer = std::size_t{1} << 16;
 // Less room than this after the kept bytes, and the buffer doubles.
 constexpr std::size_t min_read = std::size_t{1} << 14;
+// Bytes past the line end that stops a scan, which read_plain_line may load.
+constexpr std::size_t scan_slack = 15;
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -36,7 +42,8 @@ void CsvRecord::replace_field(std::size_t i, std::string_view text) {
     fields[i] = replaced_[i];
 }
 
-CsvReader::CsvReader(ByteSource& src, char separator) : src_(src), sep_(separator), buf_(initial_buffer + 1, '\n') {}
+CsvReader::CsvReader(ByteSource& src, char separator)
+    : src_(src), sep_(separator), buf_(initial_buffer + 1 + scan_slack, '\n') {}
 
 bool CsvReader::more() {
     if (eof_) return false;
@@ -50,8 +57,8 @@ bool CsvReader::more() {
     rec_ = 0;
     w_ = pos_ = kept;
     end_ = kept + unread;
-    if (buf_.size() - 1 - end_ < min_read) buf_.resize(buf_.size() * 2);
-    const std::ptrdiff_t k = src_.read(buf_.data() + end_, buf_.size() - 1 - end_);
+    if (buf_.size() - 1 - scan_slack - end_ < min_read) buf_.resize(buf_.size() * 2);
+    const std::ptrdiff_t k = src_.read(buf_.data() + end_, buf_.size() - 1 - scan_slack - end_);
     if (k > 0) end_ += static_cast<std::size_t>(k);
     buf_[end_] = '\n';
     if (k <= 0) {
@@ -109,6 +116,10 @@ void CsvReader::start() {
     stop_[static_cast<unsigned char>(sep_)] = 1;
     stop_[static_cast<unsigned char>('\n')] = 1;
     stop_[static_cast<unsigned char>('\r')] = 1;
+    class_[static_cast<unsigned char>(sep_)] = separator_byte;
+    class_[static_cast<unsigned char>('\n')] = line_end_byte;
+    class_[static_cast<unsigned char>('\r')] = line_end_byte;
+    class_[static_cast<unsigned char>('"')] = quote_byte;
 }
 
 bool CsvReader::next(CsvRecord& r) {
@@ -126,9 +137,14 @@ bool CsvReader::next(CsvRecord& r) {
         spans_.clear();
         rec_ = w_ = pos_;
         if (!available()) return false;
-        read_record(r);
-        // A record cut short by a read error is none: the run stops there.
-        if (failed_) return false;
+        // The first record's line end is looked past, which may read on: its
+        // fields must be kept as read_record keeps them.
+        const bool plain = first_done_ && read_plain_line(r);
+        if (!plain) {
+            read_record(r);
+            // A record cut short by a read error is none: the run stops there.
+            if (failed_) return false;
+        }
         r.end_line = line_ - (ended_line_ ? 1 : 0);
         // A line of separators and blanks is no record; a line of "" is one empty field.
         if (!content_) continue;
@@ -138,6 +154,7 @@ bool CsvReader::next(CsvRecord& r) {
             else if (!after_cr_) first_end_ = "\n";
             else first_end_ = available() && buf_[pos_] == '\n' ? "\r\n" : "\r";
         }
+        if (plain) return true;
         r.fields.resize(r.count);
         for (std::size_t i = 0; i < r.count; ++i) r.fields[i] = {buf_.data() + spans_[i].start, spans_[i].size};
         return true;
@@ -240,6 +257,70 @@ bool CsvReader::read_quoted(CsvRecord& r) {
             r.quote_end_line = line_;
         }
     }
+    return true;
+}
+
+// Most records: a line whole in the buffer, no quote in it, no field longer
+// than max_field_bytes. Its fields are views of the buffer where they stand,
+// found in one pass over its stop bytes (sixteen bytes a step where the
+// target has SSE2); anything else is left to read_record (false, nothing
+// changed but r.fields beyond r.count).
+bool CsvReader::read_plain_line(CsvRecord& r) {
+    const char* const b = buf_.data();
+    const char* const line = b + pos_;
+    if (r.fields.size() < 32) r.fields.resize(32);
+    std::string_view* fields = r.fields.data();
+    std::size_t n = 0;
+    const char* start = line;
+    const char* end = nullptr;
+    bool content = false;
+    // Each stop byte in order: 1 when it ends the line, -1 when the line is not one of these.
+    const auto stop = [&](const char* s) -> int {
+        const ByteClass k = class_[static_cast<unsigned char>(*s)];
+        const auto size = static_cast<std::size_t>(s - start);
+        if (k == quote_byte || size > max_field_bytes) return -1;
+        if (n == r.fields.size()) {
+            if (n == max_fields) return -1;
+            r.fields.resize(std::min(2 * n, max_fields));
+            fields = r.fields.data();
+        }
+        for (const char* q = start; !content && q != s; ++q) content = !is_blank(*q);
+        fields[n++] = {start, size};
+        if (k == line_end_byte) {
+            end = s;
+            return 1;
+        }
+        start = s + 1;
+        return 0;
+    };
+#ifdef __SSE2__
+    const __m128i sep = _mm_set1_epi8(sep_), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
+                  quote = _mm_set1_epi8('"');
+    // buf_[end_] is a line end, and scan_slack bytes past it may be read.
+    for (const char* chunk = line; !end; chunk += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, lf)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, quote)));
+        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1) {
+            const int s = stop(chunk + std::countr_zero(mask));
+            if (s < 0) return false;
+            if (s > 0) break;
+        }
+    }
+#else
+    for (const char* p = line; !end; ++p) {
+        if (class_[static_cast<unsigned char>(*p)] == ordinary) continue;  // buf_[end_] stops it
+        if (stop(p) < 0) return false;
+    }
+#endif
+    // The stop at the end of the buffer: the line may go on in the input.
+    if (end == b + end_) return false;
+    r.count = n;
+    content_ = content;
+    after_cr_ = *end == '\r';
+    pos_ = static_cast<std::size_t>(end - b) + 1;
+    ++line_;
+    ended_line_ = true;
     return true;
 }
 

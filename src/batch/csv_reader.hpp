@@ -84,6 +84,7 @@ private:
     void count_lines(std::size_t from, std::size_t to);
     bool read_quoted(CsvRecord& r);
     void read_record(CsvRecord& r);
+    bool read_plain_line(CsvRecord& r);
 
     ByteSource& src_;
     char sep_;
@@ -92,7 +93,8 @@ private:
     bool first_done_ = false;
     std::vector<char> buf_;
     // Unread input is buf_[pos_, end_), and buf_[end_] is a line end that
-    // stops a scan; the record being read keeps its fields' bytes in
+    // stops a scan (with a few readable bytes after it for a wide load);
+    // the record being read keeps its fields' bytes in
     // buf_[rec_, w_), each field in spans_.
     struct Span {
         std::size_t start, size;
@@ -108,6 +110,9 @@ private:
     std::size_t limit_ = max_field_bytes;  // of the field being read
     bool content_ = false;                 // the record holds more than separators and blanks
     unsigned char stop_[256] = {};         // the bytes that end an unquoted stretch
+    // For read_plain_line: the separator, a line end, a quote; 0 for the others.
+    enum ByteClass : unsigned char { ordinary, separator_byte, line_end_byte, quote_byte };
+    ByteClass class_[256] = {};
 };
 
 }  // namespace batch
