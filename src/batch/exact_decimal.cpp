@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 
 namespace batch {
 
@@ -374,22 +375,18 @@ bool parse_figure(std::string_view t, bool& negative, std::uint64_t& m, int& e) 
     negative = false;
     if (p != end && (*p == '-' || *p == '+')) negative = *p++ == '-';
     m = 0;
+    const char* const first = p;
+    for (unsigned d; p != end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) m = m * 10 + d;
+    long digits = p - first;
     e = 0;
-    int digits = 0;
-    bool point = false;
-    for (; p != end; ++p) {
-        const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p) - '0');
-        if (d < 10) {
-            m = m * 10 + d;
-            e -= point;
-            if (++digits > 18) return false;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
+    if (p != end && *p == '.') {
+        const char* const fraction = ++p;
+        for (unsigned d; p != end && (d = static_cast<unsigned char>(*p) - '0') < 10; ++p) m = m * 10 + d;
+        e = -static_cast<int>(std::min<long>(p - fraction, 19));
+        digits += p - fraction;
     }
-    if (digits == 0) return false;
+    // More than 18 digits may have wrapped m: the general ways take them.
+    if (digits == 0 || digits > 18) return false;
     if (p != end) {
         if (*p != 'E' && *p != 'e' && *p != 'D' && *p != 'd') return false;
         ++p;
@@ -455,17 +452,32 @@ int digit_count_64(std::uint64_t v) {
     return t + 1 - (v < powers_64[static_cast<std::size_t>(t)] ? 1 : 0);
 }
 
+// "00" to "99", two digits a step.
+constexpr std::array<char, 200> digit_pairs = [] {
+    std::array<char, 200> t{};
+    for (int i = 0; i < 100; ++i) {
+        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return t;
+}();
+
 // The decimal digits of v, at least `at_least` of them (leading zeros),
-// most significant first.
+// most significant first at d; their count.
 int put_digits(std::uint64_t v, int at_least, char* d) {
-    char rev[24];
-    int count = 0;
-    do {
-        rev[count++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (count < at_least) rev[count++] = '0';
-    for (int i = 0; i < count; ++i) d[i] = rev[count - 1 - i];
+    const int count = std::max(digit_count_64(v), at_least);
+    char* p = d + count;
+    for (; v >= 100; v /= 100) {
+        p -= 2;
+        std::memcpy(p, &digit_pairs[static_cast<std::size_t>(2 * (v % 100))], 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, &digit_pairs[static_cast<std::size_t>(2 * v)], 2);
+    } else {
+        *--p = static_cast<char>('0' + v);
+    }
+    while (p != d) *--p = '0';
     return count;
 }
 
@@ -479,14 +491,13 @@ char* put_fixed_text(std::string_view t, const Conversion& c, int decimals, char
     if (!rounded_64(n, decimals - z, c.den, q)) return nullptr;
     // A rounded zero has no sign.
     if (below && q != 0) *out++ = '-';
-    char d[24];
-    const int count = put_digits(q, decimals + 1, d);
-    for (int i = 0; i < count - decimals; ++i) *out++ = d[i];
-    if (decimals > 0) {
-        *out++ = '.';
-        for (int i = count - decimals; i < count; ++i) *out++ = d[i];
-    }
-    return out;
+    const int count = put_digits(q, decimals + 1, out);
+    if (decimals == 0) return out + count;
+    // The point before the last `decimals` digits.
+    char* point = out + count - decimals;
+    for (int i = decimals; i > 0; --i) point[i] = point[i - 1];
+    *point = '.';
+    return out + count + 1;
 }
 
 char* put_significant_text(std::string_view t, const Conversion& c, int significant, char* out) {
