@@ -168,7 +168,7 @@ bool Run::read_error(const OpenInput& input) {
 }
 
 void Run::decode_fields(const OpenInput& input, CsvRecord& record, const std::vector<std::size_t>& which) {
-    if (!input.guess) return;
+    if (!input.guess || record.known_ascii) return;
     for (std::size_t i : which)
         if (i < record.count && fields_.decode(record.field(i), decoded_)) record.replace_field(i, decoded_);
 }

@@ -57,7 +57,7 @@ NumberAnswer converted_number(std::string_view field, In c, bool si, bool comma)
     }
     const numeric::NumberField f = numeric::read_number_field(field);
     out.value = f.value;
-    out.refused = refusal_reason(f.refusal);
+    out.refused = f.refusal == Refusal::none ? std::string_view{} : refusal_reason(f.refusal);
 }
 
 std::string field_label(const HeaderMap& map, std::size_t i) {
@@ -72,6 +72,14 @@ void read_letter(std::string_view field, const sizing::LetterTable<T, N>& accept
                  LetterAnswer& out) {
     out.letter = 0;
     out.refused = {};
+    // No answer, or one byte that the entry reads as itself (no blank, quote or comma).
+    if (field.empty()) return;
+    if (field.size() == 1 && !numeric::is_field_blank(static_cast<unsigned char>(field[0])) && field[0] != '"' &&
+        field[0] != ',') {
+        if (sizing::match_letter(field, accepted)) out.letter = field[0];
+        else out.refused = refused;
+        return;
+    }
     if (field.size() > entry_max) {
         out.refused = refusal::too_long;
         return;

@@ -132,6 +132,7 @@ bool CsvReader::next(CsvRecord& r) {
         r.problem = CsvRecord::Problem::none;
         r.problem_field = 0;
         r.quote_line = r.quote_end_line = 0;
+        r.known_ascii = false;
         r.line = line_;
         content_ = ended_line_ = spilling_ = false;
         spans_.clear();
@@ -274,6 +275,7 @@ bool CsvReader::read_plain_line(CsvRecord& r) {
     const char* start = line;
     const char* end = nullptr;
     bool content = false;
+    unsigned high = 0;  // the line's bytes from 0x80, one bit a byte of a chunk
     // Each stop byte in order: 1 when it ends the line, -1 when the line is not one of these.
     const auto stop = [&](const char* s) -> int {
         const ByteClass k = class_[static_cast<unsigned char>(*s)];
@@ -301,14 +303,21 @@ bool CsvReader::read_plain_line(CsvRecord& r) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
         const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, lf)),
                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, quote)));
+        const auto top = static_cast<unsigned>(_mm_movemask_epi8(v));
         for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1) {
-            const int s = stop(chunk + std::countr_zero(mask));
+            const int at = std::countr_zero(mask);
+            const int s = stop(chunk + at);
             if (s < 0) return false;
-            if (s > 0) break;
+            if (s > 0) {
+                high |= top & ((1u << at) - 1);
+                break;
+            }
         }
+        if (!end) high |= top;
     }
 #else
     for (const char* p = line; !end; ++p) {
+        high |= static_cast<unsigned char>(*p) >> 7;
         if (class_[static_cast<unsigned char>(*p)] == ordinary) continue;  // buf_[end_] stops it
         if (stop(p) < 0) return false;
     }
@@ -316,6 +325,7 @@ bool CsvReader::read_plain_line(CsvRecord& r) {
     // The stop at the end of the buffer: the line may go on in the input.
     if (end == b + end_) return false;
     r.count = n;
+    r.known_ascii = high == 0;
     content_ = content;
     after_cr_ = *end == '\r';
     pos_ = static_cast<std::size_t>(end - b) + 1;

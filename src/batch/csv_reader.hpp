@@ -32,6 +32,8 @@ struct CsvRecord {
     // For a quote not closed, or text after one: the lines the quoted field began and ended on.
     long quote_line = 0;
     long quote_end_line = 0;
+    // Every byte of the record is below 0x80; false when not known.
+    bool known_ascii = false;
 
     std::string_view field(std::size_t i) const { return fields[i]; }
     // Field i's text from now on (a decoded copy, say); the record keeps it.

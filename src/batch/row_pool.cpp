@@ -27,6 +27,7 @@ void RecordChunk::get(std::size_t k, CsvRecord& r) const {
     r.problem_field = c.problem_field;
     r.quote_line = c.quote_line;
     r.quote_end_line = c.quote_end_line;
+    r.known_ascii = false;
 }
 
 void RecordChunk::clear() {
