@@ -230,6 +230,7 @@ bool Run::size_record(const OpenInput& input, const CsvRecord& record, SizingSta
     read_case_row(record, map, input.decimal_comma, s.answers);
     const sizing::CaseOutcome& outcome = size_case(s.answers, s.run);
     fill_row(record.line, s.answers, outcome, row);
+    if (record.known_plain && input.reader.separator() == layout_->separator) row.mark_plain(Out::name);
     row.file = input.name;
     row.carried.resize(map.carried.size());
     for (std::size_t k = 0; k < map.carried.size(); ++k) {

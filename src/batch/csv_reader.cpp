@@ -132,7 +132,7 @@ bool CsvReader::next(CsvRecord& r) {
         r.problem = CsvRecord::Problem::none;
         r.problem_field = 0;
         r.quote_line = r.quote_end_line = 0;
-        r.known_ascii = false;
+        r.known_ascii = r.known_plain = false;
         r.line = line_;
         content_ = ended_line_ = spilling_ = false;
         spans_.clear();
@@ -326,6 +326,7 @@ bool CsvReader::read_plain_line(CsvRecord& r) {
     if (end == b + end_) return false;
     r.count = n;
     r.known_ascii = high == 0;
+    r.known_plain = true;
     content_ = content;
     after_cr_ = *end == '\r';
     pos_ = static_cast<std::size_t>(end - b) + 1;

@@ -34,6 +34,9 @@ struct CsvRecord {
     long quote_end_line = 0;
     // Every byte of the record is below 0x80; false when not known.
     bool known_ascii = false;
+    // No field was quoted and none holds a quote, a line end or the
+    // separator; false when not known.
+    bool known_plain = false;
 
     std::string_view field(std::size_t i) const { return fields[i]; }
     // Field i's text from now on (a decoded copy, say); the record keeps it.

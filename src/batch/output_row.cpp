@@ -47,8 +47,16 @@ void OutputRow::set_catalogue_text(Out c, std::string_view t) {
         for (const sizing::AcBand& b : sizing::ac_model_bands) all = all && plain(b.designation);
         return all;
     }();
-    set(static_cast<std::size_t>(c), t);
+    set_apart(c, t);
     plain_[static_cast<std::size_t>(c)] = catalogue_plain;
+}
+
+void OutputRow::set_line(Out c, long line) {
+    constexpr std::size_t digits_max = 20;
+    char* p = room(digits_max);
+    const auto n = static_cast<std::size_t>(std::to_chars(p, p + digits_max, line).ptr - p);
+    spans_[static_cast<std::size_t>(c)] = {static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(n)};
+    used_ += n;
 }
 
 // The blank that stands for a plus sign stays in the buffer, passed over.
@@ -77,15 +85,12 @@ std::string figure_text(numeric::Whole w) {
 
 void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, OutputRow& row) {
     row.clear();
-    {
-        char buf[24];
-        const auto end = std::to_chars(buf, buf + sizeof buf, line).ptr;
-        row.set(Out::line, std::string_view(buf, static_cast<std::size_t>(end - buf)));
-    }
-    row.set(Out::name, a.name);
+    row.set_line(Out::line, line);
+    row.set_apart(Out::name, a.name);
     if (has_error(o)) {
-        row.set(Out::error, o.problem.reason);
-        row.set(Out::error_at, a.row_problem.empty() ? problem_column(o.problem) : std::string_view(a.row_problem_at));
+        row.set_apart(Out::error, o.problem.reason);
+        row.set_apart(Out::error_at,
+                      a.row_problem.empty() ? problem_column(o.problem) : std::string_view(a.row_problem_at));
     }
     if (!has_figures(o)) return;
     const bool measured = o.path == sizing::TemperaturePath::measured;
@@ -99,7 +104,7 @@ void fill_row(long line, const CaseAnswers& a, const sizing::CaseOutcome& o, Out
     if (measured) row.set_figure(Out::measured, o.measured_f);
     row.set_figure(Out::heat_watts, o.heat_watts);
     if (!measured) row.set_figure(Out::enclosure_temp, o.enclosure_temp);
-    row.set(Out::cooling, o.cooling ? "Y" : "N");
+    row.set_apart(Out::cooling, o.cooling ? "Y" : "N");
     const auto& hx = o.hx.evaluation.lines;
     for (std::size_t m = 0; m < hx.size(); ++m) {
         if (!hx[m]) continue;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,12 @@ public:
 
     std::string_view operator[](Out c) const { return text(static_cast<std::size_t>(c)); }
     std::string_view text(std::size_t i) const { return {bytes_.data() + spans_[i].start, spans_[i].size}; }
-    // The column's text is known to hold no byte of csv_quoted_bytes.
+    // The column's text is known to need no quotes in a CSV row with the
+    // output's separator: it holds no byte of csv_quoted_bytes, or it is a
+    // field read unquoted (no quote, line end or separator in it) from an
+    // input with that separator (mark_plain).
     bool plain(std::size_t i) const { return plain_[i]; }
+    void mark_plain(Out c) { plain_[static_cast<std::size_t>(c)] = true; }
     // Every column empty.
     void clear() {
         spans_.fill({});
@@ -39,7 +44,18 @@ public:
         used_ = 0;
     }
     void set(Out c, std::string_view t) { set(static_cast<std::size_t>(c), t); }
+    // t may be a text of this row.
     void set(std::size_t i, std::string_view t);
+    // t is no text of this row.
+    void set_apart(Out c, std::string_view t) {
+        const auto i = static_cast<std::size_t>(c);
+        char* p = room(t.size());
+        if (!t.empty()) std::memcpy(p, t.data(), t.size());
+        spans_[i] = {static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(t.size())};
+        used_ += t.size();
+    }
+    // The case's line number.
+    void set_line(Out c, long line);
     // A text of the catalogue (a designation, a limit's or the heater's
     // line): whether those are plain is found once, not on every row.
     void set_catalogue_text(Out c, std::string_view t);

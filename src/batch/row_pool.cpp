@@ -5,8 +5,8 @@
 namespace batch {
 
 void RecordChunk::add(const CsvRecord& r) {
-    records_.push_back(
-        {ends_.size(), r.count, r.line, r.end_line, r.problem, r.problem_field, r.quote_line, r.quote_end_line});
+    records_.push_back({ends_.size(), r.count, r.line, r.end_line, r.problem, r.problem_field, r.quote_line,
+                        r.quote_end_line, r.known_plain});
     for (std::size_t i = 0; i < r.count; ++i) {
         bytes_ += r.field(i);
         ends_.push_back(bytes_.size());
@@ -28,6 +28,7 @@ void RecordChunk::get(std::size_t k, CsvRecord& r) const {
     r.quote_line = c.quote_line;
     r.quote_end_line = c.quote_end_line;
     r.known_ascii = false;
+    r.known_plain = c.known_plain;
 }
 
 void RecordChunk::clear() {

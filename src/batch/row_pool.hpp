@@ -41,6 +41,7 @@ private:
         CsvRecord::Problem problem;
         std::size_t problem_field;
         long quote_line, quote_end_line;
+        bool known_plain;
     };
     std::string bytes_;
     std::vector<std::size_t> ends_;  // each field's end in bytes_
