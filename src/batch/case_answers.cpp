@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "batch/si_entry.hpp"
 #include "numeric/number_reading.hpp"
 #include "sizing/answers.hpp"
 #include "sizing/case_calculations.hpp"
@@ -30,12 +31,18 @@ NumberAnswer number(std::string_view field) {
 // point, an SI value made the entry a person would type in the screens' units.
 NumberAnswer converted_number(std::string_view field, In c, bool si, bool comma) {
     if (field.size() > entry_max) return {{}, refusal::too_long};
-    std::string text(si ? trimmed(field) : field);
-    if (comma)
-        for (char& ch : text)
-            if (ch == ',') ch = '.';
+    std::string_view text = si ? trimmed(field) : field;
+    char pointed[entry_max];
+    if (comma) {
+        std::replace_copy(text.begin(), text.end(), pointed, ',', '.');
+        text = {pointed, text.size()};
+    }
     if (!si) return number(text);
-    const std::optional<std::string> entry = si_entry_text(input_columns[static_cast<std::size_t>(c)].si, text);
+    const SiInput unit = input_columns[static_cast<std::size_t>(c)].si;
+    char typed[si_entry_max];
+    if (const char* end = put_si_entry_text(unit, text, typed))
+        return number({typed, static_cast<std::size_t>(end - typed)});
+    const std::optional<std::string> entry = si_entry_text(unit, text);
     if (!entry) return {{}, refusal_reason(Refusal::redo)};
     return number(*entry);
 }

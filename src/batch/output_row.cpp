@@ -155,8 +155,8 @@ void convert_to_si(OutputRow& row) {
     const auto convert = [&row](std::size_t i, Quantity q, std::string_view figure) {
         char buf[si_text_max];
         if (const char* end = put_si_figure(q, figure, buf))
-            row.set(i, std::string_view(buf, static_cast<std::size_t>(end - buf)));
-        else row.set(i, si_figure(q, figure));
+            row.set_apart(i, std::string_view(buf, static_cast<std::size_t>(end - buf)));
+        else row.set_apart(i, si_figure(q, figure));
     };
     convert(static_cast<std::size_t>(Out::ac_watts), Quantity::btu_per_hour, row[Out::ac_btuh]);
     for (std::size_t i = 0; i < output_column_count; ++i) {

@@ -47,8 +47,8 @@ public:
     // t may be a text of this row.
     void set(std::size_t i, std::string_view t);
     // t is no text of this row.
-    void set_apart(Out c, std::string_view t) {
-        const auto i = static_cast<std::size_t>(c);
+    void set_apart(Out c, std::string_view t) { set_apart(static_cast<std::size_t>(c), t); }
+    void set_apart(std::size_t i, std::string_view t) {
         char* p = room(t.size());
         if (!t.empty()) std::memcpy(p, t.data(), t.size());
         spans_[i] = {static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(t.size())};

@@ -16,12 +16,19 @@ constexpr Conversion celsius_to_fahrenheit{0, 9, 0, 5, 32};
 
 }  // namespace
 
+static_assert(si_entry_max == fixed_text_max);
+
+char* put_si_entry_text(SiInput unit, std::string_view field, char* out) {
+    if (field.empty()) return out;
+    return put_significant_text(field, unit == SiInput::millimetres ? millimetres_to_inches : celsius_to_fahrenheit,
+                                entry_digits, out);
+}
+
 std::optional<std::string> si_entry_text(SiInput unit, std::string_view field) {
-    if (field.empty()) return std::string{};
-    const Conversion& c = unit == SiInput::millimetres ? millimetres_to_inches : celsius_to_fahrenheit;
-    char buf[fixed_text_max];
-    if (const char* end = put_significant_text(field, c, entry_digits, buf))
+    char buf[si_entry_max];
+    if (const char* end = put_si_entry_text(unit, field, buf))
         return std::string(buf, static_cast<std::size_t>(end - buf));
+    const Conversion& c = unit == SiInput::millimetres ? millimetres_to_inches : celsius_to_fahrenheit;
     if (auto fast = fast_significant_text(field, c, entry_digits)) return fast;
     std::optional<ExactDecimal> x = parse_exact_decimal(field);
     if (!x) return std::nullopt;

@@ -6,6 +6,7 @@
 // hand.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,5 +22,10 @@ constexpr std::string_view si_input_unit(SiInput u) { return u == SiInput::milli
 // field stays empty, the entry the screens read as nothing typed. Nothing
 // for a field that is not a decimal number.
 std::optional<std::string> si_entry_text(SiInput unit, std::string_view field);
+
+// The same text for nearly every field, written at out (room for
+// si_entry_max bytes): its end, or nullptr where si_entry_text must be asked.
+inline constexpr std::size_t si_entry_max = 32;
+char* put_si_entry_text(SiInput unit, std::string_view field, char* out);
 
 }  // namespace batch
