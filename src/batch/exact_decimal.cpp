@@ -481,6 +481,23 @@ int put_digits(std::uint64_t v, int at_least, char* d) {
     return count;
 }
 
+// A point put before digits[at], the digits from there moved up one; the
+// text's new end. The out buffers have room for fixed_text_max bytes, so
+// up to eight digits move in one fixed-size copy.
+char* put_point(char* digits, int count, int at) {
+    char* point = digits + at;
+    const int moved = count - at;
+    if (moved <= 8) {
+        char tail[8];
+        std::memcpy(tail, point, 8);
+        std::memcpy(point + 1, tail, 8);
+    } else {
+        std::memmove(point + 1, point, static_cast<std::size_t>(moved));
+    }
+    *point = '.';
+    return digits + count + 1;
+}
+
 }  // namespace
 
 char* put_fixed_text(std::string_view t, const Conversion& c, int decimals, char* out) {
@@ -493,11 +510,7 @@ char* put_fixed_text(std::string_view t, const Conversion& c, int decimals, char
     if (below && q != 0) *out++ = '-';
     const int count = put_digits(q, decimals + 1, out);
     if (decimals == 0) return out + count;
-    // The point before the last `decimals` digits.
-    char* point = out + count - decimals;
-    for (int i = decimals; i > 0; --i) point[i] = point[i - 1];
-    *point = '.';
-    return out + count + 1;
+    return put_point(out, count, count - decimals);
 }
 
 char* put_significant_text(std::string_view t, const Conversion& c, int significant, char* out) {
@@ -527,27 +540,28 @@ char* put_significant_text(std::string_view t, const Conversion& c, int signific
     if (q == above) q /= 10, --s;  // rounded up to the next power of ten
     // q x 10^-s, its trailing zeros dropped, in the screens' form.
     long exp10 = -s;
-    while (q % 10 == 0) q /= 10, ++exp10;
-    char d[24];
-    const int count = put_digits(q, 1, d);
-    const long point = count + exp10;  // the power of ten just above the leading digit
+    while (q % 100 == 0) q /= 100, exp10 += 2;
+    if (q % 10 == 0) q /= 10, ++exp10;
     if (below) *out++ = '-';
+    const int count = digit_count_64(q);
+    const long point = count + exp10;  // the power of ten just above the leading digit
     if (point <= 7 && count - point <= 7) {
         if (point <= 0) {
             *out++ = '0';
             *out++ = '.';
             for (long i = 0; i < -point; ++i) *out++ = '0';
-            for (int i = 0; i < count; ++i) *out++ = d[i];
-        } else if (point >= count) {
-            for (int i = 0; i < count; ++i) *out++ = d[i];
-            for (long i = count; i < point; ++i) *out++ = '0';
-        } else {
-            for (long i = 0; i < point; ++i) *out++ = d[i];
-            *out++ = '.';
-            for (long i = point; i < count; ++i) *out++ = d[i];
+            return out + put_digits(q, 1, out);
         }
-        return out;
+        put_digits(q, 1, out);
+        if (point >= count) {
+            out += count;
+            for (long i = count; i < point; ++i) *out++ = '0';
+            return out;
+        }
+        return put_point(out, count, static_cast<int>(point));
     }
+    char d[24];
+    put_digits(q, 1, d);
     *out++ = d[0];
     if (count > 1) {
         *out++ = '.';

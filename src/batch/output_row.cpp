@@ -154,8 +154,9 @@ void name_columns_as_given(const HeaderMap& map, Units units, OutputRow& row) {
 void convert_to_si(OutputRow& row) {
     const auto convert = [&row](std::size_t i, Quantity q, std::string_view figure) {
         char buf[si_text_max];
+        static_assert(si_text_max >= OutputRow::slack);
         if (const char* end = put_si_figure(q, figure, buf))
-            row.set_apart(i, std::string_view(buf, static_cast<std::size_t>(end - buf)));
+            row.set_padded(i, std::string_view(buf, static_cast<std::size_t>(end - buf)));
         else row.set_apart(i, si_figure(q, figure));
     };
     convert(static_cast<std::size_t>(Out::ac_watts), Quantity::btu_per_hour, row[Out::ac_btuh]);

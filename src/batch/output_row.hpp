@@ -54,6 +54,15 @@ public:
         spans_[i] = {static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(t.size())};
         used_ += t.size();
     }
+    // t is no text of this row, and slack bytes from t.data() may be read:
+    // a short one is copied in one fixed-size move.
+    void set_padded(std::size_t i, std::string_view t) {
+        char* p = room(t.size());
+        if (t.size() <= slack) std::memcpy(p, t.data(), slack);
+        else std::memcpy(p, t.data(), t.size());
+        spans_[i] = {static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(t.size())};
+        used_ += t.size();
+    }
     // The case's line number.
     void set_line(Out c, long line);
     // A text of the catalogue (a designation, a limit's or the heater's
