@@ -271,29 +271,24 @@ bool CsvReader::read_plain_line(CsvRecord& r) {
     const char* const line = b + pos_;
     if (r.fields.size() < 32) r.fields.resize(32);
     std::string_view* fields = r.fields.data();
-    std::size_t n = 0;
+    std::size_t n = 0, room = r.fields.size();
     const char* start = line;
     const char* end = nullptr;
-    bool content = false;
-    unsigned high = 0;  // the line's bytes from 0x80, one bit a byte of a chunk
-    // Each stop byte in order: 1 when it ends the line, -1 when the line is not one of these.
-    const auto stop = [&](const char* s) -> int {
-        const ByteClass k = class_[static_cast<unsigned char>(*s)];
+    unsigned high = 0;  // bytes from 0x80 seen
+    // The field before the stop byte at s; false when the line is not one of these.
+    const auto field_to = [&](const char* s, ByteClass k) {
         const auto size = static_cast<std::size_t>(s - start);
-        if (k == quote_byte || size > max_field_bytes) return -1;
-        if (n == r.fields.size()) {
-            if (n == max_fields) return -1;
+        if (k == quote_byte || size > max_field_bytes) [[unlikely]]
+            return false;
+        if (n == room) [[unlikely]] {
+            if (n == max_fields) return false;
             r.fields.resize(std::min(2 * n, max_fields));
             fields = r.fields.data();
+            room = r.fields.size();
         }
-        for (const char* q = start; !content && q != s; ++q) content = !is_blank(*q);
         fields[n++] = {start, size};
-        if (k == line_end_byte) {
-            end = s;
-            return 1;
-        }
         start = s + 1;
-        return 0;
+        return true;
     };
 #ifdef __SSE2__
     const __m128i sep = _mm_set1_epi8(sep_), lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'),
@@ -303,27 +298,34 @@ bool CsvReader::read_plain_line(CsvRecord& r) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
         const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, sep), _mm_cmpeq_epi8(v, lf)),
                                          _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, quote)));
-        const auto top = static_cast<unsigned>(_mm_movemask_epi8(v));
+        auto top = static_cast<unsigned>(_mm_movemask_epi8(v));
         for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0; mask &= mask - 1) {
             const int at = std::countr_zero(mask);
-            const int s = stop(chunk + at);
-            if (s < 0) return false;
-            if (s > 0) {
-                high |= top & ((1u << at) - 1);
+            const char* s = chunk + at;
+            const ByteClass k = class_[static_cast<unsigned char>(*s)];
+            if (!field_to(s, k)) return false;
+            if (k == line_end_byte) {
+                end = s;
+                top &= (1u << at) - 1;
                 break;
             }
         }
-        if (!end) high |= top;
+        high |= top;
     }
 #else
     for (const char* p = line; !end; ++p) {
         high |= static_cast<unsigned char>(*p) >> 7;
-        if (class_[static_cast<unsigned char>(*p)] == ordinary) continue;  // buf_[end_] stops it
-        if (stop(p) < 0) return false;
+        const ByteClass k = class_[static_cast<unsigned char>(*p)];
+        if (k == ordinary) continue;  // buf_[end_] stops it
+        if (!field_to(p, k)) return false;
+        if (k == line_end_byte) end = p;
     }
 #endif
     // The stop at the end of the buffer: the line may go on in the input.
     if (end == b + end_) return false;
+    // A line of separators and blanks is no record.
+    bool content = line != end && !is_blank(*line) && *line != sep_;
+    for (const char* q = line; !content && q != end; ++q) content = !is_blank(*q) && *q != sep_;
     r.count = n;
     r.known_ascii = high == 0;
     r.known_plain = true;
