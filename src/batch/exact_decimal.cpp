@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "batch/decimal_digits.hpp"
+
 namespace batch {
 
 namespace {
@@ -359,13 +361,6 @@ bool scaled_rounded(U128 a, int shift, U128 d, U128& q) {
     return true;
 }
 
-constexpr std::array<std::uint64_t, 19> powers_64 = [] {
-    std::array<std::uint64_t, 19> p{};
-    p[0] = 1;
-    for (std::size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
-    return p;
-}();
-
 // A figure as the screens write it, [-+]digits[.digits][E|D[-+]d[d]] with at
 // most 18 digits, as m x 10^e with m below 2^62 and e in -18..0; false for
 // anything else, which the general ways take.
@@ -445,42 +440,6 @@ bool rounded_64(std::uint64_t n, int k, std::uint64_t den, std::uint64_t& q) {
     return true;
 }
 
-// Decimal digits of v (1 for 0), from its bit length.
-int digit_count_64(std::uint64_t v) {
-    const int t = (std::bit_width(v | 1) * 1233) >> 12;  // log10 of 2^bits, at most one too high
-    if (t >= 19) return v >= 10'000'000'000'000'000'000ull ? 20 : 19;
-    return t + 1 - (v < powers_64[static_cast<std::size_t>(t)] ? 1 : 0);
-}
-
-// "00" to "99", two digits a step.
-constexpr std::array<char, 200> digit_pairs = [] {
-    std::array<char, 200> t{};
-    for (int i = 0; i < 100; ++i) {
-        t[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        t[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return t;
-}();
-
-// The decimal digits of v, at least `at_least` of them (leading zeros),
-// most significant first at d; their count.
-int put_digits(std::uint64_t v, int at_least, char* d) {
-    const int count = std::max(digit_count_64(v), at_least);
-    char* p = d + count;
-    for (; v >= 100; v /= 100) {
-        p -= 2;
-        std::memcpy(p, &digit_pairs[static_cast<std::size_t>(2 * (v % 100))], 2);
-    }
-    if (v >= 10) {
-        p -= 2;
-        std::memcpy(p, &digit_pairs[static_cast<std::size_t>(2 * v)], 2);
-    } else {
-        *--p = static_cast<char>('0' + v);
-    }
-    while (p != d) *--p = '0';
-    return count;
-}
-
 // A point put before digits[at], the digits from there moved up one; the
 // text's new end. The out buffers have room for fixed_text_max bytes, so
 // up to eight digits move in one fixed-size copy.
@@ -508,7 +467,7 @@ char* put_fixed_text(std::string_view t, const Conversion& c, int decimals, char
     if (!rounded_64(n, decimals - z, c.den, q)) return nullptr;
     // A rounded zero has no sign.
     if (below && q != 0) *out++ = '-';
-    const int count = put_digits(q, decimals + 1, out);
+    const int count = put_decimal_digits(q, decimals + 1, out);
     if (decimals == 0) return out + count;
     return put_point(out, count, count - decimals);
 }
@@ -527,7 +486,7 @@ char* put_significant_text(std::string_view t, const Conversion& c, int signific
     // value = n x 10^-z / den; q = round(value x 10^s) with `significant`
     // digits. n / den lies in [10^(k-1), 10^k): k is the digit counts'
     // difference, or one more where n's leading digits reach den's.
-    const int dn = digit_count_64(n), dd = digit_count_64(c.den);
+    const int dn = decimal_digit_count(n), dd = decimal_digit_count(c.den);
     std::uint64_t scaled;
     const bool reaches =
         dn >= dd ? !__builtin_mul_overflow(c.den, powers_64[static_cast<std::size_t>(dn - dd)], &scaled) && n >= scaled
@@ -543,16 +502,16 @@ char* put_significant_text(std::string_view t, const Conversion& c, int signific
     while (q % 100 == 0) q /= 100, exp10 += 2;
     if (q % 10 == 0) q /= 10, ++exp10;
     if (below) *out++ = '-';
-    const int count = digit_count_64(q);
+    const int count = decimal_digit_count(q);
     const long point = count + exp10;  // the power of ten just above the leading digit
     if (point <= 7 && count - point <= 7) {
         if (point <= 0) {
             *out++ = '0';
             *out++ = '.';
             for (long i = 0; i < -point; ++i) *out++ = '0';
-            return out + put_digits(q, 1, out);
+            return out + put_decimal_digits(q, 1, out);
         }
-        put_digits(q, 1, out);
+        put_decimal_digits(q, 1, out);
         if (point >= count) {
             out += count;
             for (long i = count; i < point; ++i) *out++ = '0';
@@ -561,7 +520,7 @@ char* put_significant_text(std::string_view t, const Conversion& c, int signific
         return put_point(out, count, static_cast<int>(point));
     }
     char d[24];
-    put_digits(q, 1, d);
+    put_decimal_digits(q, 1, d);
     *out++ = d[0];
     if (count > 1) {
         *out++ = '.';
@@ -572,7 +531,7 @@ char* put_significant_text(std::string_view t, const Conversion& c, int signific
     *out++ = x < 0 ? '-' : '+';
     if (x < 0) x = -x;
     char xd[24];
-    const int xn = put_digits(static_cast<std::uint64_t>(x), 2, xd);
+    const int xn = put_decimal_digits(static_cast<std::uint64_t>(x), 2, xd);
     for (int i = 0; i < xn; ++i) *out++ = xd[i];
     return out;
 }
