@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "batch/decimal_digits.hpp"
 #include "numeric/number_text.hpp"
 #include "sizing/catalogue.hpp"
 
@@ -54,7 +55,8 @@ void OutputRow::set_catalogue_text(Out c, std::string_view t) {
 void OutputRow::set_line(Out c, long line) {
     constexpr std::size_t digits_max = 20;
     char* p = room(digits_max);
-    const auto n = static_cast<std::size_t>(std::to_chars(p, p + digits_max, line).ptr - p);
+    const auto n = line >= 0 ? static_cast<std::size_t>(put_decimal_digits(static_cast<std::uint64_t>(line), 1, p))
+                             : static_cast<std::size_t>(std::to_chars(p, p + digits_max, line).ptr - p);
     spans_[static_cast<std::size_t>(c)] = {static_cast<std::uint32_t>(used_), static_cast<std::uint32_t>(n)};
     used_ += n;
 }
