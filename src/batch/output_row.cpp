@@ -161,11 +161,26 @@ void convert_to_si(OutputRow& row) {
             row.set_padded(i, std::string_view(buf, static_cast<std::size_t>(end - buf)));
         else row.set_apart(i, si_figure(q, figure));
     };
-    convert(static_cast<std::size_t>(Out::ac_watts), Quantity::btu_per_hour, row[Out::ac_btuh]);
-    for (std::size_t i = 0; i < output_column_count; ++i) {
-        const OutputColumn& c = output_columns[i];
-        if (c.si != Quantity::none && c.si != Quantity::watts && !c.si_only && !row.text(i).empty())
-            convert(i, c.si, row.text(i));
+    // The columns whose figures convert, found once.
+    struct Convertible {
+        std::array<std::uint8_t, output_column_count> index;
+        std::size_t count;
+    };
+    static const Convertible convertible = [] {
+        Convertible t{};
+        for (std::size_t i = 0; i < output_column_count; ++i) {
+            const OutputColumn& c = output_columns[i];
+            if (c.si != Quantity::none && c.si != Quantity::watts && !c.si_only)
+                t.index[t.count++] = static_cast<std::uint8_t>(i);
+        }
+        return t;
+    }();
+    // An empty text converts to an empty one: the column stays as clear() left it.
+    if (!row[Out::ac_btuh].empty())
+        convert(static_cast<std::size_t>(Out::ac_watts), Quantity::btu_per_hour, row[Out::ac_btuh]);
+    for (std::size_t k = 0; k < convertible.count; ++k) {
+        const std::size_t i = convertible.index[k];
+        if (!row.text(i).empty()) convert(i, output_columns[i].si, row.text(i));
     }
 }
 
