@@ -60,12 +60,6 @@ std::string shown(std::string_view s) {
 
 }  // namespace
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    return s;
-}
-
 std::vector<bool> HeaderMap::whole_fields() const {
     std::vector<bool> whole(header_count, false);
     if (const auto n = (*this)[In::name]) whole[*n] = true;

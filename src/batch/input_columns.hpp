@@ -14,6 +14,7 @@
 
 #include "batch/csv_reader.hpp"
 #include "batch/si_entry.hpp"
+#include "numeric/number_reading.hpp"
 
 namespace batch {
 
@@ -68,7 +69,11 @@ struct HeaderMap {
 };
 
 // s without the blanks that field reading skips around it.
-std::string_view trimmed(std::string_view s);
+inline std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && numeric::is_field_blank(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
 
 // Reads the header record. Names are matched without regard to case or to
 // blanks around them. Every problem of a header that cannot be used (missing
