@@ -5,7 +5,7 @@
 // form values.
 import { loadSizing, decodeInput } from "./module/sizing.mjs";
 import { state, switchUnits, caseFields, caseIsEmpty, loadCase, inputColumns } from "./state.js";
-import { $, setText } from "./dom.js";
+import { $, setText, keepHeight } from "./dom.js";
 import { readForm, readInput, writeForm, showFieldErrors, showUnitNames, showUnitChoices, showHints, showAnswers } from "./form.js";
 import { showDecision, showFigures } from "./figures.js";
 import { scheduleChart, drawPendingChart, wireCharts } from "./chart.js";
@@ -79,6 +79,11 @@ export function caseReport() {
 
 function wireCase() {
   const form = $("case-form");
+  // What a key changes (its field, the result's texts and chart) laid out
+  // apart from the rest of the page; every field has the height of one.
+  keepHeight(form, $("f-name"), form, "--field-height");
+  keepHeight($("result-kept"), $("result-kept").firstElementChild, $("result"), "--kept-height");
+  keepHeight($("screen-kept"), $("screen-kept").firstElementChild, $("screen-box"), "--kept-height");
   form.addEventListener("input", (e) => {
     if (readInput(e.target)) sizeTheCase();
   });
