@@ -238,16 +238,32 @@ const LEGEND_WIDE = 190 + 12; // its column and the gap (style.css)
 
 let shownParts = []; // the description drawn in the box, which starts empty
 
+// A legend as described for the key before, while what it shows is the
+// same: a key typed moves the curves, not their names.
+let legendsShown = []; // per chart: { data, hidden, legend }
+const sameEntries = (a = [], b = [], fields) => a.length === b.length && a.every((x, i) => fields.every((f) => x[f] === b[i][f]));
+function legendOf(data, hidden, i) {
+  const had = legendsShown[i];
+  const hiddenNow = [...hidden].join(",");
+  if (!had || had.hidden !== hiddenNow || had.data.title !== data.title || had.data.mark?.legend !== data.mark?.legend ||
+      !sameEntries(had.data.curves, data.curves, ["id", "label", "style", "width", "chosen"]) ||
+      !sameEntries(had.data.levels, data.levels, ["style", "label"])) {
+    const legend = htmlElement("ul", "", { class: "chart-legend", "aria-label": `Legend: ${data.title}` });
+    legend.append(...chartLegend(data, hidden));
+    legendsShown[i] = { data, hidden: hiddenNow, legend };
+  }
+  legendsShown[i].data = data;
+  return legendsShown[i].legend;
+}
+
 // Draws the charts' data into the figure: each chart, its legend and notes.
 export function drawCharts(box, charts, hidden, boxWide) {
   const wide = boxWide || 600;
   const beside = wide >= LEGEND_BESIDE;
-  const parts = charts.map((data) => {
+  const parts = charts.map((data, i) => {
     const one = htmlElement("div", "", { class: beside ? "chart-one beside" : "chart-one" });
-    const legend = htmlElement("ul", "", { class: "chart-legend", "aria-label": `Legend: ${data.title}` });
     const plotWide = beside ? wide - LEGEND_WIDE : wide;
-    legend.append(...chartLegend(data, hidden));
-    one.append(chartSvg(data, plotWide, hidden), legend);
+    one.append(chartSvg(data, plotWide, hidden), legendOf(data, hidden, i));
     for (const note of data.notes ?? []) one.append(htmlElement("p", note, { class: "chart-note" }));
     return one;
   });
@@ -271,6 +287,8 @@ function make(want) {
 }
 
 function morph(el, want, had) {
+  // A part described once for both (a legend kept) is drawn as it is.
+  if (want === had) return;
   // A text node has neither tag nor namespace.
   if (want.tag !== had.tag || want.ns !== had.ns) el.replaceWith(make(want));
   else if (want.tag === undefined) {
