@@ -29,10 +29,13 @@ export function element(tag, text = "", attributes = {}) {
 // alone. Its height, which then no longer follows its content, is held at
 // its content's as a ResizeObserver reports it after each layout, before
 // the frame is painted; it is written as a property of the holder's style
-// (name), outside the box's own markup.
+// (name), outside the box's own markup. A content not shown (its mode
+// hidden) has no height to keep: the last is kept until it is shown again.
 export function keepHeight(box, content, holder, name) {
   new ResizeObserver(([entry]) => {
-    holder.style.setProperty(name, `${entry.borderBoxSize[0].blockSize}px`);
+    const height = entry.borderBoxSize[0].blockSize;
+    if (height === 0) return;
+    holder.style.setProperty(name, `${height}px`);
     box.classList.add("kept-on");
   }).observe(content);
 }
