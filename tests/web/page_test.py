@@ -237,6 +237,50 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.drawn(), [chart, screen], watts)
             self.assertEqual(chart == "", watts == "28x")
 
+    def held_and_natural_heights(self):
+        """After the next frames: each box laid out apart, its height and its content's; each field's height,
+        held and as it would be laid out with the page."""
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            requestAnimationFrame(() => requestAnimationFrame(() => {
+              const height = (el) => Math.round(el.getBoundingClientRect().height * 64) / 64;
+              const kept = [...document.querySelectorAll('.kept')].map((b) => [b.id, height(b), height(b.firstElementChild)]);
+              const form = document.getElementById('case-form');
+              const boxes = [...form.querySelectorAll('input:not([type])')];
+              const held = boxes.map(height);
+              // Each field's copy in the page's own flow, outside the form.
+              const natural = boxes.map((box) => {
+                const copy = box.cloneNode();
+                copy.removeAttribute('id');
+                document.body.append(copy);
+                const h = height(copy);
+                copy.remove();
+                return h;
+              });
+              done({ kept, held, natural, on: document.querySelectorAll('.kept-on').length });
+            }));""")
+
+    def test_boxes_laid_out_apart_keep_the_height_of_what_they_hold(self):
+        # The result, the result screen and the fields each lay out apart at a height kept from their content:
+        # a key that changes the sentence's lines, a refused field, the other modes and back leave them as laid out
+        # with the page.
+        self.open_page()
+        self.driver.execute_script("document.getElementById('screen-box').open = true")
+        steps = [{"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"},
+                 {"watts": "60"}, {"depth": "-3"}, {"depth": "12", "name": "A long name " * 8}]
+        for step in steps + ["table", "project", "case"]:
+            if isinstance(step, dict):
+                self.type_case(step)
+            else:
+                self.driver.find_element(By.ID, f"mode-{step}").click()
+            got = self.held_and_natural_heights()
+            if step in ("table", "project"):
+                continue
+            self.assertEqual(got["on"], 3, step)
+            for name, box, content in got["kept"]:
+                self.assertEqual(box, content, (step, name))
+            self.assertEqual(got["held"], got["natural"], step)
+
     def test_si_switch_on_the_readme_case(self):
         self.open_page()
         readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
