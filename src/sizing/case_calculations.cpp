@@ -24,14 +24,20 @@ const FaceRule* face_for_code(std::string_view code) {
     return nullptr;
 }
 
+char face_letter(std::string_view code) {
+    const FaceRule* f = face_for_code(code);
+    return f ? f->letter : '\0';
+}
+
 Single face_area(Single first, Single second) {
     Calculation calc{places::face_area};
     return numeric::store(Value(first) * second / 144_s);
 }
 
 void apply_cover_codes(EnclosureCase& c) {
-    for (const std::string& code : c.cover_codes)
-        if (const FaceRule* f = face_for_code(code)) c.*(f->cover) = face_area(c.*(f->first), c.*(f->second));
+    for (const char code : c.cover_codes)
+        if (const FaceRule* f = face_for_code(std::string_view(&code, code != 0)))
+            c.*(f->cover) = face_area(c.*(f->first), c.*(f->second));
 }
 
 void clear_covered_areas(EnclosureCase& c) {

@@ -39,6 +39,8 @@ inline constexpr std::array<FaceRule, 6> face_table{{
 // The rule of a code typed as exactly one of the face letters; nullptr for
 // any other text (a word, two letters, a blank, the empty text).
 const FaceRule* face_for_code(std::string_view code);
+// What cover_codes keeps of a code: the letter of its face, 0 for none.
+char face_letter(std::string_view code);
 
 // first times second, divided by 144, stored: one face in square feet.
 Single face_area(Single first, Single second);

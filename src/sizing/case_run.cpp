@@ -108,8 +108,8 @@ Next follows(const Next& finished, const CaseFacts& f) { return next_after(finis
     return stop(refused(q, reason));
 }
 
-[[gnu::noinline]] void CaseRun::take_code(std::string_view code) {
-    c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = code;
+void CaseRun::take_code(const FaceRule* face) {
+    c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = face ? face->letter : '\0';
 }
 
 Status CaseRun::answer(const Answer& a) {
@@ -138,20 +138,22 @@ Status CaseRun::answer(const Answer& a) {
             if (!s) return again();
             facts_.surfaces = *s;
             if (*s == Surfaces::some_covered) {
-                for (std::string& code : c_.cover_codes) code.clear();
+                c_.cover_codes = {};
                 facts_.codes = 0;
                 facts_.codes_ended = false;
             }
             return go_on();
         }
-        case Question::cover_code:
+        case Question::cover_code: {
             if (a.text.empty()) {
                 facts_.codes_ended = true;
                 return go_on();
             }
-            if (who_ == Attendance::unattended && !face_for_code(a.text)) return again();
-            take_code(a.text);
+            const FaceRule* face = face_for_code(a.text);
+            if (who_ == Attendance::unattended && !face) return again();
+            take_code(face);
             return go_on();
+        }
         case Question::ambient: c_.ambient_f = out_.ambient_f = a.number; return go_on();
         case Question::desired: c_.desired_f = out_.desired_f = a.number; return go_on();
         case Question::measured:

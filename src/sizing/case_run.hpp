@@ -156,7 +156,7 @@ private:
 
     Status stop(const Problem& p);
     Status refuse(Question q, std::string_view reason);
-    void take_code(std::string_view code);
+    void take_code(const FaceRule* face);
     void run_stage(Stage s);  // its faults trapped by compute()
     void sized(Chosen chosen);
     Status go_on();
