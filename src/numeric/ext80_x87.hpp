@@ -65,6 +65,34 @@ inline Ext80 mul(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) * detai
 inline Ext80 div(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) / detail::load(b)); }
 inline std::uint32_t to_single_bits(Ext80 a) { return single_bits_of(detail::load(a)); }
 inline std::optional<std::int16_t> to_whole(Ext80 a) { return whole_of(detail::load(a)); }
+// The same conversion to a 16-bit integer: the unit stores it when it fits
+// and raises its invalid-operation flag (storing -32768) when it does not.
+inline std::int16_t whole16_of(long double x) {
+    std::int16_t r;
+    asm("fistps %0" : "=m"(r) : "t"(x) : "st");
+    return r;
+}
+
+// The unit's sticky exception flags that an operation on numbers raises
+// when its result is no number or no 16-bit integer: invalid operation,
+// division by zero, overflow (inexact, underflow and denormal never stop
+// a calculation). Read as a barrier: nothing before it moves after it.
+inline constexpr std::uint16_t fault_flags = 0x0001 | 0x0004 | 0x0008;
+inline bool faults_flagged() {
+    std::uint16_t status;
+    asm volatile("fnstsw %0" : "=a"(status) : : "memory");
+    return (status & fault_flags) != 0;
+}
+// The same once `after` stands complete in memory, so that no operation of
+// the calculation that gave it is moved past the reading.
+template <class T>
+bool faults_flagged_after(const T& after) {
+    std::uint16_t status;
+    asm volatile("fnstsw %0" : "=a"(status) : "m"(after) : "memory");
+    return (status & fault_flags) != 0;
+}
+inline void clear_flags() { asm volatile("fnclex" : : : "memory"); }
+
 inline ext80::Order compare(Ext80 a, Ext80 b) {
     const long double x = detail::load(a), y = detail::load(b);
     if (x < y) return ext80::Order::less;

@@ -20,6 +20,9 @@
 //   Calculation c{id};       scope naming the calculation; the fault place is
 //                            {id, number of the operation within it}
 //   FaultTrap t{keep, ctx};  scope in which a fault is kept, not thrown
+//   calculate(id, formula)   a Calculation run once unchecked where an
+//                            UncheckedScope allows, again checked only when
+//                            the unit flags a fault
 //
 // Example:
 //   using namespace numeric::literals;
@@ -111,6 +114,9 @@ namespace detail {
 inline bool use_soft = !ext80_x87::available;
 inline thread_local std::uint16_t calc_id = 0;
 inline thread_local std::uint16_t calc_step = 0;
+// Within calculate()'s unchecked run; allowed there by an UncheckedScope.
+inline thread_local bool unchecked = false;
+inline thread_local bool unchecked_allowed = false;
 }  // namespace detail
 class FaultTrap;
 namespace detail {
@@ -155,26 +161,34 @@ inline Value hard_div(long double a, long double b) {
 #endif
 }  // namespace detail
 
-// Each operation: the unit's where it is in use, else the software form's.
+// Each operation: the unit's where it is in use, else the software form's;
+// within an unchecked run, the unit's alone (its flags tell of a fault).
 #if CORV00_X87
 #define CORV00_EVALUATE(hard, soft) return detail::use_soft ? (soft) : (hard)
+#define CORV00_UNCHECKED(raw) \
+    if (detail::unchecked) return (raw)
 #else
 #define CORV00_EVALUATE(hard, soft) return (soft)
+#define CORV00_UNCHECKED(raw)
 #endif
 
 inline Value operator+(Value a, Value b) {
+    CORV00_UNCHECKED(Value::from_held(a.held() + b.held()));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::checked(a.held() + b.held()), detail::soft_add(a, b));
 }
 inline Value operator-(Value a, Value b) {
+    CORV00_UNCHECKED(Value::from_held(a.held() - b.held()));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::checked(a.held() - b.held()), detail::soft_sub(a, b));
 }
 inline Value operator*(Value a, Value b) {
+    CORV00_UNCHECKED(Value::from_held(a.held() * b.held()));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::checked(a.held() * b.held()), detail::soft_mul(a, b));
 }
 inline Value operator/(Value a, Value b) {
+    CORV00_UNCHECKED(Value::from_held(a.held() / b.held()));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::hard_div(a.held(), b.held()), detail::soft_div(a, b));
 }
@@ -228,15 +242,18 @@ inline Whole hard_to_whole(long double x) {
 #endif
 
 inline Single store(Value v) {
+    CORV00_UNCHECKED(Single::from_bits(ext80_x87::single_bits_of(v.held())));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::hard_store(v.held()), detail::soft_store(v));
 }
 inline Whole to_whole(Value v) {
+    CORV00_UNCHECKED(Whole{ext80_x87::whole16_of(v.held())});
     ++detail::calc_step;
     CORV00_EVALUATE(detail::hard_to_whole(v.held()), detail::soft_to_whole(v));
 }
 
 #undef CORV00_EVALUATE
+#undef CORV00_UNCHECKED
 
 // Names the calculation that the following operations belong to. Every
 // +, -, *, /, store and to_whole counts as one step; a fault reports
@@ -292,6 +309,55 @@ private:
     bool caught_ = false;
     Fault fault_{};
 };
+
+// Where the hardware evaluator is in use, allows calculate() to run its
+// formula unchecked first: only for operands that are all numbers, since an
+// operation on an infinity or a NaN raises none of the unit's flags. The
+// outer permission is back when the scope ends.
+class UncheckedScope {
+public:
+    explicit UncheckedScope(bool operands_are_numbers) : outer_(detail::unchecked_allowed) {
+#if CORV00_X87
+        const bool allowed = operands_are_numbers && !detail::use_soft;
+        // The flags are sticky: a fault before (or a check elsewhere) would
+        // send every calculation to its checked run.
+        if (allowed && ext80_x87::faults_flagged()) ext80_x87::clear_flags();
+        detail::unchecked_allowed = allowed;
+#else
+        (void)operands_are_numbers;
+#endif
+    }
+    ~UncheckedScope() { detail::unchecked_allowed = outer_; }
+    UncheckedScope(const UncheckedScope&) = delete;
+    UncheckedScope& operator=(const UncheckedScope&) = delete;
+
+private:
+    bool outer_;
+};
+
+// formula() under Calculation{id}: a pure function of its operands that
+// returns its figures and writes nothing else. Where an UncheckedScope
+// allows, it runs first with no operation checked or counted (checking
+// each one costs more than the operation), and when the unit's flags show
+// that none faulted its result stands. Otherwise it runs as always, every
+// operation checked, so that a fault is thrown or trapped with its place
+// and message exactly as without the first run. A calculate() nested in an
+// unchecked run is part of that run.
+template <class Formula>
+auto calculate(std::uint16_t id, Formula&& formula) -> decltype(formula()) {
+#if CORV00_X87
+    if (detail::unchecked) return formula();
+    if (detail::unchecked_allowed && !ext80_x87::faults_flagged()) {
+        detail::unchecked = true;
+        const auto r = formula();
+        detail::unchecked = false;
+        if (!ext80_x87::faults_flagged_after(r)) [[likely]]
+            return r;
+    }
+#endif
+    Calculation calc{id};
+    return formula();
+}
 
 // The place a fault would report now (the current id and the last step).
 inline FaultPlace current_place() { return {detail::calc_id, detail::calc_step}; }

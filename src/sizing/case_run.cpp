@@ -117,6 +117,7 @@ Status CaseRun::answer(const Answer& a) {
     const Question q = next_.question;
     if (!a.refused.empty()) [[unlikely]]
         return refuse(q, a.refused);
+    finite_answers_ &= !a.is_number || a.number.is_finite();
     // Not an answer the question takes: a person is asked again, a row is refused.
     const auto again = [&] {
         if (who_ == Attendance::person) return Status::ask_again;
@@ -203,6 +204,7 @@ Status CaseRun::compute() {
     numeric::Fault f{};
     {
         numeric::FaultTrap trap(&CaseRun::keep_at_fault, this);
+        const numeric::UncheckedScope unchecked(finite_answers_);
         run_stage(s);
         if (trap.caught()) {
             stopped = true;

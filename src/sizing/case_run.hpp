@@ -142,6 +142,9 @@ private:
     CaseFacts facts_{.who = who_};
     EnclosureCase c_{};
     CaseOutcome out_{};
+    // Every number answered so far is finite: the stages may then run their
+    // formulas unchecked first (numeric::UncheckedScope).
+    bool finite_answers_ = true;
 
     // What a stage had left when a fault stopped it: compute() sets a fault
     // trap around the stage, which keeps this at the fault and lets the
