@@ -259,13 +259,19 @@ inline Whole to_whole(Value v) {
 // +, -, *, /, store and to_whole counts as one step; a fault reports
 // {id, step of the faulting operation}. Scopes nest: the outer id and
 // step are back when the inner scope ends.
+// Within an unchecked run (calculate()) nothing is counted, and a scope is
+// nothing.
 class Calculation {
 public:
-    explicit Calculation(std::uint16_t id) : saved_id_(detail::calc_id), saved_step_(detail::calc_step) {
+    explicit Calculation(std::uint16_t id) : counted_(!detail::unchecked) {
+        if (!counted_) return;
+        saved_id_ = detail::calc_id;
+        saved_step_ = detail::calc_step;
         detail::calc_id = id;
         detail::calc_step = 0;
     }
     ~Calculation() {
+        if (!counted_) return;
         detail::calc_id = saved_id_;
         detail::calc_step = saved_step_;
     }
@@ -273,8 +279,9 @@ public:
     Calculation& operator=(const Calculation&) = delete;
 
 private:
-    std::uint16_t saved_id_;
-    std::uint16_t saved_step_;
+    bool counted_;
+    std::uint16_t saved_id_ = 0;
+    std::uint16_t saved_step_ = 0;
 };
 
 // While a trap is set, a fault is not thrown: the first one is kept, keep
@@ -335,19 +342,20 @@ private:
     bool outer_;
 };
 
-// formula() under Calculation{id}: a pure function of its operands that
-// returns its figures and writes nothing else. Where an UncheckedScope
-// allows, it runs first with no operation checked or counted (checking
-// each one costs more than the operation), and when the unit's flags show
-// that none faulted its result stands. Otherwise it runs as always, every
-// operation checked, so that a fault is thrown or trapped with its place
-// and message exactly as without the first run. A calculate() nested in an
-// unchecked run is part of that run.
+// formula(): a pure function of its operands that returns its figures and
+// writes nothing else, its operations under Calculations of their own.
+// Where an UncheckedScope allows, it runs first with no operation checked
+// or counted (checking each one costs more than the operation), and when
+// the unit's flags show that none faulted its result stands. Otherwise it
+// runs as always, every operation checked, so that a fault is thrown or
+// trapped with its place and message exactly as without the first run. A
+// calculate() nested in an unchecked run is part of that run.
 template <class Formula>
-auto calculate(std::uint16_t id, Formula&& formula) -> decltype(formula()) {
+[[gnu::flatten]] auto calculate(Formula&& formula) -> decltype(formula()) {
 #if CORV00_X87
     if (detail::unchecked) return formula();
-    if (detail::unchecked_allowed && !ext80_x87::faults_flagged()) {
+    // Flags raised before (cleared by the scope) only send it to the checked run.
+    if (detail::unchecked_allowed) {
         detail::unchecked = true;
         const auto r = formula();
         detail::unchecked = false;
@@ -355,8 +363,16 @@ auto calculate(std::uint16_t id, Formula&& formula) -> decltype(formula()) {
             return r;
     }
 #endif
-    Calculation calc{id};
     return formula();
+}
+
+// The same for one formula under Calculation{id}.
+template <class Formula>
+auto calculate(std::uint16_t id, Formula&& formula) -> decltype(formula()) {
+    return calculate([&]() -> decltype(formula()) {
+        const Calculation calc{id};
+        return formula();
+    });
 }
 
 // The place a fault would report now (the current id and the last step).

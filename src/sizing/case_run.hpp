@@ -162,7 +162,7 @@ private:
     void take_code(const FaceRule* face);
     void run_stage(Stage s);  // its faults trapped by compute()
     void sized(Chosen chosen);
-    Status go_on();
+    Status go_on(Next finished);
 };
 
 // Runs a case to its end with no one to ask: answer_for(Question) gives each
