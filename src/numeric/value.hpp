@@ -207,6 +207,16 @@ inline bool operator!=(Value a, Value b) { return !(a == b); }
 inline bool operator<=(Value a, Value b) { CORV00_EVALUATE(a.held() <= b.held(), detail::soft_at_most(a, b)); }
 inline bool operator>=(Value a, Value b) { CORV00_EVALUATE(a.held() >= b.held(), detail::soft_at_most(b, a)); }
 
+// Two Singles compare as the floats they are: widening either is exact, so
+// this is the same comparison with neither widened (nor, in the software
+// form, a call).
+inline bool operator<(Single a, Single b) { return a.to_float() < b.to_float(); }
+inline bool operator>(Single a, Single b) { return a.to_float() > b.to_float(); }
+inline bool operator<=(Single a, Single b) { return a.to_float() <= b.to_float(); }
+inline bool operator>=(Single a, Single b) { return a.to_float() >= b.to_float(); }
+inline bool operator==(Single a, Single b) { return a.to_float() == b.to_float(); }
+inline bool operator!=(Single a, Single b) { return a.to_float() != b.to_float(); }
+
 // Exact in both forms: only the sign changes (the unit's fchs keeps a NaN's
 // other bits as the software form does).
 constexpr Value operator-(Value a) {
