@@ -50,7 +50,7 @@ Whole open_area(const EnclosureCase& c) {
     });
 }
 
-Single usable_open_area(Single shown) { return Value(shown) <= 0_s ? 1_s : shown; }
+Single usable_open_area(Single shown) { return shown <= 0_s ? 1_s : shown; }
 
 Single heat_btuh(Single heat_watts) {
     return numeric::calculate(places::heat_btuh, [&] { return numeric::store(Value(heat_watts) * 3.414_s); });
@@ -72,12 +72,6 @@ Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area)
     });
 }
 
-bool dimension_accepted(Single v) { return Value(v) > 0_s; }
-
-TemperaturePath temperature_path(Single measured_f) {
-    return Value(measured_f) > 0_s ? TemperaturePath::measured : TemperaturePath::heat;
-}
-
 Whole apply_heat_path(EnclosureCase& c) {
     c.heat_btuh = heat_btuh(c.heat_watts);
     const Whole t = calc_temp_f(c.heat_btuh, c.open_area, c.ambient_f);
@@ -90,8 +84,6 @@ void apply_measured_path(EnclosureCase& c) {
     c.calc_temp_f = Whole{0};
 }
 
-bool cooling_needed(const EnclosureCase& c) {
-    return Value(c.calc_temp_f) > c.desired_f || Value(c.measured_f) > c.desired_f;
-}
+bool cooling_needed(const EnclosureCase& c) { return c.calc_temp_f > c.desired_f || c.measured_f > c.desired_f; }
 
 }  // namespace sizing

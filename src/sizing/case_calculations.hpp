@@ -76,7 +76,9 @@ Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area)
 // A measured temperature above 0 takes the measured path; 0 or less (the
 // Enter key alone gives 0) stands for none, and the heat is asked for.
 enum class TemperaturePath { heat, measured };
-TemperaturePath temperature_path(Single measured_f);
+inline TemperaturePath temperature_path(Single measured_f) {
+    return measured_f > Single{} ? TemperaturePath::measured : TemperaturePath::heat;
+}
 
 // The heat path, once heat_watts is in: heat_btuh, then calc_temp_f, which
 // it also returns as the whole number it is.
@@ -87,7 +89,7 @@ Whole apply_heat_path(EnclosureCase& c);
 void apply_measured_path(EnclosureCase& c);
 
 // Decisions of the flow, exact comparisons of stored values.
-bool dimension_accepted(Single v);            // above 0
-bool cooling_needed(const EnclosureCase& c);  // calculated or measured above desired
+inline bool dimension_accepted(Single v) { return v > Single{}; }  // above 0
+bool cooling_needed(const EnclosureCase& c);                       // calculated or measured above desired
 
 }  // namespace sizing
