@@ -335,11 +335,7 @@ class UncheckedScope {
 public:
     explicit UncheckedScope(bool operands_are_numbers) : outer_(detail::unchecked_allowed) {
 #if CORV00_X87
-        const bool allowed = operands_are_numbers && !detail::use_soft;
-        // The flags are sticky: a fault before (or a check elsewhere) would
-        // send every calculation to its checked run.
-        if (allowed && ext80_x87::faults_flagged()) ext80_x87::clear_flags();
-        detail::unchecked_allowed = allowed;
+        detail::unchecked_allowed = operands_are_numbers && !detail::use_soft;
 #else
         (void)operands_are_numbers;
 #endif
@@ -364,13 +360,18 @@ template <class Formula>
 [[gnu::flatten]] auto calculate(Formula&& formula) -> decltype(formula()) {
 #if CORV00_X87
     if (detail::unchecked) return formula();
-    // Flags raised before (cleared by the scope) only send it to the checked run.
     if (detail::unchecked_allowed) {
         detail::unchecked = true;
         const auto r = formula();
         detail::unchecked = false;
         if (!ext80_x87::faults_flagged_after(r)) [[likely]]
             return r;
+        // A flag (this formula's, or one left from before: they are sticky)
+        // sends it to the checked run, which decides; then they are cleared
+        // for the next.
+        auto checked = formula();
+        ext80_x87::clear_flags();
+        return checked;
     }
 #endif
     return formula();
