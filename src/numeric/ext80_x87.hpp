@@ -108,6 +108,8 @@ inline void clear_flags() {
 #ifdef __SSE__
     std::uint32_t mxcsr;
     asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+    // Loading the register costs more than reading it.
+    if ((mxcsr & fault_flags) == 0) return;
     mxcsr &= ~std::uint32_t{0x3F};
     asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
 #endif
