@@ -361,9 +361,16 @@ template <class Formula>
 #if CORV00_X87
     if (detail::unchecked) return formula();
     if (detail::unchecked_allowed) {
-        detail::unchecked = true;
-        const auto r = formula();
-        detail::unchecked = false;
+        // Back to checked however the run ends, so that no operation after
+        // it goes unchecked.
+        struct Unchecked {
+            Unchecked() { detail::unchecked = true; }
+            ~Unchecked() { detail::unchecked = false; }
+        };
+        const auto r = [&] {
+            const Unchecked during;
+            return formula();
+        }();
         if (!ext80_x87::faults_flagged_after(r)) [[likely]]
             return r;
         // A flag (this formula's, or one left from before: they are sticky)
