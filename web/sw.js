@@ -7,8 +7,21 @@ const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.sv
   "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
   "module/sizing.mjs", "module/corv00_core.wasm"];
 
+// Where the browser has static routes, it answers the site's own files from
+// the cache itself, without waking this script: a load then waits on no
+// worker. An address with a query, and a file the cache lacks (which the
+// browser then asks the network for), still reach the fetch handler below,
+// and so does every request in a browser without routes.
+const ROUTES = {
+  condition: { or: FILES.map((f) => ({ urlPattern: new URLPattern({ pathname: new URL(f, self.location).pathname,
+    search: "", baseURL: self.location.href }) })) },
+  source: { cacheName: CACHE },
+};
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const routed = event.addRoutes?.(ROUTES).catch(() => null);
+  event.waitUntil(Promise.all([routed, caches.open(CACHE).then((cache) => cache.addAll(FILES))])
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

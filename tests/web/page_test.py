@@ -90,13 +90,14 @@ def native_report(text, *args):
 class Server:
     """serve_static.py on a free port, stopped and started again on the same one."""
 
-    def __init__(self):
+    def __init__(self, site=None):
+        self.site = site
         self.port = 0
         self.proc = None
 
     def start(self):
-        self.proc = subprocess.Popen([sys.executable, str(HERE.parents[1] / "scripts/serve_static.py"), SITE,
-                                      str(self.port)], stdout=subprocess.PIPE, text=True)
+        self.proc = subprocess.Popen([sys.executable, str(HERE.parents[1] / "scripts/serve_static.py"),
+                                      self.site or SITE, str(self.port)], stdout=subprocess.PIPE, text=True)
         self.url = self.proc.stdout.readline().strip()
         self.port = int(self.url.rsplit(":", 1)[1].strip("/"))
 
@@ -367,6 +368,33 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.figure("ac_btuh"), "2037 BTU/h")
         finally:
             self.server.start()
+
+    def test_a_repeat_visit_is_the_offline_copy_then_the_server_s_new_files(self):
+        # A site of its own (its own origin and worker), changed on the server between visits.
+        with tempfile.TemporaryDirectory() as site:
+            shutil.copytree(SITE, site, dirs_exist_ok=True)
+            server = Server(site)
+            server.start()
+            title = "return document.title"
+            kept = ("const done = arguments[arguments.length - 1];"
+                    "caches.open('corv00-page').then(c => c.match('index.html')).then(r => r.text()).then(done)")
+            try:
+                for _ in range(2):
+                    self.driver.get(server.url)
+                    self.driver.execute_async_script(
+                        "const done = arguments[arguments.length - 1];"
+                        "navigator.serviceWorker.ready.then(() => done(true))")
+                page = Path(site) / "index.html"
+                page.write_text(page.read_text().replace("<title>", "<title>New: "))
+                self.driver.get(server.url)
+                WebDriverWait(self.driver, 20).until(
+                    lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+                self.assertFalse(self.driver.execute_script(title).startswith("New: "))
+                WebDriverWait(self.driver, 20).until(lambda d: "<title>New: " in d.execute_async_script(kept))
+                self.driver.get(server.url)
+                self.assertTrue(self.driver.execute_script(title).startswith("New: "))
+            finally:
+                server.stop()
 
     def test_random_cases_through_the_page_module_equal_corv00_size(self):
         self.open_page()
