@@ -11,6 +11,7 @@ selenium is missing.
 """
 import base64
 import csv
+import hashlib
 import io
 import json
 import os
@@ -317,12 +318,20 @@ class PageTest(unittest.TestCase):
 
     def test_no_request_leaves_the_origin_and_axe_finds_nothing(self):
         self.open_page()
+        # The policy allows the page's one inline script by its hash, and no other.
         meta = self.driver.find_element(By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]')
-        self.assertEqual(meta.get_attribute("content"), POLICY)
+        inline = re.findall(r"<script>(.*?)</script>", (Path(SITE) / "index.html").read_text(), re.S)
+        self.assertEqual(len(inline), 1)
+        digest = base64.b64encode(hashlib.sha256(inline[0].encode()).digest()).decode()
+        self.assertEqual(meta.get_attribute("content"),
+                         POLICY.replace("'wasm-unsafe-eval'", f"'wasm-unsafe-eval' 'sha256-{digest}'"))
         self.type_case({"height": "36", "width": "24x"})
         origins = self.driver.execute_script(
             "return performance.getEntriesByType('resource').map(e => new URL(e.name).origin)")
         self.assertEqual(set(origins) - {self.server.url.rstrip("/")}, set())
+        # The sizing's code fetched once: the module took the code the page's head compiled.
+        self.assertEqual(self.driver.execute_script(
+            "return performance.getEntriesByType('resource').filter(e => e.name.endsWith('.wasm')).length"), 1)
         # A case with a chosen curve: its wider line, which the report gives
         # in a style attribute, is drawn under a policy that forbids those.
         self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="nema"][value="Y"]').click()
