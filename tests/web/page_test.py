@@ -800,7 +800,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(kept - {"./"}, site)
         # Every module is fetched at the start, none only once its importer has run.
         html = (Path(SITE) / "index.html").read_text()
-        starts = r'<link rel="modulepreload" href="([^"]+)">|<script type="module" src="([^"]+)">'
+        starts = r'<link rel="modulepreload" href="([^"]+)">|<script type="module" src="([^"]+)"[^>]*>'
         preloaded = {a or b for a, b in re.findall(starts, html)}
         self.assertEqual(preloaded, {f for f in site if f.endswith((".js", ".mjs"))})
         self.open_page()
