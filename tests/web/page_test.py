@@ -393,6 +393,9 @@ class PageTest(unittest.TestCase):
                     self.driver.execute_async_script(
                         "const done = arguments[arguments.length - 1];"
                         "navigator.serviceWorker.ready.then(() => done(true))")
+                # Away, and long enough for a refresh those pages began to be over.
+                self.driver.get("about:blank")
+                time.sleep(2)
                 page = Path(site) / "index.html"
                 page.write_text(page.read_text().replace("<title>", "<title>New: "))
                 self.driver.get(server.url)
