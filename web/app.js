@@ -146,10 +146,35 @@ function wireTable() {
   $("page-next").addEventListener("click", () => turnPage(1));
 }
 
+// The module's instance made at once from the code the page's head began
+// compiling (index.html): when that is ready by now, the first result comes
+// in this script's own task, before the page's first layout and paint,
+// which would otherwise come first. Without it, or if it failed, the module
+// loads its code itself.
+async function earlyCode() {
+  const early = self.corv00Wasm;
+  const code = early && (early.module ?? (await early.compiled));
+  if (!code) return {};
+  return {
+    instantiateWasm(imports, receive) {
+      let instance;
+      try {
+        instance = new WebAssembly.Instance(code, imports);
+      } catch {
+        // A browser that will not instance it here and now: at its own pace.
+        WebAssembly.instantiate(code, imports).then(receive);
+        return {};
+      }
+      receive(instance);
+      return {};
+    },
+  };
+}
+
 async function start() {
   try {
     performance.mark("corv00-start");
-    state.sizing = await loadSizing();
+    state.sizing = await loadSizing(await earlyCode());
     performance.mark("corv00-loaded");
   } catch (e) {
     $("load-status").textContent = `The sizing could not be loaded: ${e.message}`;
