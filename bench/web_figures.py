@@ -2,9 +2,10 @@
 """The page's figures, measured in headless Chromium on the wasm build
 (scripts/web.sh --build-only first): the weight of everything the page loads,
 gzipped; the time from the page's start to its first result, on the first
-visit and on repeat visits (answered by the service worker); a keystroke,
-from its input event until the next frame is ready (figures written, chart
-drawn, layout done), with and without the result screen; and 10,000 CSV rows
+visit and on repeat visits (answered by the service worker), each straight
+after the last and each from a blank page; a keystroke, from its input event
+until the next frame is ready (figures written, chart drawn, layout done),
+with and without the result screen; and 10,000 CSV rows
 sized and shown in the table mode (the table on screen), and their report.
 Run by hand, not a test.
 
@@ -62,6 +63,19 @@ def main():
         print(f"b. page start to first result: first visit {loads[0]:.1f} ms, then median "
               f"{statistics.median(loads[1:]):.1f} ms (max {max(loads[1:]):.1f}) over {len(loads) - 1} loads "
               "(repeat visits at most 50 ms)")
+        # Each from a blank page, as in a new tab: a renderer of its own, so
+        # nothing compiled is kept in memory, only what the disk caches hold.
+        fresh = []
+        for i in range(10):
+            driver.get("about:blank")
+            driver.get(url)
+            for _ in range(200):
+                t = driver.execute_script(first)
+                if t is not None:
+                    break
+            fresh.append(t)
+        print(f"b. the same from a blank page (a renderer of its own, as a new tab): median "
+              f"{statistics.median(fresh):.1f} ms (max {max(fresh):.1f}) over {len(fresh)} loads")
 
         keystrokes = """
           const form = document.getElementById('case-form');

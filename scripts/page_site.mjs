@@ -12,6 +12,7 @@
 //
 //   node scripts/page_site.mjs WEB_DIR SITE_DIR
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { createHash } from "node:crypto";
 import { createRequire } from "node:module";
 import path from "node:path";
 
@@ -112,6 +113,18 @@ const LEAN = {
 };
 const lean = (name, text) => (LEAN[path.extname(name)] ?? ((t) => t))(text);
 
+// The page's inline scripts allowed by their hashes in its security policy
+// (its meta tag, which serve_static.py sends as the header too), so that no
+// other inline script runs.
+function withScriptHashes(name, html) {
+  const hashes = [...html.matchAll(/<script>([\s\S]*?)<\/script>/g)]
+    .map((m) => `'sha256-${createHash("sha256").update(m[1]).digest("base64")}'`);
+  if (!hashes.length) return html;
+  const policy = /(<meta http-equiv="Content-Security-Policy" content="[^"]*script-src [^;"]*)/;
+  if (!policy.test(html)) fail(`${name}: an inline script but no script-src in the page's policy`);
+  return html.replace(policy, `$1 ${hashes.join(" ")}`);
+}
+
 const bundle = joined();
 const inBundle = new Set(bundle.names.filter((n) => n !== ENTRY));
 const quoted = (n) => n.replace(/[.]/g, "\\.");
@@ -127,7 +140,8 @@ for (const name of readdirSync(from)) {
       text = text.replace(new RegExp(`"${quoted(n)}",\\s*`, "g"), "")
         .replace(new RegExp(`<link rel="modulepreload" href="${quoted(n)}">\\n`, "g"), "");
     }
-    writeFileSync(target, lean(name, text));
+    text = lean(name, text);
+    writeFileSync(target, name.endsWith(".html") ? withScriptHashes(name, text) : text);
   } else if (LEAN[path.extname(name)]) writeFileSync(target, lean(name, readFileSync(source, "utf8")));
   else copyFileSync(source, target);
 }

@@ -9,20 +9,36 @@ service worker keeps what it needs offline).
 """
 import functools
 import http.server
+import re
 import sys
+from pathlib import Path
 
 TYPES = {".html": "text/html; charset=utf-8", ".js": "text/javascript", ".mjs": "text/javascript",
          ".css": "text/css", ".wasm": "application/wasm", ".svg": "image/svg+xml", ".png": "image/png",
          ".json": "application/json", ".webmanifest": "application/manifest+json", ".csv": "text/csv"}
 POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' blob: data:; "
-          "object-src 'none'; base-uri 'none'; form-action 'none'; frame-ancestors 'none'")
+          "object-src 'none'; base-uri 'none'; form-action 'none'")
+# What only a header can say.
+HEADER_ONLY = "; frame-ancestors 'none'"
+
+
+def page_policy(folder):
+    """The page's own policy, from its meta tag (the site's build adds the
+    hashes of its inline scripts there), or the usual one without a page."""
+    try:
+        html = (Path(folder) / "index.html").read_text(encoding="utf-8")
+    except OSError:
+        return POLICY
+    meta = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)"', html)
+    return meta.group(1) if meta else POLICY
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
     def end_headers(self):
-        self.send_header("Content-Security-Policy", POLICY)
+        # Read each time: a site built again while served keeps its policy.
+        self.send_header("Content-Security-Policy", page_policy(self.directory) + HEADER_ONLY)
         self.send_header("X-Content-Type-Options", "nosniff")
         self.send_header("Cache-Control", "no-cache")
         super().end_headers()

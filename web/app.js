@@ -5,7 +5,7 @@
 // form values.
 import { loadSizing, decodeInput } from "./module/sizing.mjs";
 import { state, switchUnits, caseFields, caseIsEmpty, loadCase, inputColumns } from "./state.js";
-import { $, setText } from "./dom.js";
+import { $, setText, keepHeight } from "./dom.js";
 import { readForm, readInput, writeForm, showFieldErrors, showUnitNames, showUnitChoices, showHints, showAnswers } from "./form.js";
 import { showDecision, showFigures } from "./figures.js";
 import { scheduleChart, drawPendingChart, wireCharts } from "./chart.js";
@@ -79,6 +79,11 @@ export function caseReport() {
 
 function wireCase() {
   const form = $("case-form");
+  // What a key changes (its field, the result's texts and chart) laid out
+  // apart from the rest of the page; every field has the height of one.
+  keepHeight(form, $("f-name"), form, "--field-height");
+  keepHeight($("result-kept"), $("result-kept").firstElementChild, $("result"), "--kept-height");
+  keepHeight($("screen-kept"), $("screen-kept").firstElementChild, $("screen-box"), "--kept-height");
   form.addEventListener("input", (e) => {
     if (readInput(e.target)) sizeTheCase();
   });
@@ -141,10 +146,35 @@ function wireTable() {
   $("page-next").addEventListener("click", () => turnPage(1));
 }
 
+// The module's instance made at once from the code the page's head began
+// compiling (index.html): when that is ready by now, the first result comes
+// in this script's own task, before the page's first layout and paint,
+// which would otherwise come first. Without it, or if it failed, the module
+// loads its code itself.
+async function earlyCode() {
+  const early = self.corv00Wasm;
+  const code = early && (early.module ?? (await early.compiled));
+  if (!code) return {};
+  return {
+    instantiateWasm(imports, receive) {
+      let instance;
+      try {
+        instance = new WebAssembly.Instance(code, imports);
+      } catch {
+        // A browser that will not instance it here and now: at its own pace.
+        WebAssembly.instantiate(code, imports).then(receive);
+        return {};
+      }
+      receive(instance);
+      return {};
+    },
+  };
+}
+
 async function start() {
   try {
     performance.mark("corv00-start");
-    state.sizing = await loadSizing();
+    state.sizing = await loadSizing(await earlyCode());
     performance.mark("corv00-loaded");
   } catch (e) {
     $("load-status").textContent = `The sizing could not be loaded: ${e.message}`;

@@ -16,19 +16,33 @@ export function scheduleChart(charts) {
   chartPending = charts;
 }
 
+// Whether two chart data (plain JSON values) are the same, found without
+// writing either out or making anything: it runs on every key.
+function same(a, b) {
+  if (a === b) return true;
+  if (typeof a !== "object" || typeof b !== "object" || a === null || b === null) return false;
+  if (Array.isArray(a)) {
+    if (!Array.isArray(b) || a.length !== b.length) return false;
+    for (let i = 0; i < a.length; ++i) if (!same(a[i], b[i])) return false;
+    return true;
+  }
+  for (const k in a) if (!(k in b) || !same(a[k], b[k])) return false;
+  for (const k in b) if (!(k in a)) return false;
+  return true;
+}
+
 // Curves hidden from the legend, by id, for every chart drawn after.
 const hidden = new Set();
-let dataShown = null; // { text, charts, wide }
+let dataShown = null; // { charts, wide }
 // As the resize observer saw it: read per key, it lays the page out.
 let boxWide = null;
 function showCharts(charts, force = false) {
   const box = $("chart-box");
-  const text = JSON.stringify(charts);
   const wide = (boxWide ??= box.clientWidth);
-  if (!force && dataShown && dataShown.text === text && dataShown.wide === wide) return;
+  if (!force && dataShown && dataShown.wide === wide && same(dataShown.charts, charts)) return;
   $("chart").hidden = charts.length === 0;
   drawCharts(box, charts, hidden, wide);
-  dataShown = { text, charts, wide };
+  dataShown = { charts, wide };
 }
 
 export function wireCharts() {

@@ -21,11 +21,22 @@ function textWidth(text) {
 }
 const MARGIN = { left: 50, right: 14, top: 12, bottom: 44 };
 
-function node(ns, tag, attributes, text) {
-  for (const name in attributes) attributes[name] = String(attributes[name]);
-  const children = text ? [{ text }] : [];
-  return { ns, tag, attributes, children, append(...more) { children.push(...more); } };
+// A part of the drawing described: its tag, attributes (as texts) and
+// children, parts or { text }. One shared append, not one made per part.
+class Part {
+  constructor(ns, tag, attributes, text) {
+    for (const name in attributes) attributes[name] = String(attributes[name]);
+    this.ns = ns;
+    this.tag = tag;
+    this.attributes = attributes;
+    this.children = text ? [{ text }] : [];
+  }
+
+  append(...more) {
+    this.children.push(...more);
+  }
 }
+const node = (ns, tag, attributes, text) => new Part(ns, tag, attributes, text);
 const svgElement = (tag, attributes, text) => node(SVG, tag, attributes, text);
 const htmlElement = (tag, text = "", attributes = {}) => node("http://www.w3.org/1999/xhtml", tag, attributes, text);
 
@@ -62,10 +73,11 @@ function placeLabel(text, mx, my, g, paths, guide) {
   const right = g.plot.x + g.plot.w - 4;
   const inside = (b) => b.x0 >= g.plot.x + 2 && b.x1 <= g.plot.x + g.plot.w - 2 && b.y0 >= g.plot.y + 2 &&
     b.y1 <= g.plot.y + g.plot.h - 2;
-  // Clear of the guide as well where it can be, else of the curves and levels.
+  // Clear of the guide as well where it can be, else of the curves and levels
+  // alone: each pass its lines and whether the guide counts.
   const passes = [];
-  for (const lines of broken.length > 1 ? [oneLine, broken] : [oneLine]) passes.push([lines, [...paths, guide]]);
-  for (const lines of broken.length > 1 ? [oneLine, broken] : [oneLine]) passes.push([lines, paths]);
+  for (const lines of broken.length > 1 ? [oneLine, broken] : [oneLine]) passes.push([lines, true]);
+  for (const lines of broken.length > 1 ? [oneLine, broken] : [oneLine]) passes.push([lines, false]);
   // Beside the mark first, then against either side of the plot, at a few
   // heights above and below it. Tried in one box, not a box made per try:
   // a key tries dozens.
@@ -73,7 +85,7 @@ function placeLabel(text, mx, my, g, paths, guide) {
   const anchors = ["start", "end", "start", "end"];
   const b = { x0: 0, x1: 0, y0: 0, y1: 0 };
   let first = null;
-  for (const [lines, obstacles] of passes) {
+  for (const [lines, withGuide] of passes) {
     const w = Math.max(...lines.map(textWidth));
     const h = lines.length * (FONT + 2);
     for (const y of [my - gap - h + FONT, my + gap + FONT, my - gap - h - FONT, my + gap + 2 * FONT + h]) {
@@ -85,7 +97,7 @@ function placeLabel(text, mx, my, g, paths, guide) {
         b.y0 = y - FONT;
         b.y1 = y - FONT + h + 3;
         if (!inside(b)) continue;
-        if (clearOf(obstacles, b)) return { x: round(x), y: round(y), anchor, lines };
+        if (clearOf(paths, b) && (!withGuide || lineClear(guide, b))) return { x: round(x), y: round(y), anchor, lines };
         first ??= { x: round(x), y: round(y), anchor, lines };
       }
     }
@@ -95,11 +107,13 @@ function placeLabel(text, mx, my, g, paths, guide) {
   return { x: round(x), y: round(y), anchor: "start", lines: broken };
 }
 
-// Whether any line (a list of points) meets the box.
+// Whether any of the lines (each a list of points) meets the box; whether one does.
 function clearOf(lines, b) {
-  for (const points of lines) {
-    for (let i = 1; i < points.length; ++i) if (crosses(points[i - 1], points[i], b)) return false;
-  }
+  for (const points of lines) if (!lineClear(points, b)) return false;
+  return true;
+}
+function lineClear(points, b) {
+  for (let i = 1; i < points.length; ++i) if (crosses(points[i - 1], points[i], b)) return false;
   return true;
 }
 
@@ -238,16 +252,32 @@ const LEGEND_WIDE = 190 + 12; // its column and the gap (style.css)
 
 let shownParts = []; // the description drawn in the box, which starts empty
 
+// A legend as described for the key before, while what it shows is the
+// same: a key typed moves the curves, not their names.
+let legendsShown = []; // per chart: { data, hidden, legend }
+const sameEntries = (a = [], b = [], fields) => a.length === b.length && a.every((x, i) => fields.every((f) => x[f] === b[i][f]));
+function legendOf(data, hidden, i) {
+  const had = legendsShown[i];
+  const hiddenNow = [...hidden].join(",");
+  if (!had || had.hidden !== hiddenNow || had.data.title !== data.title || had.data.mark?.legend !== data.mark?.legend ||
+      !sameEntries(had.data.curves, data.curves, ["id", "label", "style", "width", "chosen"]) ||
+      !sameEntries(had.data.levels, data.levels, ["style", "label"])) {
+    const legend = htmlElement("ul", "", { class: "chart-legend", "aria-label": `Legend: ${data.title}` });
+    legend.append(...chartLegend(data, hidden));
+    legendsShown[i] = { data, hidden: hiddenNow, legend };
+  }
+  legendsShown[i].data = data;
+  return legendsShown[i].legend;
+}
+
 // Draws the charts' data into the figure: each chart, its legend and notes.
 export function drawCharts(box, charts, hidden, boxWide) {
   const wide = boxWide || 600;
   const beside = wide >= LEGEND_BESIDE;
-  const parts = charts.map((data) => {
+  const parts = charts.map((data, i) => {
     const one = htmlElement("div", "", { class: beside ? "chart-one beside" : "chart-one" });
-    const legend = htmlElement("ul", "", { class: "chart-legend", "aria-label": `Legend: ${data.title}` });
     const plotWide = beside ? wide - LEGEND_WIDE : wide;
-    legend.append(...chartLegend(data, hidden));
-    one.append(chartSvg(data, plotWide, hidden), legend);
+    one.append(chartSvg(data, plotWide, hidden), legendOf(data, hidden, i));
     for (const note of data.notes ?? []) one.append(htmlElement("p", note, { class: "chart-note" }));
     return one;
   });
@@ -271,6 +301,8 @@ function make(want) {
 }
 
 function morph(el, want, had) {
+  // A part described once for both (a legend kept) is drawn as it is.
+  if (want === had) return;
   // A text node has neither tag nor namespace.
   if (want.tag !== had.tag || want.ns !== had.ns) el.replaceWith(make(want));
   else if (want.tag === undefined) {

@@ -55,6 +55,7 @@ export function showDecision(sentences, notes, hint) {
   else list.replaceChildren(...why.map((line) => element("li", line)));
 }
 
+let figuresShown = []; // [column, label, text, value] of each figure in the list
 export function showFigures(sizing, result, units) {
   const list = $("figures");
   const row = result?.row;
@@ -69,13 +70,15 @@ export function showFigures(sizing, result, units) {
     shown.push([name, label, count ? `${row[count]}: ${text}` : text, value]);
   }
   // The same figures as before (a key typed) change only their texts, which
-  // lays out far less than a new list.
+  // lays out far less than a new list; what differs is found against the
+  // list as written, not read back from the page.
   const dds = list.getElementsByTagName("dd");
-  if (dds.length === shown.length && shown.every(([key], i) => dds[i].dataset.column === key)) {
+  if (dds.length === shown.length && shown.every(([key], i) => figuresShown[i]?.[0] === key)) {
     shown.forEach(([, , text, value], i) => {
-      setText(dds[i], text);
-      if (dds[i].dataset.value !== value) dds[i].dataset.value = value;
+      if (figuresShown[i][2] !== text) setText(dds[i], text);
+      if (figuresShown[i][3] !== value) dds[i].dataset.value = value;
     });
+    figuresShown = shown;
     return;
   }
   const items = [];
@@ -86,4 +89,5 @@ export function showFigures(sizing, result, units) {
     items.push(element("dt", label), dd);
   }
   list.replaceChildren(...items);
+  figuresShown = shown;
 }

@@ -31,15 +31,16 @@ export function showScreen(screen) {
       if (same(old, r)) { r.nodes = old.nodes; return; }
       if (old.attr === r.attr) {
         // The same runs of colour: only their texts change, in place (no
-        // element made, none styled anew).
+        // element made, none styled anew), against the row as written, not
+        // read back from the page.
         r.nodes = old.nodes;
         let start = 0;
         for (const node of r.nodes) {
           if (node.nodeType !== Node.ELEMENT_NODE) continue;
-          const text = node.firstChild;
-          const part = r.text.slice(start, start + text.data.length);
-          if (text.data !== part) text.data = part;
-          start += part.length;
+          const end = start + node.firstChild.length;
+          const part = r.text.slice(start, end);
+          if (old.text.slice(start, end) !== part) node.firstChild.data = part;
+          start = end;
         }
         return;
       }

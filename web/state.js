@@ -40,7 +40,10 @@ export function typeField(column, text) {
 // in: what is sized, whatever the page shows.
 export function caseFields() {
   const fields = {};
-  for (const [column, { text, units }] of Object.entries(state.fields)) fields[nameIn(column, units)] = text;
+  for (const column in state.fields) {
+    const { text, units } = state.fields[column];
+    fields[nameIn(column, units)] = text;
+  }
   return fields;
 }
 

@@ -7,8 +7,27 @@ const FILES = ["./", "index.html", "style.css", "manifest.webmanifest", "icon.sv
   "project.js", "project_view.js", "store.js", "link.js", "report.js", "download.js",
   "module/sizing.mjs", "module/corv00_core.wasm"];
 
+// Where the browser has static routes, it answers the site's own files from
+// the cache itself, without waking this script: a load then waits on no
+// worker (a file the cache lacks it asks the network for). An address with
+// a query still reaches the fetch handler below, and so does every request
+// in a browser without routes. Made only there: URLPattern may be missing
+// elsewhere.
+const routes = () => ({
+  condition: { or: FILES.map((f) => ({ urlPattern: new URLPattern({ pathname: new URL(f, self.location).pathname,
+    search: "", baseURL: self.location.href }) })) },
+  source: { cacheName: CACHE },
+});
+
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  let routed = null;
+  try {
+    routed = event.addRoutes?.(routes()).catch(() => null);
+  } catch {
+    // Routes refused: the fetch handler answers everything.
+  }
+  event.waitUntil(Promise.all([routed, caches.open(CACHE).then((cache) => cache.addAll(FILES))])
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {

@@ -65,6 +65,56 @@ inline Ext80 mul(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) * detai
 inline Ext80 div(Ext80 a, Ext80 b) { return detail::keep(detail::load(a) / detail::load(b)); }
 inline std::uint32_t to_single_bits(Ext80 a) { return single_bits_of(detail::load(a)); }
 inline std::optional<std::int16_t> to_whole(Ext80 a) { return whole_of(detail::load(a)); }
+// The same conversion to a 16-bit integer: the unit stores it when it fits
+// and raises its invalid-operation flag (storing -32768) when it does not.
+inline std::int16_t whole16_of(long double x) {
+    std::int16_t r;
+    asm("fistps %0" : "=m"(r) : "t"(x) : "st");
+    return r;
+}
+
+// The sticky exception flags that an operation on numbers raises when its
+// result is no number or no 16-bit integer: invalid operation, division by
+// zero, overflow (inexact, underflow and denormal never stop a calculation).
+// The unit's, and the SSE unit's as well: the compiler may narrow an
+// operation on two widened floats that is stored at once as a float to the
+// float operation itself (the same result), whose flags are the SSE unit's.
+// Both bit layouts put them in the same places. Each reading is a barrier:
+// nothing before it moves after it.
+inline constexpr std::uint32_t fault_flags = 0x0001 | 0x0004 | 0x0008;
+namespace detail {
+inline std::uint32_t flags_now() {
+    std::uint16_t status;
+    asm volatile("fnstsw %0" : "=a"(status) : : "memory");
+    std::uint32_t flags = status;
+#ifdef __SSE__
+    std::uint32_t mxcsr;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+    flags |= mxcsr;
+#endif
+    return flags;
+}
+}  // namespace detail
+inline bool faults_flagged() { return (detail::flags_now() & fault_flags) != 0; }
+// The same once `after` stands complete in memory, so that no operation of
+// the calculation that gave it is moved past the reading.
+template <class T>
+bool faults_flagged_after(const T& after) {
+    asm volatile("" : : "m"(after) : "memory");
+    return faults_flagged();
+}
+inline void clear_flags() {
+    asm volatile("fnclex" : : : "memory");
+#ifdef __SSE__
+    std::uint32_t mxcsr;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr) : : "memory");
+    // Loading the register costs more than reading it.
+    if ((mxcsr & fault_flags) == 0) return;
+    mxcsr &= ~std::uint32_t{0x3F};
+    asm volatile("ldmxcsr %0" : : "m"(mxcsr) : "memory");
+#endif
+}
+
 inline ext80::Order compare(Ext80 a, Ext80 b) {
     const long double x = detail::load(a), y = detail::load(b);
     if (x < y) return ext80::Order::less;

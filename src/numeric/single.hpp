@@ -22,6 +22,8 @@ public:
     // The value, for display and tests; never for arithmetic.
     constexpr float to_float() const { return v_; }
     constexpr double to_double() const { return static_cast<double>(v_); }
+    // Not an infinity or a NaN.
+    constexpr bool is_finite() const { return (bits() & 0x7F800000u) != 0x7F800000u; }
 
 private:
     constexpr explicit Single(float f) : v_(f) {}

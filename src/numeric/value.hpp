@@ -20,6 +20,9 @@
 //   Calculation c{id};       scope naming the calculation; the fault place is
 //                            {id, number of the operation within it}
 //   FaultTrap t{keep, ctx};  scope in which a fault is kept, not thrown
+//   calculate(id, formula)   a Calculation run once unchecked where an
+//                            UncheckedScope allows, again checked only when
+//                            the unit flags a fault
 //
 // Example:
 //   using namespace numeric::literals;
@@ -111,6 +114,9 @@ namespace detail {
 inline bool use_soft = !ext80_x87::available;
 inline thread_local std::uint16_t calc_id = 0;
 inline thread_local std::uint16_t calc_step = 0;
+// Within calculate()'s unchecked run; allowed there by an UncheckedScope.
+inline thread_local bool unchecked = false;
+inline thread_local bool unchecked_allowed = false;
 }  // namespace detail
 class FaultTrap;
 namespace detail {
@@ -155,26 +161,34 @@ inline Value hard_div(long double a, long double b) {
 #endif
 }  // namespace detail
 
-// Each operation: the unit's where it is in use, else the software form's.
+// Each operation: the unit's where it is in use, else the software form's;
+// within an unchecked run, the unit's alone (its flags tell of a fault).
 #if CORV00_X87
 #define CORV00_EVALUATE(hard, soft) return detail::use_soft ? (soft) : (hard)
+#define CORV00_UNCHECKED(raw) \
+    if (detail::unchecked) return (raw)
 #else
 #define CORV00_EVALUATE(hard, soft) return (soft)
+#define CORV00_UNCHECKED(raw)
 #endif
 
 inline Value operator+(Value a, Value b) {
+    CORV00_UNCHECKED(Value::from_held(a.held() + b.held()));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::checked(a.held() + b.held()), detail::soft_add(a, b));
 }
 inline Value operator-(Value a, Value b) {
+    CORV00_UNCHECKED(Value::from_held(a.held() - b.held()));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::checked(a.held() - b.held()), detail::soft_sub(a, b));
 }
 inline Value operator*(Value a, Value b) {
+    CORV00_UNCHECKED(Value::from_held(a.held() * b.held()));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::checked(a.held() * b.held()), detail::soft_mul(a, b));
 }
 inline Value operator/(Value a, Value b) {
+    CORV00_UNCHECKED(Value::from_held(a.held() / b.held()));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::hard_div(a.held(), b.held()), detail::soft_div(a, b));
 }
@@ -192,6 +206,16 @@ inline bool operator==(Value a, Value b) {
 inline bool operator!=(Value a, Value b) { return !(a == b); }
 inline bool operator<=(Value a, Value b) { CORV00_EVALUATE(a.held() <= b.held(), detail::soft_at_most(a, b)); }
 inline bool operator>=(Value a, Value b) { CORV00_EVALUATE(a.held() >= b.held(), detail::soft_at_most(b, a)); }
+
+// Two Singles compare as the floats they are: widening either is exact, so
+// this is the same comparison with neither widened (nor, in the software
+// form, a call).
+inline bool operator<(Single a, Single b) { return a.to_float() < b.to_float(); }
+inline bool operator>(Single a, Single b) { return a.to_float() > b.to_float(); }
+inline bool operator<=(Single a, Single b) { return a.to_float() <= b.to_float(); }
+inline bool operator>=(Single a, Single b) { return a.to_float() >= b.to_float(); }
+inline bool operator==(Single a, Single b) { return a.to_float() == b.to_float(); }
+inline bool operator!=(Single a, Single b) { return a.to_float() != b.to_float(); }
 
 // Exact in both forms: only the sign changes (the unit's fchs keeps a NaN's
 // other bits as the software form does).
@@ -228,27 +252,36 @@ inline Whole hard_to_whole(long double x) {
 #endif
 
 inline Single store(Value v) {
+    CORV00_UNCHECKED(Single::from_bits(ext80_x87::single_bits_of(v.held())));
     ++detail::calc_step;
     CORV00_EVALUATE(detail::hard_store(v.held()), detail::soft_store(v));
 }
 inline Whole to_whole(Value v) {
+    CORV00_UNCHECKED(Whole{ext80_x87::whole16_of(v.held())});
     ++detail::calc_step;
     CORV00_EVALUATE(detail::hard_to_whole(v.held()), detail::soft_to_whole(v));
 }
 
 #undef CORV00_EVALUATE
+#undef CORV00_UNCHECKED
 
 // Names the calculation that the following operations belong to. Every
 // +, -, *, /, store and to_whole counts as one step; a fault reports
 // {id, step of the faulting operation}. Scopes nest: the outer id and
 // step are back when the inner scope ends.
+// Within an unchecked run (calculate()) nothing is counted, and a scope is
+// nothing.
 class Calculation {
 public:
-    explicit Calculation(std::uint16_t id) : saved_id_(detail::calc_id), saved_step_(detail::calc_step) {
+    explicit Calculation(std::uint16_t id) : counted_(!detail::unchecked) {
+        if (!counted_) return;
+        saved_id_ = detail::calc_id;
+        saved_step_ = detail::calc_step;
         detail::calc_id = id;
         detail::calc_step = 0;
     }
     ~Calculation() {
+        if (!counted_) return;
         detail::calc_id = saved_id_;
         detail::calc_step = saved_step_;
     }
@@ -256,8 +289,9 @@ public:
     Calculation& operator=(const Calculation&) = delete;
 
 private:
-    std::uint16_t saved_id_;
-    std::uint16_t saved_step_;
+    bool counted_;
+    std::uint16_t saved_id_ = 0;
+    std::uint16_t saved_step_ = 0;
 };
 
 // While a trap is set, a fault is not thrown: the first one is kept, keep
@@ -292,6 +326,72 @@ private:
     bool caught_ = false;
     Fault fault_{};
 };
+
+// Where the hardware evaluator is in use, allows calculate() to run its
+// formula unchecked first: only for operands that are all numbers, since an
+// operation on an infinity or a NaN raises none of the unit's flags. The
+// outer permission is back when the scope ends.
+class UncheckedScope {
+public:
+    explicit UncheckedScope(bool operands_are_numbers) : outer_(detail::unchecked_allowed) {
+#if CORV00_X87
+        detail::unchecked_allowed = operands_are_numbers && !detail::use_soft;
+#else
+        (void)operands_are_numbers;
+#endif
+    }
+    ~UncheckedScope() { detail::unchecked_allowed = outer_; }
+    UncheckedScope(const UncheckedScope&) = delete;
+    UncheckedScope& operator=(const UncheckedScope&) = delete;
+
+private:
+    bool outer_;
+};
+
+// formula(): a pure function of its operands that returns its figures and
+// writes nothing else, its operations under Calculations of their own.
+// Where an UncheckedScope allows, it runs first with no operation checked
+// or counted (checking each one costs more than the operation), and when
+// the unit's flags show that none faulted its result stands. Otherwise it
+// runs as always, every operation checked, so that a fault is thrown or
+// trapped with its place and message exactly as without the first run. A
+// calculate() nested in an unchecked run is part of that run.
+template <class Formula>
+[[gnu::flatten]] auto calculate(Formula&& formula) -> decltype(formula()) {
+#if CORV00_X87
+    if (detail::unchecked) return formula();
+    if (detail::unchecked_allowed) {
+        // Back to checked however the run ends, so that no operation after
+        // it goes unchecked.
+        struct Unchecked {
+            Unchecked() { detail::unchecked = true; }
+            ~Unchecked() { detail::unchecked = false; }
+        };
+        const auto r = [&] {
+            const Unchecked during;
+            return formula();
+        }();
+        if (!ext80_x87::faults_flagged_after(r)) [[likely]]
+            return r;
+        // A flag (this formula's, or one left from before: they are sticky)
+        // sends it to the checked run, which decides; then they are cleared
+        // for the next.
+        auto checked = formula();
+        ext80_x87::clear_flags();
+        return checked;
+    }
+#endif
+    return formula();
+}
+
+// The same for one formula under Calculation{id}.
+template <class Formula>
+auto calculate(std::uint16_t id, Formula&& formula) -> decltype(formula()) {
+    return calculate([&]() -> decltype(formula()) {
+        const Calculation calc{id};
+        return formula();
+    });
+}
 
 // The place a fault would report now (the current id and the last step).
 inline FaultPlace current_place() { return {detail::calc_id, detail::calc_step}; }

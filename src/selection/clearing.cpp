@@ -20,8 +20,6 @@ void clear_work_rows(console::Console& con) { blank_rows(con, 13, 23); }
 
 void clear_lower_rows(console::Console& con) { blank_rows(con, 19, 24); }
 
-void clear_cover_codes(EnclosureCase& c) {
-    for (std::string& code : c.cover_codes) code.clear();
-}
+void clear_cover_codes(EnclosureCase& c) { c.cover_codes = {}; }
 
 }  // namespace selection

@@ -61,7 +61,7 @@ void take_cover_codes(Dialogue& d) {
     do {
         std::string code = d.console.prompted_entry_text("", QuestionMark::yes);
         if (code.empty()) f.codes_ended = true;
-        else d.enclosure.cover_codes[static_cast<std::size_t>(f.codes++)] = std::move(code);
+        else d.enclosure.cover_codes[static_cast<std::size_t>(f.codes++)] = sizing::face_letter(code);
     } while (sizing::follows(code_question, f) == code_question);
 }
 

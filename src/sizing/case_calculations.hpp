@@ -39,6 +39,8 @@ inline constexpr std::array<FaceRule, 6> face_table{{
 // The rule of a code typed as exactly one of the face letters; nullptr for
 // any other text (a word, two letters, a blank, the empty text).
 const FaceRule* face_for_code(std::string_view code);
+// What cover_codes keeps of a code: the letter of its face, 0 for none.
+char face_letter(std::string_view code);
 
 // first times second, divided by 144, stored: one face in square feet.
 Single face_area(Single first, Single second);
@@ -74,7 +76,9 @@ Whole measured_heat_watts(Single measured_f, Single ambient_f, Single open_area)
 // A measured temperature above 0 takes the measured path; 0 or less (the
 // Enter key alone gives 0) stands for none, and the heat is asked for.
 enum class TemperaturePath { heat, measured };
-TemperaturePath temperature_path(Single measured_f);
+inline TemperaturePath temperature_path(Single measured_f) {
+    return measured_f > Single{} ? TemperaturePath::measured : TemperaturePath::heat;
+}
 
 // The heat path, once heat_watts is in: heat_btuh, then calc_temp_f, which
 // it also returns as the whole number it is.
@@ -85,7 +89,7 @@ Whole apply_heat_path(EnclosureCase& c);
 void apply_measured_path(EnclosureCase& c);
 
 // Decisions of the flow, exact comparisons of stored values.
-bool dimension_accepted(Single v);            // above 0
-bool cooling_needed(const EnclosureCase& c);  // calculated or measured above desired
+inline bool dimension_accepted(Single v) { return v > Single{}; }  // above 0
+bool cooling_needed(const EnclosureCase& c);                       // calculated or measured above desired
 
 }  // namespace sizing

@@ -98,8 +98,10 @@ constexpr Next after_answered(AfterHeatExchangers a) {
 
 Next follows(const Next& finished, const CaseFacts& f) { return next_after(finished, f); }
 
-[[gnu::always_inline]] inline Status CaseRun::go_on() {
-    next_ = next_after(next_, facts_);
+// With the step just finished as a value, which each answer's branch knows
+// as a constant, so that its part of the order is all that is left of it.
+[[gnu::always_inline]] inline Status CaseRun::go_on(Next finished) {
+    next_ = next_after(finished, facts_);
     return Status::ok;
 }
 
@@ -108,8 +110,8 @@ Next follows(const Next& finished, const CaseFacts& f) { return next_after(finis
     return stop(refused(q, reason));
 }
 
-[[gnu::noinline]] void CaseRun::take_code(std::string_view code) {
-    c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = code;
+void CaseRun::take_code(const FaceRule* face) {
+    c_.cover_codes[static_cast<std::size_t>(facts_.codes++)] = face ? face->letter : '\0';
 }
 
 Status CaseRun::answer(const Answer& a) {
@@ -117,6 +119,7 @@ Status CaseRun::answer(const Answer& a) {
     const Question q = next_.question;
     if (!a.refused.empty()) [[unlikely]]
         return refuse(q, a.refused);
+    finite_answers_ &= !a.is_number || a.number.is_finite();
     // Not an answer the question takes: a person is asked again, a row is refused.
     const auto again = [&] {
         if (who_ == Attendance::person) return Status::ask_again;
@@ -131,57 +134,59 @@ Status CaseRun::answer(const Answer& a) {
                                            : q == Question::width ? &EnclosureCase::width_in
                                                                   : &EnclosureCase::depth_in;
             c_.*field = a.number;
-            return go_on();
+            return go_on(Next::ask(q));
         }
         case Question::surfaces: {
             const auto s = match_letter(a.text, surfaces_answers);
             if (!s) return again();
             facts_.surfaces = *s;
             if (*s == Surfaces::some_covered) {
-                for (std::string& code : c_.cover_codes) code.clear();
+                c_.cover_codes = {};
                 facts_.codes = 0;
                 facts_.codes_ended = false;
             }
-            return go_on();
+            return go_on(Next::ask(q));
         }
-        case Question::cover_code:
+        case Question::cover_code: {
             if (a.text.empty()) {
                 facts_.codes_ended = true;
-                return go_on();
+                return go_on(Next::ask(q));
             }
-            if (who_ == Attendance::unattended && !face_for_code(a.text)) return again();
-            take_code(a.text);
-            return go_on();
-        case Question::ambient: c_.ambient_f = out_.ambient_f = a.number; return go_on();
-        case Question::desired: c_.desired_f = out_.desired_f = a.number; return go_on();
+            const FaceRule* face = face_for_code(a.text);
+            if (who_ == Attendance::unattended && !face) return again();
+            take_code(face);
+            return go_on(Next::ask(q));
+        }
+        case Question::ambient: c_.ambient_f = out_.ambient_f = a.number; return go_on(Next::ask(q));
+        case Question::desired: c_.desired_f = out_.desired_f = a.number; return go_on(Next::ask(q));
         case Question::measured:
             c_.measured_f = a.number;
             facts_.path = out_.path = temperature_path(c_.measured_f);
             if (out_.path == TemperaturePath::measured) out_.measured_f = c_.measured_f;
-            return go_on();
-        case Question::watts: c_.heat_watts = out_.heat_watts = a.number; return go_on();
+            return go_on(Next::ask(q));
+        case Question::watts: c_.heat_watts = out_.heat_watts = a.number; return go_on(Next::ask(q));
         case Question::nema: {
             const auto e = match_letter(a.text, nema_answers);
             if (!e) return again();
             out_.equipment = facts_.equipment = *e;
-            return go_on();
+            return go_on(Next::ask(q));
         }
         case Question::after_heat_exchangers: {
             const auto after = match_letter(a.text, after_heat_exchangers_answers);
             if (!after) return again();
             facts_.after = *after;
             out_.ac.optional = *after == AfterHeatExchangers::air_conditioner;
-            return go_on();
+            return go_on(Next::ask(q));
         }
         case Question::heater: {
             facts_.no_heater = a.text.empty() && who_ == Attendance::unattended && rule_of(q).empty_is_none;
-            if (facts_.no_heater) return go_on();
+            if (facts_.no_heater) return go_on(Next::ask(q));
             const auto i = match_letter(a.text, insulation_answers);
             if (!i) return again();
             out_.heater.insulation = *i;
             out_.heater.ambient_f = c_.ambient_f;
             out_.heater.min_ambient = false;
-            return go_on();
+            return go_on(Next::ask(q));
         }
         case Question::min_ambient:
             // The empty text: none given, at the ambient itself.
@@ -189,7 +194,7 @@ Status CaseRun::answer(const Answer& a) {
                 out_.heater.ambient_f = a.number;
                 out_.heater.min_ambient = true;
             }
-            return go_on();
+            return go_on(Next::ask(q));
     }
     return Status::ask_again;  // not reached: the switch names every question
 }
@@ -201,6 +206,7 @@ Status CaseRun::compute() {
     numeric::Fault f{};
     {
         numeric::FaultTrap trap(&CaseRun::keep_at_fault, this);
+        const numeric::UncheckedScope unchecked(finite_answers_);
         run_stage(s);
         if (trap.caught()) {
             stopped = true;
@@ -223,12 +229,12 @@ Status CaseRun::compute() {
                 next_ = Next::end();
                 return Status::stopped;
             }
-            return go_on();
+            return go_on(Next::work(s));
         }
         return stop(stopped_at(f));
     }
     out_.reached[static_cast<std::size_t>(s)] = true;
-    return go_on();
+    return go_on(Next::work(s));
 }
 
 void CaseRun::keep_at_fault(void* run) {

@@ -142,6 +142,9 @@ private:
     CaseFacts facts_{.who = who_};
     EnclosureCase c_{};
     CaseOutcome out_{};
+    // Every number answered so far is finite: the stages may then run their
+    // formulas unchecked first (numeric::UncheckedScope).
+    bool finite_answers_ = true;
 
     // What a stage had left when a fault stopped it: compute() sets a fault
     // trap around the stage, which keeps this at the fault and lets the
@@ -156,10 +159,10 @@ private:
 
     Status stop(const Problem& p);
     Status refuse(Question q, std::string_view reason);
-    void take_code(std::string_view code);
+    void take_code(const FaceRule* face);
     void run_stage(Stage s);  // its faults trapped by compute()
     void sized(Chosen chosen);
-    Status go_on();
+    Status go_on(Next finished);
 };
 
 // Runs a case to its end with no one to ask: answer_for(Question) gives each

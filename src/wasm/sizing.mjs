@@ -126,9 +126,11 @@ export async function loadSizing(moduleOptions = {}) {
   // null are a field not given.
   function fieldTexts(fields) {
     if (fields === null || typeof fields !== "object") throw new TypeError("fields: an object of texts");
-    return Object.fromEntries(Object.entries(fields)
-      .filter(([, v]) => v !== undefined && v !== null)
-      .map(([k, v]) => [k, typeof v === "number" ? String(v) : v]));
+    const texts = {};
+    for (const [k, v] of Object.entries(fields)) {
+      if (v !== undefined && v !== null) texts[k] = typeof v === "number" ? String(v) : v;
+    }
+    return texts;
   }
 
   // chart: false leaves the report's SVG out, which a page drawing the

@@ -4,8 +4,10 @@
 
 #include <concepts>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "numeric/literal.hpp"
 #include "numeric/value.hpp"
@@ -360,6 +362,97 @@ TEST_P(NumericRules, FaultsCarryTheirMessageAndPlace) {
         (void)(1_s * 2_s);
         EXPECT_EQ(current_place().id, 0x0600);
         EXPECT_EQ(current_place().step, 1);
+    }
+}
+
+// What a formula came to: its figure, or its fault.
+struct Ending {
+    std::uint32_t bits = 0;
+    std::string message;
+    FaultPlace place{};
+    bool operator==(const Ending& o) const {
+        return bits == o.bits && message == o.message && place.id == o.place.id && place.step == o.place.step;
+    }
+};
+std::ostream& operator<<(std::ostream& os, const Ending& e) {
+    return os << "bits " << e.bits << " '" << e.message << "' at " << e.place.id << "/" << e.place.step;
+}
+
+// A number the compiler cannot see, so that no operation on it is folded away.
+Single opaque(float f) {
+    volatile float v = f;
+    return Single::from_float(v);
+}
+
+// Thrown, or kept by a trap (the figure then as the trapped run gives it).
+Ending ending_of(Single (*formula)(), bool trapped) {
+    Ending e;
+    try {
+        if (!trapped) {
+            e.bits = formula().bits();
+            return e;
+        }
+        FaultTrap trap(nullptr, nullptr);
+        e.bits = formula().bits();
+        if (trap.caught()) {
+            e.message = trap.fault().message;
+            e.place = trap.fault().place;
+        }
+    } catch (const Fault& f) {
+        e.message = f.message;
+        e.place = f.place;
+    }
+    return e;
+}
+
+// Run unchecked first, a formula still ends as its checked run does,
+// whichever operation faults (one whose infinity a later one divides away
+// too), and whatever faulted before it in the same scope.
+TEST_P(NumericRules, AFormulaRunUncheckedFirstEndsAsItsCheckedRun) {
+    struct Case {
+        const char* name;
+        Single (*formula)();
+    } const cases[] = {
+        {"no fault", [] { return calculate(0x0701, [] { return Single(to_whole(opaque(36) * opaque(24) / 72_s)); }); }},
+        {"a tie to even", [] { return calculate(0x0701, [] { return Single(to_whole(opaque(2.5f) + 0_s)); }); }},
+        {"-32768 is whole", [] { return calculate(0x0701, [] { return Single(to_whole(opaque(-32768.4f) + 0_s)); }); }},
+        {"32767.5 is not", [] { return calculate(0x0702, [] { return Single(to_whole(opaque(32767.5f) + 0_s)); }); }},
+        {"-32769 is not", [] { return calculate(0x0702, [] { return Single(to_whole(opaque(-32769) - 0_s)); }); }},
+        {"5 / (2 - 2)", [] { return calculate(0x0703, [] { return store(opaque(5) / (opaque(2) - opaque(2))); }); }},
+        {"0 / 0", [] { return calculate(0x0703, [] { return store(opaque(0) / opaque(0)); }); }},
+        {"a store beyond a Single", [] { return calculate(0x0704, [] { return store(opaque(1e38f) * opaque(10)); }); }},
+        {"an overflow divided away",
+         [] {
+             return calculate(0x0705, [] {
+                 Value v = opaque(3e38f);
+                 for (int i = 0; i < 8; ++i) v = v * v;
+                 return store(opaque(1) / v);
+             });
+         }},
+        {"in a nested calculation",
+         [] {
+             return calculate(0x0706, [] {
+                 const Single a = store(opaque(2) * opaque(3));
+                 return calculate(0x0707, [&] { return store(Value(a) / (opaque(1) - opaque(1))); });
+             });
+         }},
+    };
+    for (const bool trapped : {false, true}) {
+        std::vector<Ending> checked;
+        for (const Case& c : cases) checked.push_back(ending_of(c.formula, trapped));
+        EXPECT_EQ(checked[2].bits, (-32768_s).bits());
+        EXPECT_EQ(checked[3].message, "Overflow");
+        EXPECT_EQ(checked[8].place.step, 8);
+        EXPECT_EQ(checked[9].place.id, 0x0707);
+        // Each in a scope of its own, then all in one.
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const UncheckedScope scope(true);
+            EXPECT_EQ(ending_of(cases[i].formula, trapped), checked[i])
+                << cases[i].name << (trapped ? ", trapped" : "");
+        }
+        const UncheckedScope scope(true);
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            EXPECT_EQ(ending_of(cases[i].formula, trapped), checked[i]) << cases[i].name << ", after the others";
     }
 }
 

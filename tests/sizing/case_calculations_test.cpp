@@ -22,6 +22,13 @@ namespace {
 
 Single sf(float f) { return Single::from_float(f); }
 
+// The record's codes as the run keeps typed ones.
+std::array<char, 6> codes_of(const std::array<std::string, 6>& typed) {
+    std::array<char, 6> codes{};
+    for (std::size_t i = 0; i < typed.size(); ++i) codes[i] = face_letter(typed[i]);
+    return codes;
+}
+
 class CaseCalculations : public test_support::BothEvaluators {};
 
 INSTANTIATE_TEST_SUITE_P(BothForms, CaseCalculations, test_support::both_evaluators(), test_support::evaluator_name);
@@ -68,7 +75,7 @@ TEST_P(CaseCalculations, CoverCodesSetFaceAreasAndOpenArea) {
         c.width_in = sf(24);
         c.depth_in = sf(12);
         c.total_area = sf(22);
-        c.cover_codes = k.codes;
+        c.cover_codes = codes_of(k.codes);
         apply_cover_codes(c);
         const std::array<Single, 6> got{c.cover_top,   c.cover_side,   c.cover_rear,
                                         c.cover_front, c.cover_bottom, c.cover_opposite};
@@ -94,7 +101,7 @@ TEST_P(CaseCalculations, OpenAreaRoundsTiesToEvenAndIsRaisedToOne) {
         c.width_in = k.w;
         c.depth_in = k.d;
         c.total_area = total_area(k.h, k.w, k.d);
-        c.cover_codes[0] = k.code;
+        c.cover_codes[0] = face_letter(k.code);
         apply_cover_codes(c);
         const Single shown = open_area(c);
         EXPECT_EQ(shown.to_float(), static_cast<float>(k.shown)) << k.name;
@@ -106,7 +113,7 @@ TEST_P(CaseCalculations, OpenAreaRoundsTiesToEvenAndIsRaisedToOne) {
     EnclosureCase c;
     c.height_in = c.width_in = c.depth_in = sf(10);
     c.total_area = total_area(c.height_in, c.width_in, c.depth_in);
-    c.cover_codes = {"T", "S", "R", "F", "B", "O"};
+    c.cover_codes = {'T', 'S', 'R', 'F', 'B', 'O'};
     apply_cover_codes(c);
     const Single shown = open_area(c);
     EXPECT_EQ(shown.bits(), 0u) << "a negative value rounding to zero gives plain 0";
@@ -121,6 +128,8 @@ TEST_P(CaseCalculations, FaceCodes) {
     for (const char* code : {"", " ", "TOP", "TT", "T ", "x", "0", "\xd4", "\xf4"})
         EXPECT_EQ(face_for_code(code), nullptr) << '"' << code << '"';
     EXPECT_EQ(face_for_code("o")->cover, &EnclosureCase::cover_opposite);
+    EXPECT_EQ(face_letter("o"), 'O');
+    EXPECT_EQ(face_letter("TOP"), '\0');
     EXPECT_EQ(face_area(sf(12), sf(12)).to_float(), 1.0f);
     EXPECT_EQ(face_area(sf(12), sf(6)).to_float(), 0.5f);
     EXPECT_EQ(fault_of([] { face_area(sf(1e38f), sf(1e38f)); }),

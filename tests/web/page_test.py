@@ -11,6 +11,7 @@ selenium is missing.
 """
 import base64
 import csv
+import hashlib
 import io
 import json
 import os
@@ -90,13 +91,14 @@ def native_report(text, *args):
 class Server:
     """serve_static.py on a free port, stopped and started again on the same one."""
 
-    def __init__(self):
+    def __init__(self, site=None):
+        self.site = site
         self.port = 0
         self.proc = None
 
     def start(self):
-        self.proc = subprocess.Popen([sys.executable, str(HERE.parents[1] / "scripts/serve_static.py"), SITE,
-                                      str(self.port)], stdout=subprocess.PIPE, text=True)
+        self.proc = subprocess.Popen([sys.executable, str(HERE.parents[1] / "scripts/serve_static.py"),
+                                      self.site or SITE, str(self.port)], stdout=subprocess.PIPE, text=True)
         self.url = self.proc.stdout.readline().strip()
         self.port = int(self.url.rsplit(":", 1)[1].strip("/"))
 
@@ -237,6 +239,50 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.drawn(), [chart, screen], watts)
             self.assertEqual(chart == "", watts == "28x")
 
+    def held_and_natural_heights(self):
+        """After the next frames: each box laid out apart, its height and its content's; each field's height,
+        held and as it would be laid out with the page."""
+        return self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            requestAnimationFrame(() => requestAnimationFrame(() => {
+              const height = (el) => Math.round(el.getBoundingClientRect().height * 64) / 64;
+              const kept = [...document.querySelectorAll('.kept')].map((b) => [b.id, height(b), height(b.firstElementChild)]);
+              const form = document.getElementById('case-form');
+              const boxes = [...form.querySelectorAll('input:not([type])')];
+              const held = boxes.map(height);
+              // Each field's copy in the page's own flow, outside the form.
+              const natural = boxes.map((box) => {
+                const copy = box.cloneNode();
+                copy.removeAttribute('id');
+                document.body.append(copy);
+                const h = height(copy);
+                copy.remove();
+                return h;
+              });
+              done({ kept, held, natural, on: document.querySelectorAll('.kept-on').length });
+            }));""")
+
+    def test_boxes_laid_out_apart_keep_the_height_of_what_they_hold(self):
+        # The result, the result screen and the fields each lay out apart at a height kept from their content:
+        # a key that changes the sentence's lines, a refused field, the other modes and back leave them as laid out
+        # with the page.
+        self.open_page()
+        self.driver.execute_script("document.getElementById('screen-box').open = true")
+        steps = [{"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"},
+                 {"watts": "60"}, {"depth": "-3"}, {"depth": "12", "name": "A long name " * 8}]
+        for step in steps + ["table", "project", "case"]:
+            if isinstance(step, dict):
+                self.type_case(step)
+            else:
+                self.driver.find_element(By.ID, f"mode-{step}").click()
+            got = self.held_and_natural_heights()
+            if step in ("table", "project"):
+                continue
+            self.assertEqual(got["on"], 3, step)
+            for name, box, content in got["kept"]:
+                self.assertEqual(box, content, (step, name))
+            self.assertEqual(got["held"], got["natural"], step)
+
     def test_si_switch_on_the_readme_case(self):
         self.open_page()
         readme = {"height": "36", "width": "24", "depth": "12", "ambient": "95", "desired": "80", "watts": "500"}
@@ -316,12 +362,20 @@ class PageTest(unittest.TestCase):
 
     def test_no_request_leaves_the_origin_and_axe_finds_nothing(self):
         self.open_page()
+        # The policy allows the page's one inline script by its hash, and no other.
         meta = self.driver.find_element(By.CSS_SELECTOR, 'meta[http-equiv="Content-Security-Policy"]')
-        self.assertEqual(meta.get_attribute("content"), POLICY)
+        inline = re.findall(r"<script>(.*?)</script>", (Path(SITE) / "index.html").read_text(), re.S)
+        self.assertEqual(len(inline), 1)
+        digest = base64.b64encode(hashlib.sha256(inline[0].encode()).digest()).decode()
+        self.assertEqual(meta.get_attribute("content"),
+                         POLICY.replace("'wasm-unsafe-eval'", f"'wasm-unsafe-eval' 'sha256-{digest}'"))
         self.type_case({"height": "36", "width": "24x"})
         origins = self.driver.execute_script(
             "return performance.getEntriesByType('resource').map(e => new URL(e.name).origin)")
         self.assertEqual(set(origins) - {self.server.url.rstrip("/")}, set())
+        # The sizing's code fetched once: the module took the code the page's head compiled.
+        self.assertEqual(self.driver.execute_script(
+            "return performance.getEntriesByType('resource').filter(e => e.name.endsWith('.wasm')).length"), 1)
         # A case with a chosen curve: its wider line, which the report gives
         # in a style attribute, is drawn under a policy that forbids those.
         self.driver.find_element(By.CSS_SELECTOR, '#case-form [name="nema"][value="Y"]').click()
@@ -367,6 +421,36 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.figure("ac_btuh"), "2037 BTU/h")
         finally:
             self.server.start()
+
+    def test_a_repeat_visit_is_the_offline_copy_then_the_server_s_new_files(self):
+        # A site of its own (its own origin and worker), changed on the server between visits.
+        with tempfile.TemporaryDirectory() as site:
+            shutil.copytree(SITE, site, dirs_exist_ok=True)
+            server = Server(site)
+            server.start()
+            title = "return document.title"
+            kept = ("const done = arguments[arguments.length - 1];"
+                    "caches.open('corv00-page').then(c => c.match('index.html')).then(r => r.text()).then(done)")
+            try:
+                for _ in range(2):
+                    self.driver.get(server.url)
+                    self.driver.execute_async_script(
+                        "const done = arguments[arguments.length - 1];"
+                        "navigator.serviceWorker.ready.then(() => done(true))")
+                # Away, and long enough for a refresh those pages began to be over.
+                self.driver.get("about:blank")
+                time.sleep(2)
+                page = Path(site) / "index.html"
+                page.write_text(page.read_text().replace("<title>", "<title>New: "))
+                self.driver.get(server.url)
+                WebDriverWait(self.driver, 20).until(
+                    lambda d: d.execute_script("return document.documentElement.dataset.ready === 'true'"))
+                self.assertFalse(self.driver.execute_script(title).startswith("New: "))
+                WebDriverWait(self.driver, 20).until(lambda d: "<title>New: " in d.execute_async_script(kept))
+                self.driver.get(server.url)
+                self.assertTrue(self.driver.execute_script(title).startswith("New: "))
+            finally:
+                server.stop()
 
     def test_random_cases_through_the_page_module_equal_corv00_size(self):
         self.open_page()
@@ -763,7 +847,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(kept - {"./"}, site)
         # Every module is fetched at the start, none only once its importer has run.
         html = (Path(SITE) / "index.html").read_text()
-        starts = r'<link rel="modulepreload" href="([^"]+)">|<script type="module" src="([^"]+)">'
+        starts = r'<link rel="modulepreload" href="([^"]+)">|<script type="module" src="([^"]+)"[^>]*>'
         preloaded = {a or b for a, b in re.findall(starts, html)}
         self.assertEqual(preloaded, {f for f in site if f.endswith((".js", ".mjs"))})
         self.open_page()
