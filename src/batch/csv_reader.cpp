@@ -16,6 +16,11 @@ constexpr std::size_t initial_buffer = std::size_t{1} << 16;
 constexpr std::size_t min_read = std::size_t{1} << 14;
 // Bytes past the line end that stops a scan, which read_plain_line may load.
 constexpr std::size_t scan_slack = 15;
+#ifdef __EMSCRIPTEN__
+constexpr bool fast_lines = false;
+#else
+constexpr bool fast_lines = true;
+#endif
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -139,8 +144,9 @@ bool CsvReader::next(CsvRecord& r) {
         rec_ = w_ = pos_;
         if (!available()) return false;
         // The first record's line end is looked past, which may read on: its
-        // fields must be kept as read_record keeps them.
-        const bool plain = first_done_ && read_plain_line(r);
+        // fields must be kept as read_record keeps them. The browser's module
+        // has a weight to keep, and reads every record the one way.
+        const bool plain = first_done_ && fast_lines && read_plain_line(r);
         if (!plain) {
             read_record(r);
             // A record cut short by a read error is none: the run stops there.
