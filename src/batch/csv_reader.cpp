@@ -45,6 +45,7 @@ void CsvRecord::replace_field(std::size_t i, std::string_view text) {
     if (replaced_.size() <= i) replaced_.resize(i + 1);
     replaced_[i].assign(text);
     fields[i] = replaced_[i];
+    one_line = false;
 }
 
 CsvReader::CsvReader(ByteSource& src, char separator)
@@ -137,7 +138,7 @@ bool CsvReader::next(CsvRecord& r) {
         r.problem = CsvRecord::Problem::none;
         r.problem_field = 0;
         r.quote_line = r.quote_end_line = 0;
-        r.known_ascii = r.known_plain = false;
+        r.known_ascii = r.known_plain = r.one_line = false;
         r.line = line_;
         content_ = ended_line_ = spilling_ = false;
         spans_.clear();
@@ -334,7 +335,7 @@ bool CsvReader::read_plain_line(CsvRecord& r) {
     for (const char* q = line; !content && q != end; ++q) content = !is_blank(*q) && *q != sep_;
     r.count = n;
     r.known_ascii = high == 0;
-    r.known_plain = true;
+    r.known_plain = r.one_line = true;
     content_ = content;
     after_cr_ = *end == '\r';
     pos_ = static_cast<std::size_t>(end - b) + 1;

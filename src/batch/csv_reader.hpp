@@ -37,6 +37,9 @@ struct CsvRecord {
     // No field was quoted and none holds a quote, a line end or the
     // separator; false when not known.
     bool known_plain = false;
+    // Its fields stand as read, back to back on one line, one separator
+    // between each and the next; false when not known.
+    bool one_line = false;
 
     std::string_view field(std::size_t i) const { return fields[i]; }
     // Field i's text from now on (a decoded copy, say); the record keeps it.

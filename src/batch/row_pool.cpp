@@ -5,8 +5,21 @@
 namespace batch {
 
 void RecordChunk::add(const CsvRecord& r) {
-    records_.push_back({ends_.size(), r.count, r.line, r.end_line, r.problem, r.problem_field, r.quote_line,
-                        r.quote_end_line, r.known_plain});
+    // A line's fields as read are copied in one piece, separators and all:
+    // one copy a record rather than one a field.
+    const bool separated = r.one_line && r.count > 1;
+    records_.push_back({ends_.size(), r.count, r.line, r.end_line, r.problem, r.known_plain, separated, r.problem_field,
+                        r.quote_line, r.quote_end_line});
+    if (separated) {
+        const char* const first = r.fields[0].data();
+        const std::string_view last = r.fields[r.count - 1];
+        const std::size_t at = bytes_.size();
+        bytes_.append(first, static_cast<std::size_t>(last.data() + last.size() - first));
+        for (std::size_t i = 1; i < r.count; ++i)
+            ends_.push_back(at + static_cast<std::size_t>(r.fields[i].data() - 1 - first));
+        ends_.push_back(bytes_.size());
+        return;
+    }
     for (std::size_t i = 0; i < r.count; ++i) {
         bytes_ += r.field(i);
         ends_.push_back(bytes_.size());
@@ -17,7 +30,7 @@ void RecordChunk::get(std::size_t k, CsvRecord& r) const {
     const Record& c = records_[k];
     if (r.fields.size() < c.count) r.fields.resize(c.count);
     for (std::size_t i = 0; i < c.count; ++i) {
-        const std::size_t at = c.first + i, start = at == 0 ? 0 : ends_[at - 1];
+        const std::size_t at = c.first + i, start = at == 0 ? 0 : ends_[at - 1] + (c.separated && i > 0);
         r.fields[i] = std::string_view(bytes_.data() + start, ends_[at] - start);
     }
     r.count = c.count;

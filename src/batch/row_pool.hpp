@@ -39,9 +39,10 @@ private:
         std::size_t first, count;  // into ends_
         long line, end_line;
         CsvRecord::Problem problem;
+        bool known_plain;
+        bool separated;  // its fields kept with the separator between each two
         std::size_t problem_field;
         long quote_line, quote_end_line;
-        bool known_plain;
     };
     std::string bytes_;
     std::vector<std::size_t> ends_;  // each field's end in bytes_

@@ -91,6 +91,8 @@ void expect_same(const Sized& one, const Sized& many) {
 
 TEST(ThreadedRun, GivesWhatOneThreadGives) {
     const std::string comma = generated(9000, ',', false), semicolon = generated(5000, ';', false);
+    std::string latin1 = comma;  // a field decoded leaves its line's other fields where they were read
+    for (std::size_t at = 0; (at = latin1.find("case ", at)) != std::string::npos; at += 5) latin1[at + 1] = '\xe1';
     struct Case {
         const char* what;
         std::vector<std::string> files;
@@ -104,6 +106,7 @@ TEST(ThreadedRun, GivesWhatOneThreadGives) {
         {"SI in and out", {generated(7000, ',', true)}, Format::csv, Units::si},
         {"SI figures of an imperial file", {comma}, Format::csv, Units::si},
         {"a quote never closed at the end", {comma, comma + "last,\"36,24\n"}, Format::csv, Units::screens},
+        {"names in Windows-1252, decoded as read", {latin1}, Format::csv, Units::screens},
         {"fewer rows than a chunk", {generated(10, ',', false)}, Format::csv, Units::screens},
         {"the header alone", {generated(0, ',', false)}, Format::csv, Units::screens},
     };
