@@ -52,28 +52,24 @@ def main():
     driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
     try:
         first = "return performance.getEntriesByName('corv00-first-result')[0]?.startTime ?? null"
-        loads = []
-        for i in range(21):
+
+        def first_result(blank_first):
+            if blank_first:
+                driver.get("about:blank")
             driver.get(url)
             for _ in range(200):
                 t = driver.execute_script(first)
                 if t is not None:
-                    break
-            loads.append(t)
+                    return t
+            return t
+
+        loads = [first_result(False) for _ in range(21)]
         print(f"b. page start to first result: first visit {loads[0]:.1f} ms, then median "
               f"{statistics.median(loads[1:]):.1f} ms (max {max(loads[1:]):.1f}) over {len(loads) - 1} loads "
               "(repeat visits at most 50 ms)")
         # Each from a blank page, as in a new tab: a renderer of its own, so
         # nothing compiled is kept in memory, only what the disk caches hold.
-        fresh = []
-        for i in range(10):
-            driver.get("about:blank")
-            driver.get(url)
-            for _ in range(200):
-                t = driver.execute_script(first)
-                if t is not None:
-                    break
-            fresh.append(t)
+        fresh = [first_result(True) for _ in range(10)]
         print(f"b. the same from a blank page (a renderer of its own, as a new tab): median "
               f"{statistics.median(fresh):.1f} ms (max {max(fresh):.1f}) over {len(fresh)} loads")
 
