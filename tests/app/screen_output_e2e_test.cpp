@@ -84,7 +84,11 @@ TEST(ScreenOutput, StalledNonBlockingTerminalIsWaitedFor) {
     std::this_thread::sleep_for(7s);
     s.freeze_output(false);
 
+    // The stall left thousands of Ctrl-T queued, each a frame to draw, and
+    // a slow build under load takes longer over them than one key's wait.
     s.send("36\r");
+    ASSERT_TRUE(s.wait_for([](const PtySession& p) { return p.input_pending() == 0; }, 120s))
+        << "the keys queued behind the stall were never read";
     expect_row_text(s, 13, 51, "HEIGHT = 36");
     expect_row_text(s, 15, 51, "WIDTH = ");
     expect_cursor(s, 15, 59, true);
